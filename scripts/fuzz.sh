@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target under libFuzzer for a while: fuzz.sh TARGET SECONDS
-# TARGET is one of volume, partitions, file_type, analyser, lost_data, save. The search
+# TARGET is one of volume, partitions, long_name, file_type, analyser, lost_data, save. The search
 # starts from a copy of the target's seed corpus in build/fuzz/corpus-TARGET (which keeps
 # what it finds between runs); crashes land in build/fuzz/artifacts-TARGET/.
 set -euo pipefail
@@ -25,11 +25,9 @@ if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/
 fi
 
 build=build/fuzz
-# Clang warns about a field GCC accepts silently (TFATStream::m_FirstCluster is kept but not
-# read); that warning is not what this build is for.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTW_FUZZ=ON -DTW_SANITIZE=ON -DTW_BUILD_GUI=OFF \
-    -DTW_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-Wno-error=unused-private-field" >/dev/null
+    -DTW_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target "tw_fuzz_$target" -j "${TW_JOBS:-1}"
 
 corpus=$build/corpus-$target

@@ -10,7 +10,8 @@ namespace tw::fat {
 
 namespace {
 constexpr uint32_t EntriesPerSector = VolumeSectorBytes / 32;
-constexpr int MaxLongNameEntries = 18;
+/// A long name has at most 255 characters: 20 entries of 13.
+constexpr int MaxLongNameEntries = 20;
 constexpr int UnitsPerLongEntry = 13;
 constexpr uint64_t MaxDirectoryEntries = 65536;
 } // namespace
@@ -88,18 +89,19 @@ bool TFATdrive::ReadLongName(TDirPosition& position, TEntryBytes& entry, std::st
         }
         count += UnitsPerLongEntry;
         ++taken;
-        if (taken < MaxLongNameEntries) {
-            ok = GetNextRecord(position, entry);
-            if (!ok) {
-                break;
-            }
+        // Read on after the last entry too, so that the short entry of a name of the full
+        // 255 characters is the one in hand.
+        ok = GetNextRecord(position, entry);
+        if (!ok) {
+            break;
         }
     }
     if (!ok) {
         return false;
     }
     name = platform::Utf16ToUtf8(std::span<const uint16_t>(units.data() + p, count));
-    return true;
+    // A long name that ends before its first character names nothing; the short name stands.
+    return !name.empty();
 }
 
 bool TFATdrive::NextEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,

@@ -150,6 +150,40 @@ TEST(Directory, ReadsLongNamesWholeAndEndsARunWhereItsChecksumChanges) {
     EXPECT_EQ(ChildNames(volume.Root(), false), (std::vector<std::string>{"LONGNA~1.TXT"}));
 }
 
+TEST(Directory, ReadsNamesOfTheFull255CharactersAndKeepsTheShortNameForAnEmptyLongName) {
+    TFatImageBuilder image{TFatLayout{}};
+    std::vector<TFatImageBuilder::TEntry> run;
+    const auto add = [&](const std::u16string& longName, const TFatImageBuilder::TEntry& entry,
+                         bool deleted) {
+        const auto lfn = TFatImageBuilder::LongNameEntries(longName, entry, deleted);
+        run.insert(run.end(), lfn.begin(), lfn.end());
+        run.push_back(entry);
+    };
+    // 255 and 235 characters: 20 and 19 entries, each run crossing a sector end.
+    const std::u16string longest = std::u16string(251, u'n') + u".txt";
+    add(longest, TFatImageBuilder::ShortEntry("NNNNNN~1TXT", File, 0, 0), false);
+    add(std::u16string(235, u'd'),
+        TFatImageBuilder::ShortEntry("\xE5"
+                                     "DDDDD~1   ",
+                                     File, 0, 0),
+        true);
+    // A long name whose first unit ends it.
+    const auto empty = TFatImageBuilder::ShortEntry("EMPTY   TXT", File, 0, 0);
+    auto lfn = TFatImageBuilder::LongNameEntries(u"x", empty, false);
+    lfn.front()[1] = std::byte{0};
+    run.insert(run.end(), lfn.begin(), lfn.end());
+    run.push_back(empty);
+    image.WriteEntries(image.RootSlot(0), run);
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+
+    const std::string longestUtf8(longest.begin(), longest.end()); // ASCII only
+    EXPECT_EQ(ChildNames(volume.Root(), false),
+              (std::vector<std::string>{longestUtf8, "EMPTY.TXT"}));
+    EXPECT_EQ(ChildNames(volume.Deleted(), true),
+              (std::vector<std::string>{std::string(235, 'd')}));
+}
+
 TEST(Directory, ShowsAnEscapedLeadByteAsE5AndADeletedOneAsTheDeletedCharacter) {
     struct TCodePage437 {
         TCodePage437() { platform::SetOemCodePage(437); } // 0xE5 is U+03C3 there

@@ -25,11 +25,13 @@ constexpr uint8_t AttrLabel = 0x08;
 
 fs::path g_Root;
 
-void Write(const std::string& target, const std::string& name, const std::vector<std::byte>& bytes) {
+void Write(const std::string& target, const std::string& name,
+           const std::vector<std::byte>& bytes) {
     const fs::path folder = g_Root / target;
     fs::create_directories(folder);
     std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::byte> Bytes(std::string_view text) {
@@ -38,7 +40,8 @@ std::vector<std::byte> Bytes(std::string_view text) {
     return bytes;
 }
 
-const std::vector<std::byte> JpegStart = Bytes(std::string_view("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
+const std::vector<std::byte> JpegStart =
+    Bytes(std::string_view("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
 
 /// A 64-sector FAT12 volume holding every kind of entry the walk, the save and the lost-data
 /// search meet: a live file and folder, deleted files (one with a long name), a cyclic chain,
@@ -52,7 +55,8 @@ std::vector<std::byte> SmallVolume() {
     layout.SectorsPerFat = 1;
     TFatImageBuilder b(layout);
     for (uint32_t cluster = 2; cluster <= 40; ++cluster) {
-        b.WriteBytes(b.ClusterOffset(cluster), test::PatternBytes(512, static_cast<uint8_t>(cluster)));
+        b.WriteBytes(b.ClusterOffset(cluster),
+                     test::PatternBytes(512, static_cast<uint8_t>(cluster)));
     }
     std::vector<TFatImageBuilder::TEntry> root;
     root.push_back(TFatImageBuilder::ShortEntry("TARNSEED   ", AttrLabel, 0, 0));
@@ -134,7 +138,8 @@ std::vector<std::byte> TruncatedVolume(int fatBits, uint32_t keepSectors) {
                      TFatImageBuilder::ShortEntry("ROOTFILETXT", AttrArchive, 3, 4000));
         b.Chain({3, 4, 5, 6, 7, 8, 9, 10});
     } else {
-        b.WriteEntry(b.RootSlot(0), TFatImageBuilder::ShortEntry("ROOTFILETXT", AttrArchive, 2, 4000));
+        b.WriteEntry(b.RootSlot(0),
+                     TFatImageBuilder::ShortEntry("ROOTFILETXT", AttrArchive, 2, 4000));
         b.Chain({2, 3});
     }
     std::vector<std::byte> bytes = b.Take();
@@ -196,6 +201,46 @@ std::vector<std::byte> Mp3Frames() {
     return bytes;
 }
 
+/// The raw content of a folder: long names live and deleted, one of 20 entries (the most a
+/// name has) that crosses a sector end, one whose checksum breaks half way, and names that
+/// hold a slash, control characters, a lone surrogate and nothing at all.
+std::vector<std::byte> LongNameFolder() {
+    std::vector<TFatImageBuilder::TEntry> entries;
+    const auto add = [&](std::u16string_view name, const TFatImageBuilder::TEntry& shortEntry,
+                         bool deleted) {
+        for (const auto& e : TFatImageBuilder::LongNameEntries(name, shortEntry, deleted)) {
+            entries.push_back(e);
+        }
+        entries.push_back(shortEntry);
+    };
+    add(u"A long name.txt", TFatImageBuilder::ShortEntry("ALONGN~1TXT", AttrArchive, 2, 10), false);
+    add(u"Gone \u5220\u9664.doc", TFatImageBuilder::ShortEntry("\xE5ONE~1 DOC", AttrArchive, 3, 10),
+        true);
+    entries.push_back(TFatImageBuilder::ShortEntry("PLAIN   TXT", AttrArchive, 4, 1));
+    add(std::u16string(255, u'x'), TFatImageBuilder::ShortEntry("XXXXXX~1   ", AttrArchive, 5, 1),
+        false);
+    auto broken = TFatImageBuilder::LongNameEntries(
+        u"checksum breaks here.txt", TFatImageBuilder::ShortEntry("CHECKS~1TXT", AttrArchive, 6, 1),
+        false);
+    broken.back()[13] = std::byte{0x00};
+    entries.insert(entries.end(), broken.begin(), broken.end());
+    entries.push_back(TFatImageBuilder::ShortEntry("CHECKS~1TXT", AttrArchive, 6, 1));
+    add(u"a/b\x01\x1F", TFatImageBuilder::ShortEntry("AB~1       ", AttrArchive, 7, 1), false);
+    add(std::u16string(1, char16_t{0xD800}) + u"x",
+        TFatImageBuilder::ShortEntry("SURRO~1    ", AttrArchive, 8, 1), false);
+    const auto emptyShort = TFatImageBuilder::ShortEntry("EMPTY      ", AttrArchive, 9, 1);
+    auto empty = TFatImageBuilder::LongNameEntries(u"x", emptyShort, false);
+    empty.front()[1] = std::byte{0x00}; // the name's first unit is its terminator
+    entries.insert(entries.end(), empty.begin(), empty.end());
+    entries.push_back(emptyShort);
+    add(u"..", TFatImageBuilder::ShortEntry("DOTDOT     ", 0x10, 10, 0), false);
+    std::vector<std::byte> bytes(entries.size() * 32);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::memcpy(bytes.data() + 32 * i, entries[i].data(), 32);
+    }
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,5 +273,7 @@ int main(int argc, char** argv) {
     Write("file_type", "riff_wav.bin", Bytes(std::string_view("RIFF\x24\0\0\0WAVEfmt ", 16)));
     Write("file_type", "mp3.bin", Mp3Frames());
     Write("file_type", "empty.bin", {});
+
+    Write("long_name", "folder.bin", LongNameFolder());
     return 0;
 }
