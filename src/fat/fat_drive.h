@@ -144,6 +144,9 @@ public:
     bool StartsWithDotEntries(uint32_t cluster, uint32_t sector);
 
     // File data.
+    /// The most bytes a file of this volume can hold is its whole data area; an entry that
+    /// claims more is damaged, and its file is read and saved at that size.
+    [[nodiscard]] uint32_t ReadableSize(uint32_t claimedSize) const;
     bool InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32_t size);
     /// Up to count bytes from the reader's position (the full count unless the file ends).
     /// False when a read was aborted, or when the position lies beyond the size.

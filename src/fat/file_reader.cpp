@@ -13,8 +13,21 @@ namespace {
 constexpr uint32_t MaxRunSectors = 128;
 } // namespace
 
+uint32_t TFATdrive::ReadableSize(uint32_t claimedSize) const {
+    const uint64_t dataAreaBytes = uint64_t{ClusterCount} * BytesPerCluster;
+    return static_cast<uint32_t>(std::min<uint64_t>(claimedSize, dataAreaBytes));
+}
+
 bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32_t size) {
-    reader = TFATFileReader{firstCluster, firstCluster, 0, size, false};
+    const uint32_t readable = ReadableSize(size);
+    if (readable < size) {
+        diskio::Log("file from cluster " + std::to_string(firstCluster) + " claims " +
+                        std::to_string(size) +
+                        " bytes, more than the volume's data area; it is read as " +
+                        std::to_string(readable) + " bytes",
+                    3);
+    }
+    reader = TFATFileReader{firstCluster, firstCluster, 0, readable, false};
     return true;
 }
 

@@ -58,7 +58,7 @@ bool TSaveRun::CountBytes(const std::vector<devices::TCustomItem*>& items, uint6
             return false;
         }
         if (!item->IsDirectory()) {
-            total += static_cast<TFATFile&>(*item).Size;
+            total += m_Drive.ReadableSize(static_cast<TFATFile&>(*item).Size);
             continue;
         }
         static_cast<TFATDirectory&>(*item).ForEach(
@@ -66,7 +66,7 @@ bool TSaveRun::CountBytes(const std::vector<devices::TCustomItem*>& items, uint6
                 if (child.IsDirectory()) {
                     m_Dialog.PumpMessages();
                 } else {
-                    total += static_cast<TFATFile&>(child).Size;
+                    total += m_Drive.ReadableSize(static_cast<TFATFile&>(child).Size);
                 }
                 return !Cancelled();
             },
@@ -101,7 +101,7 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
         }
     }
     if (!platform::IsNetworkFileSystem(destination) &&
-        platform::FreeBytesAt(destination) < file.Size) {
+        platform::FreeBytesAt(destination) < m_Drive.ReadableSize(file.Size)) {
         Ask("Cannot save file " + displayName + ". There is not enough free space on drive " +
                 diskio::DriveRootOf(destination) + ".",
             TPromptIcon::piError, TPromptButtons::pbOK);

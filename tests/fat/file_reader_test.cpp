@@ -82,6 +82,23 @@ TEST(ReadFile, DeliversZerosPastTheEndOfAChainOrOfTheVolume) {
         << "the volume ends after its last cluster";
 }
 
+TEST(ReadFile, ASizeBeyondTheDataAreaIsReadAsTheDataArea) {
+    TFatImageBuilder image(WideClusters());
+    PutClusters(image, 10, 1);
+    image.Chain({10});
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    const uint32_t dataArea = 711 * 2048;
+    for (const uint32_t claimed : {0xFFFFFFFFu, dataArea + 1}) {
+        EXPECT_EQ(fat::TFATStream(volume.Drive, 10, claimed, 1).Size(), dataArea);
+        fat::TFATFileReader reader;
+        ASSERT_TRUE(volume.Drive.InitReader(reader, 10, claimed));
+        EXPECT_EQ(reader.Size, dataArea);
+    }
+    EXPECT_EQ(fat::TFATStream(volume.Drive, 10, dataArea, 1).Size(), dataArea);
+    EXPECT_EQ(test::ReadThroughStream(volume.Drive, 10, 0xFFFFFFFFu, 1).size(), dataArea);
+}
+
 TEST(ReadFile, AnswersAtTheEndOfTheFileAndRefusesPositionsBeyondIt) {
     TFatImageBuilder image(WideClusters());
     PutClusters(image, 10, 1);

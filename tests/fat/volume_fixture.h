@@ -73,9 +73,9 @@ struct TSeenItem {
 inline std::vector<std::byte> ReadThroughStream(fat::TFATdrive& drive, uint32_t firstCluster,
                                                 uint32_t size, uint8_t fatChoice) {
     fat::TFATStream stream(drive, firstCluster, size, fatChoice);
-    std::vector<std::byte> bytes(size);
+    std::vector<std::byte> bytes(stream.Size());
     stream.Seek(0, 0);
-    bytes.resize(size == 0 ? 0 : stream.Read(bytes.data(), size));
+    bytes.resize(bytes.empty() ? 0 : stream.Read(bytes.data(), stream.Size()));
     return bytes;
 }
 
