@@ -79,9 +79,10 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
     const std::string displayName = devices::ReplaceDeletedChar(file);
     const std::string safeName = SafeDisplayName(file);
     std::string path = destination + safeName;
-    if (m_Written.count(path) != 0) {
+    if (m_Written.count(path) != 0 || m_CreatedFolders.count(path) != 0) {
         // Two items of this run with the same name (two deleted files that both show as
-        // "_EADME.TXT"): the later one gets a number instead of replacing the first.
+        // "_EADME.TXT", or a file and a folder that both show as "_.."): the later one gets a
+        // number instead of replacing the first or being left out.
         for (int n = 2;; ++n) {
             path = destination + NumberedName(safeName, n);
             if (m_Written.count(path) == 0 && platform::PathKind(path) == TPathKind::pkNone) {
@@ -179,7 +180,18 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     if (Cancelled()) {
         return false;
     }
-    const std::string target = destination + SafeDisplayName(folder);
+    std::string target = destination + SafeDisplayName(folder);
+    if (m_Written.count(target) != 0) {
+        // A file of this run has the name (a file and a folder that both show as "_.."):
+        // the folder gets a number rather than being left out.
+        for (int n = 2;; ++n) {
+            target = destination + NumberedName(SafeDisplayName(folder), n);
+            if (m_CreatedFolders.count(target) != 0 ||
+                platform::PathKind(target) == TPathKind::pkNone) {
+                break;
+            }
+        }
+    }
     const TPathKind kind = platform::PathKind(target);
     if (kind == TPathKind::pkNone) {
         if (platform::CreateFolder(target)) {

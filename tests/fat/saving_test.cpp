@@ -5,6 +5,8 @@
 #include "fat/safe_name.h"
 #include "fat/saving.h"
 #include "fat/session.h"
+#include "fat/volume_fixture.h"
+#include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 
@@ -225,6 +227,59 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
     TScriptedDestination destination(m_Out);
     Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    std::vector<TFatImageBuilder::TEntry> root;
+    for (const auto& entry : {TFatImageBuilder::ShortEntry("DOTFILE    ", 0x20, 2, 10),
+                              TFatImageBuilder::ShortEntry("DOTDIR     ", 0x10, 3, 0)}) {
+        const auto lfn = TFatImageBuilder::LongNameEntries(u"..", entry, false);
+        root.insert(root.end(), lfn.begin(), lfn.end());
+        root.push_back(entry);
+    }
+    image.WriteEntries(image.RootSlot(0), root);
+    image.Chain({2});
+    image.Chain({3});
+    image.Chain({4});
+    image.WriteBytes(image.ClusterOffset(2), test::PatternBytes(10, 1));
+    image.WriteDotEntries(3, 0);
+    image.WriteEntry(image.ClusterSlot(3, 2),
+                     TFatImageBuilder::ShortEntry("INSIDE  TXT", 0x20, 4, 5));
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+
+    for (const bool folderFirst : {true, false}) {
+        test::TTempDir out;
+        devices::TListView list;
+        volume.Root().FillList(list, false);
+        ASSERT_EQ(list.Items.size(), 2u);
+        if (list.Items[0].Data->IsDirectory() != folderFirst) {
+            std::swap(list.Items[0], list.Items[1]);
+        }
+        for (devices::TListItem& row : list.Items) {
+            row.Selected = true;
+        }
+        diskio::TStatusDialog dialog;
+        TScriptedDestination destination(out.Path());
+        fat::TSaveEnvironment environment{dialog, destination, {}};
+        const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+        EXPECT_EQ(report.FilesSaved, 2u) << "folder first: " << folderFirst;
+        int files = 0;
+        int folders = 0;
+        for (const auto& entry : fs::directory_iterator(out.Path())) {
+            if (entry.is_directory()) {
+                ++folders;
+                EXPECT_TRUE(fs::is_regular_file(entry.path() / "INSIDE.TXT"));
+            } else {
+                ++files;
+                EXPECT_EQ(fs::file_size(entry.path()), 10u);
+            }
+        }
+        EXPECT_EQ(files, 1) << "folder first: " << folderFirst;
+        EXPECT_EQ(folders, 1) << "folder first: " << folderFirst;
+    }
 }
 
 TEST(SafeComponent, MakesEveryNameOneHarmlessPathComponent) {

@@ -13,32 +13,6 @@
 namespace tw {
 namespace {
 
-/// The open flags of every descriptor of this process that points at path.
-std::vector<long> OpenFlagsOf(const std::string& path) {
-    std::vector<long> flags;
-    const auto target = std::filesystem::canonical(path);
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        const auto link = std::filesystem::read_symlink(fd.path(), ec);
-        if (ec || link != target) {
-            continue;
-        }
-        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
-        std::string key;
-        while (info >> key) {
-            if (key == "flags:") {
-                std::string octal;
-                info >> octal;
-                flags.push_back(std::stol(octal, nullptr, 8));
-                break;
-            }
-            std::string value;
-            std::getline(info, value);
-        }
-    }
-    return flags;
-}
-
 class ReadOnly : public ::testing::TestWithParam<platform::TSystemFamily> {};
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, ReadOnly,
@@ -67,7 +41,7 @@ TEST_P(ReadOnly, EverySourceIsOpenedReadOnlyAndStaysUnchanged) {
         ASSERT_TRUE(diskio::ReadPhysicalSectors(128, 0, 1, false, buffer.data()));
         ASSERT_TRUE(diskio::ReadLogicalSectors(3, 0, 1, buffer.data()));
         for (const std::string& path : {disk, volume}) {
-            const auto flags = OpenFlagsOf(path);
+            const auto flags = test::OpenFlagsOf(path);
             ASSERT_FALSE(flags.empty()) << path << " should be open now";
             for (long f : flags) {
                 EXPECT_EQ(f & O_ACCMODE, O_RDONLY) << path;

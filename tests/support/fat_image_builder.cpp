@@ -63,7 +63,9 @@ TFatImageBuilder::TFatImageBuilder(const TFatLayout& layout)
                                                     : 0x0FFFFFFF;
     SetFat(0, (endMark & ~0xFFu) | 0xF8);
     SetFat(1, endMark);
-    if (layout.FatBits == 32) {
+    // A root cluster the FAT has no entry for (a hostile layout) keeps no end mark.
+    if (layout.FatBits == 32 &&
+        uint64_t{layout.RootCluster} * 4 + 4 <= uint64_t{layout.SectorsPerFat} * 512) {
         SetFat(layout.RootCluster, endMark);
     }
 }
@@ -96,6 +98,9 @@ void TFatImageBuilder::SetFat(uint32_t cluster, uint32_t value, int copy) {
         const uint64_t fat =
             (m_Layout.ReservedSectors + uint64_t{m_Layout.SectorsPerFat} * k) * 512;
         std::span<std::byte> s(m_Bytes);
+        if (fat + 4ull * cluster + 4 > s.size()) {
+            throw std::out_of_range("FAT entry past the end of the image");
+        }
         switch (m_Layout.FatBits) {
         case 32:
             Store(s.subspan(fat + 4ull * cluster), value & 0x0FFFFFFF, 4);

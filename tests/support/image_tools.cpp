@@ -2,6 +2,7 @@
 
 #include "diskio/logical_disk_io.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,41 @@ uint64_t HashFile(const std::string& path) {
         }
     }
     return hash;
+}
+
+std::string HashText(const std::vector<std::byte>& bytes) {
+    uint64_t hash = 1469598103934665603ull;
+    for (std::byte b : bytes) {
+        hash = (hash ^ std::to_integer<uint64_t>(b)) * 1099511628211ull;
+    }
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::vector<long> OpenFlagsOf(const std::string& path) {
+    std::vector<long> flags;
+    const auto target = std::filesystem::canonical(path);
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto link = std::filesystem::read_symlink(fd.path(), ec);
+        if (ec || link != target) {
+            continue;
+        }
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        std::string key;
+        while (info >> key) {
+            if (key == "flags:") {
+                std::string octal;
+                info >> octal;
+                flags.push_back(std::stol(octal, nullptr, 8));
+                break;
+            }
+            std::string value;
+            std::getline(info, value);
+        }
+    }
+    return flags;
 }
 
 bool MakeFloppyImage(const std::string& path, const std::string& label) {

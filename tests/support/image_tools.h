@@ -31,6 +31,10 @@ bool Run(const std::string& command);
 std::string Quote(const std::string& text);
 /// FNV-1a of a whole file.
 uint64_t HashFile(const std::string& path);
+/// FNV-1a of bytes, as 16 hexadecimal digits.
+std::string HashText(const std::vector<std::byte>& bytes);
+/// The open flags of every descriptor of this process that points at path.
+std::vector<long> OpenFlagsOf(const std::string& path);
 std::vector<std::byte> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<std::byte>& bytes);
 
