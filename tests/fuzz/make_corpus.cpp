@@ -147,30 +147,18 @@ std::vector<std::byte> TruncatedVolume(int fatBits, uint32_t keepSectors) {
     return bytes;
 }
 
-void PutPartition(std::vector<std::byte>& disk, uint64_t tableSector, int slot, uint8_t type,
-                  uint32_t start, uint32_t count) {
-    const size_t at = tableSector * 512 + 446 + 16 * static_cast<size_t>(slot);
-    disk[at + 4] = std::byte{type};
-    for (int i = 0; i < 4; ++i) {
-        disk[at + 8 + i] = std::byte(start >> (8 * i));
-        disk[at + 12 + i] = std::byte(count >> (8 * i));
-    }
-    disk[tableSector * 512 + 510] = std::byte{0x55};
-    disk[tableSector * 512 + 511] = std::byte{0xAA};
-}
-
 /// A disk: the partition table, then the small volume at sector 1. With an extended chain,
 /// the logical table points back at itself.
 std::vector<std::byte> Disk(bool extendedLoop) {
     const std::vector<std::byte> volume = SmallVolume();
     std::vector<std::byte> disk(512 + volume.size() + (extendedLoop ? 1024 : 0));
     std::copy(volume.begin(), volume.end(), disk.begin() + 512);
-    PutPartition(disk, 0, 0, 0x01, 1, static_cast<uint32_t>(volume.size() / 512));
+    test::PutPartitionEntry(disk, 0, 0, 0x01, 1, static_cast<uint32_t>(volume.size() / 512));
     if (extendedLoop) {
         const uint32_t ext = static_cast<uint32_t>(disk.size() / 512) - 2;
-        PutPartition(disk, 0, 1, 0x05, ext, 2);
-        PutPartition(disk, ext, 0, 0x06, 1, 100000); // past the end of the disk
-        PutPartition(disk, ext, 1, 0x05, 0, 2);      // the next table is this one again
+        test::PutPartitionEntry(disk, 0, 1, 0x05, ext, 2);
+        test::PutPartitionEntry(disk, ext, 0, 0x06, 1, 100000); // past the end of the disk
+        test::PutPartitionEntry(disk, ext, 1, 0x05, 0, 2);      // the next table is this one again
     }
     return disk;
 }

@@ -193,18 +193,6 @@ void FolderLoops() {
                b);
 }
 
-void PutPartition(std::vector<std::byte>& disk, uint64_t tableSector, int slot, uint8_t type,
-                  uint32_t start, uint32_t count) {
-    const size_t at = tableSector * 512 + 446 + 16 * static_cast<size_t>(slot);
-    disk[at + 4] = std::byte{type};
-    for (int i = 0; i < 4; ++i) {
-        disk[at + 8 + i] = std::byte(start >> (8 * i));
-        disk[at + 12 + i] = std::byte(count >> (8 * i));
-    }
-    disk[tableSector * 512 + 510] = std::byte{0x55};
-    disk[tableSector * 512 + 511] = std::byte{0xAA};
-}
-
 void ExtendedPartitionLoop() {
     // Sector 0: a primary FAT12 partition at 1 and an extended partition at 65. Extended
     // tables at 65 and 66: each holds a logical FAT12 volume and links to the other.
@@ -217,12 +205,12 @@ void ExtendedPartitionLoop() {
     std::copy(volume.begin(), volume.end(), disk.begin() + 512);
     std::copy(volume.begin(), volume.end(), disk.begin() + 512 * 67);
     std::copy(volume.begin(), volume.end(), disk.begin() + 512 * 131);
-    PutPartition(disk, 0, 0, 0x01, 1, 64);
-    PutPartition(disk, 0, 1, 0x05, 65, 130);
-    PutPartition(disk, 65, 0, 0x01, 2, 64);  // logical at 67
-    PutPartition(disk, 65, 1, 0x05, 1, 65);  // next table at 66
-    PutPartition(disk, 66, 0, 0x01, 65, 64); // logical at 131
-    PutPartition(disk, 66, 1, 0x05, 0, 130); // next table at 65 again
+    test::PutPartitionEntry(disk, 0, 0, 0x01, 1, 64);
+    test::PutPartitionEntry(disk, 0, 1, 0x05, 65, 130);
+    test::PutPartitionEntry(disk, 65, 0, 0x01, 2, 64);  // logical at 67
+    test::PutPartitionEntry(disk, 65, 1, 0x05, 1, 65);  // next table at 66
+    test::PutPartitionEntry(disk, 66, 0, 0x01, 65, 64); // logical at 131
+    test::PutPartitionEntry(disk, 66, 1, 0x05, 0, 130); // next table at 65 again
     const TFatImageBuilder layout(SmallFat12());
     Emit(
         "extended_partition_loop",
@@ -260,13 +248,19 @@ void BadGeometry(const std::string& name, const std::string& what, uint16_t byte
         b.Take(), [&](THexImage& image) { NameRegions(image, layout); }, "auto");
 }
 
-void TotalSectorsPastTheEnd() {
+/// A FAT16 volume of 2048-byte clusters with a 512-entry root.
+TFatLayout Fat16(uint32_t totalSectors, uint32_t sectorsPerFat) {
     TFatLayout l;
     l.FatBits = 16;
     l.SectorsPerCluster = 4;
     l.RootEntries = 512;
-    l.TotalSectors = 200000;
-    l.SectorsPerFat = 196;
+    l.TotalSectors = totalSectors;
+    l.SectorsPerFat = sectorsPerFat;
+    return l;
+}
+
+void TotalSectorsPastTheEnd() {
+    const TFatLayout l = Fat16(200000, 196);
     TFatImageBuilder b(l);
     b.WriteEntry(b.RootSlot(0), TFatImageBuilder::ShortEntry("NEAR    TXT", AttrFile, 2, 100));
     b.WriteEntry(b.RootSlot(1), TFatImageBuilder::ShortEntry("FAR     TXT", AttrFile, 40000, 5000));
@@ -285,12 +279,7 @@ void TotalSectorsPastTheEnd() {
 }
 
 void TruncatedImage() {
-    TFatLayout l;
-    l.FatBits = 16;
-    l.SectorsPerCluster = 4;
-    l.RootEntries = 512;
-    l.TotalSectors = 20000;
-    l.SectorsPerFat = 20;
+    const TFatLayout l = Fat16(20000, 20);
     TFatImageBuilder b(l);
     b.WriteEntry(b.RootSlot(0), TFatImageBuilder::ShortEntry("HEAD    TXT", AttrFile, 2, 4000));
     b.Chain({2, 3});

@@ -211,6 +211,21 @@ void TFatImageBuilder::Fill(uint64_t offset, uint64_t size, std::byte value) {
     std::fill_n(m_Bytes.begin() + static_cast<std::ptrdiff_t>(offset), size, value);
 }
 
+void PutPartitionEntry(std::vector<std::byte>& disk, uint64_t tableSector, int slot, uint8_t type,
+                       uint32_t start, uint32_t length) {
+    const size_t table = static_cast<size_t>(tableSector) * 512;
+    if (slot < 0 || slot > 3 || table + 512 > disk.size()) {
+        throw std::out_of_range("partition entry past the end of the image");
+    }
+    const size_t at = table + 446 + 16 * static_cast<size_t>(slot);
+    disk[at + 4] = std::byte{type};
+    std::span<std::byte> bytes(disk);
+    Store(bytes.subspan(at + 8), start, 4);
+    Store(bytes.subspan(at + 12), length, 4);
+    disk[table + 510] = std::byte{0x55};
+    disk[table + 511] = std::byte{0xAA};
+}
+
 std::vector<std::byte> PatternBytes(size_t size, uint8_t seed) {
     std::vector<std::byte> bytes(size);
     uint32_t x = 0x9E3779B9u ^ seed;

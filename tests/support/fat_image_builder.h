@@ -85,6 +85,11 @@ private:
     std::vector<std::byte> m_Bytes;
 };
 
+/// Writes entry `slot` (0 to 3) of the partition table in sector tableSector of a disk image:
+/// its type, start (relative, as the table stores it) and length, and the table's signature.
+void PutPartitionEntry(std::vector<std::byte>& disk, uint64_t tableSector, int slot, uint8_t type,
+                       uint32_t start, uint32_t length);
+
 /// Pseudo-random bytes from a seed: a file body in which no sector repeats another.
 std::vector<std::byte> PatternBytes(size_t size, uint8_t seed);
 
