@@ -342,6 +342,10 @@ struct THostileCase {
     TSystemFamily Family;
 };
 
+void PrintTo(const THostileCase& c, std::ostream* out) {
+    *out << c.Name << (c.Family == TSystemFamily::sfNT ? " on NT" : " on 9x");
+}
+
 std::vector<THostileCase> AllCases() {
     std::vector<THostileCase> cases;
     for (const std::string& name : CaseNames()) {
