@@ -67,7 +67,34 @@ struct TSeenItem {
     uint32_t Size = 0;
     uint32_t FirstCluster = 0;
     std::vector<std::byte> Bytes; ///< files: the content read with the walk's FAT choice
+    uint64_t BytesRead = 0;       ///< files: how much of the content could be read
+    std::string Hash;             ///< files: FNV-1a of the content read
 };
+
+/// Whether a walk keeps the files' content or only counts and hashes it (for volumes whose
+/// files may not all fit into memory together).
+enum class TWalkContent { Keep, HashOnly };
+
+/// The whole file through the viewers' stream, in pieces; each piece goes to the item.
+inline void ReadInto(TSeenItem& item, fat::TFATdrive& drive, uint8_t fatChoice,
+                     TWalkContent content) {
+    fat::TFATStream stream(drive, item.FirstCluster, item.Size, fatChoice);
+    stream.Seek(0, 0);
+    TFnv1a hash;
+    std::vector<std::byte> piece(64 * 1024);
+    while (item.BytesRead < stream.Size()) {
+        const uint32_t got = stream.Read(piece.data(), static_cast<uint32_t>(piece.size()));
+        if (got == 0) {
+            break;
+        }
+        hash.Add(piece.data(), got);
+        if (content == TWalkContent::Keep) {
+            item.Bytes.insert(item.Bytes.end(), piece.begin(), piece.begin() + got);
+        }
+        item.BytesRead += got;
+    }
+    item.Hash = hash.Text();
+}
 
 /// The whole file through the viewers' stream.
 inline std::vector<std::byte> ReadThroughStream(fat::TFATdrive& drive, uint32_t firstCluster,
@@ -82,7 +109,7 @@ inline std::vector<std::byte> ReadThroughStream(fat::TFATdrive& drive, uint32_t 
 /// Every item below a category, recursively, in the order of the folders' entries; files
 /// are read whole.
 inline std::vector<TSeenItem> Walk(fat::TFATDirectory& category, bool deletedMode,
-                                   uint8_t fatChoice) {
+                                   uint8_t fatChoice, TWalkContent content = TWalkContent::Keep) {
     std::vector<TSeenItem> seen;
     fat::TFATdrive& drive = category.FatDrive();
     category.ForEach(
@@ -101,7 +128,7 @@ inline std::vector<TSeenItem> Walk(fat::TFATDirectory& category, bool deletedMod
                 auto& file = static_cast<fat::TFATFile&>(item);
                 s.Size = file.Size;
                 s.FirstCluster = file.FirstCluster;
-                s.Bytes = ReadThroughStream(drive, file.FirstCluster, file.Size, fatChoice);
+                ReadInto(s, drive, fatChoice, content);
             }
             seen.push_back(std::move(s));
             return true;

@@ -56,26 +56,32 @@ void WriteWholeFile(const std::string& path, const std::vector<std::byte>& bytes
               static_cast<std::streamsize>(bytes.size()));
 }
 
+void TFnv1a::Add(const std::byte* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        m_Hash = (m_Hash ^ std::to_integer<uint64_t>(bytes[i])) * 1099511628211ull;
+    }
+}
+
+std::string TFnv1a::Text() const {
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(m_Hash));
+    return text;
+}
+
 uint64_t HashFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    uint64_t hash = 1469598103934665603ull;
+    TFnv1a hash;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            hash = (hash ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
-        }
+        hash.Add(reinterpret_cast<const std::byte*>(buffer), static_cast<size_t>(in.gcount()));
     }
-    return hash;
+    return hash.Value();
 }
 
 std::string HashText(const std::vector<std::byte>& bytes) {
-    uint64_t hash = 1469598103934665603ull;
-    for (std::byte b : bytes) {
-        hash = (hash ^ std::to_integer<uint64_t>(b)) * 1099511628211ull;
-    }
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    TFnv1a hash;
+    hash.Add(bytes.data(), bytes.size());
+    return hash.Text();
 }
 
 std::vector<long> OpenFlagsOf(const std::string& path) {

@@ -29,6 +29,18 @@ private:
 bool Run(const std::string& command);
 /// Single-quotes a path for the shell.
 std::string Quote(const std::string& text);
+/// FNV-1a, fed piece by piece.
+class TFnv1a {
+public:
+    void Add(const std::byte* bytes, size_t count);
+    [[nodiscard]] uint64_t Value() const { return m_Hash; }
+    /// As 16 hexadecimal digits.
+    [[nodiscard]] std::string Text() const;
+
+private:
+    uint64_t m_Hash = 1469598103934665603ull;
+};
+
 /// FNV-1a of a whole file.
 uint64_t HashFile(const std::string& path);
 /// FNV-1a of bytes, as 16 hexadecimal digits.
