@@ -110,17 +110,17 @@ void PrintRow(const devices::TListItem& row, const std::string& path, const TLsO
 }
 
 void ListFolder(fat::TFATDirectory& folder, const std::string& path, bool deletedMode,
-                const TLsOptions& options) {
+                const TLsOptions& options, fat::TWalkedFolders& walked) {
     devices::TListView list;
     folder.FillList(list, deletedMode);
     for (const devices::TListItem& row : list.Items) {
         const std::string childPath = path + "\\" + row.Caption;
         PrintRow(row, childPath, options);
-        if (options.Recursive && row.Data->IsDirectory()) {
-            ListFolder(static_cast<fat::TFATDirectory&>(*row.Data), childPath, deletedMode,
-                       options);
+        auto* subfolder = dynamic_cast<fat::TFATDirectory*>(row.Data);
+        if (options.Recursive && subfolder && subfolder->EnterOnce(walked)) {
+            ListFolder(*subfolder, childPath, deletedMode, options, walked);
             // A walk over a whole volume keeps no more than the current branch in memory.
-            static_cast<fat::TFATDirectory&>(*row.Data).UnloadChildren();
+            subfolder->UnloadChildren();
         }
     }
 }
@@ -235,7 +235,10 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
         std::printf("%-40s %10s  %-16s %9s  %-9s %s\n", "Name", "Size", "Date modified", "Cluster",
                     "Condition", "Type");
     }
-    ListFolder(static_cast<fat::TFATDirectory&>(*item), base, deletedMode, ls);
+    auto& folder = static_cast<fat::TFATDirectory&>(*item);
+    fat::TWalkedFolders walked;
+    (void)folder.EnterOnce(walked);
+    ListFolder(folder, base, deletedMode, ls, walked);
     return ExitDone;
 }
 

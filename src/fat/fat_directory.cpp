@@ -166,6 +166,25 @@ bool TFATDirectory::HasSubdirEntries(bool deletedMode) {
 
 bool TFATDirectory::ForEach(const TForEachCallback& callback, bool deletedMode, bool onlyDeleted,
                             bool recursive) {
+    TWalkedFolders walked;
+    return ForEach(callback, deletedMode, onlyDeleted, recursive, walked);
+}
+
+bool TFATDirectory::EnterOnce(TWalkedFolders& walked) const {
+    if (FirstCluster == 0 || walked.insert(FirstCluster).second) {
+        return true;
+    }
+    diskio::Log("folder " + GetPath(nullptr) + " names cluster " + std::to_string(FirstCluster) +
+                    ", a folder walked already; not entered again",
+                3);
+    return false;
+}
+
+bool TFATDirectory::ForEach(const TForEachCallback& callback, bool deletedMode, bool onlyDeleted,
+                            bool recursive, TWalkedFolders& walked) {
+    if (recursive && !EnterOnce(walked)) {
+        return true;
+    }
     const bool loadedHere = !Children;
     if (loadedHere) {
         LoadChildren(deletedMode, onlyDeleted);
@@ -179,7 +198,7 @@ bool TFATDirectory::ForEach(const TForEachCallback& callback, bool deletedMode, 
             }
             if (recursive && child->IsDirectory()) {
                 r = static_cast<TFATDirectory&>(*child).ForEach(callback, deletedMode, onlyDeleted,
-                                                                recursive);
+                                                                recursive, walked);
                 if (!r) {
                     break;
                 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_set>
 
 namespace tw::fat {
 
@@ -11,6 +12,12 @@ class TFATdrive;
 
 /// Called for each item of a walk; false stops it.
 using TForEachCallback = std::function<bool(devices::TCustomItem& item)>;
+
+/// The first clusters of the folders a walk has gone into. No two folders of a sound volume
+/// share a cluster, but a few hostile sectors can make every level name the next one twice:
+/// 2^256 folders to walk. Each folder's items are walked once; a second entry naming it is
+/// listed, not entered.
+using TWalkedFolders = std::unordered_set<uint32_t>;
 
 /// A folder of a FAT volume, or one of its category folders.
 class TFATDirectory final : public devices::TCustomDirectory {
@@ -33,9 +40,15 @@ public:
     /// The folder's entries on disk hold a subfolder.
     [[nodiscard]] bool HasSubdirEntries(bool deletedMode);
     /// Calls callback for each child (and below, when recursive), loading and unloading the
-    /// children it had to load. False when a callback stopped the walk.
+    /// children it had to load. False when a callback stopped the walk. A subfolder whose
+    /// cluster the walk has been through already is not entered again.
     bool ForEach(const TForEachCallback& callback, bool deletedMode, bool onlyDeleted,
                  bool recursive);
+    bool ForEach(const TForEachCallback& callback, bool deletedMode, bool onlyDeleted,
+                 bool recursive, TWalkedFolders& walked);
+    /// Notes the folder as walked; false (and a log line) when the walk has been through its
+    /// cluster before.
+    bool EnterOnce(TWalkedFolders& walked) const;
 
     void ExpandNode(devices::TTreeView& tree, devices::TTreeNode& node, bool deletedMode) override;
     void FillList(devices::TListView& list, bool deletedMode) override;

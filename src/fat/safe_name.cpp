@@ -69,7 +69,14 @@ std::string SafeComponent(const std::string& name) {
 std::string NumberedName(const std::string& name, int n) {
     std::string base, extension;
     SplitExtension(name, base, extension);
-    return FitWithExtension(base + " (" + std::to_string(n) + ")", extension);
+    if (extension.size() >= MaxComponentBytes / 2) {
+        base = name;
+        extension.clear();
+    }
+    // The base gives way, never the number: cut off, it would make every number the same
+    // name, and the search for a free one would never end.
+    const std::string number = " (" + std::to_string(n) + ")";
+    return CutUtf8(base, MaxComponentBytes - number.size() - extension.size()) + number + extension;
 }
 
 } // namespace tw::fat

@@ -53,6 +53,7 @@ bool TSaveRun::Cancelled() const {
 }
 
 bool TSaveRun::CountBytes(const std::vector<devices::TCustomItem*>& items, uint64_t& total) {
+    TWalkedFolders walked; // counted as saving will walk them: each folder once
     for (devices::TCustomItem* item : items) {
         if (Cancelled()) {
             return false;
@@ -70,7 +71,7 @@ bool TSaveRun::CountBytes(const std::vector<devices::TCustomItem*>& items, uint6
                 }
                 return !Cancelled();
             },
-            m_DeletedMode, m_DeletedMode, true);
+            m_DeletedMode, m_DeletedMode, true, walked);
     }
     return !Cancelled();
 }
@@ -83,9 +84,12 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
         // Two items of this run with the same name (two deleted files that both show as
         // "_EADME.TXT", or a file and a folder that both show as "_.."): the later one gets a
         // number instead of replacing the first or being left out.
-        for (int n = 2;; ++n) {
-            path = destination + NumberedName(safeName, n);
+        const std::string clash = path;
+        int& next = m_NextNumber.try_emplace(clash, 2).first->second;
+        for (;; ++next) {
+            path = destination + NumberedName(safeName, next);
             if (m_Written.count(path) == 0 && platform::PathKind(path) == TPathKind::pkNone) {
+                ++next;
                 break;
             }
         }
@@ -183,13 +187,21 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     std::string target = destination + SafeDisplayName(folder);
     if (m_Written.count(target) != 0) {
         // A file of this run has the name (a file and a folder that both show as "_.."):
-        // the folder gets a number rather than being left out.
-        for (int n = 2;; ++n) {
-            target = destination + NumberedName(SafeDisplayName(folder), n);
-            if (m_CreatedFolders.count(target) != 0 ||
-                platform::PathKind(target) == TPathKind::pkNone) {
-                break;
+        // the folder gets a number rather than being left out. Later folders of the name
+        // go into the same numbered folder, as they would share the unnumbered one.
+        const auto numbered = m_NumberedFolder.find(target);
+        if (numbered != m_NumberedFolder.end()) {
+            target = numbered->second;
+        } else {
+            const std::string clash = target;
+            for (int n = 2;; ++n) {
+                target = destination + NumberedName(SafeDisplayName(folder), n);
+                if (m_CreatedFolders.count(target) != 0 ||
+                    platform::PathKind(target) == TPathKind::pkNone) {
+                    break;
+                }
             }
+            m_NumberedFolder[clash] = target;
         }
     }
     const TPathKind kind = platform::PathKind(target);
@@ -220,6 +232,9 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
             ReplaceAllFiles = false;
             return true;
         }
+    }
+    if (recursive && !folder.EnterOnce(m_WalkedFolders)) {
+        return true; // its items are saved where the walk went into it first
     }
     const bool loadedHere = !folder.Children;
     if (loadedHere) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "devices/view_model.h"
+#include "fat/fat_directory.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +80,12 @@ private:
     /// Files and folders this run created: never replaced, never asked about.
     std::set<std::string> m_Written;
     std::set<std::string> m_CreatedFolders;
+    /// Per clashing path: the number its next file tries first, and the numbered folder its
+    /// folders go into. A folder of thousands of files of one name costs one try per file.
+    std::map<std::string, int> m_NextNumber;
+    std::map<std::string, std::string> m_NumberedFolder;
+    /// The folders whose items this run has saved, by first cluster.
+    TWalkedFolders m_WalkedFolders;
     TSaveReport m_Report;
 };
 

@@ -10,9 +10,11 @@
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tw {
 namespace {
@@ -280,6 +282,57 @@ TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
         EXPECT_EQ(files, 1) << "folder first: " << folderFirst;
         EXPECT_EQ(folders, 1) << "folder first: " << folderFirst;
     }
+}
+
+TEST(SavingNames, FilesAndAFolderOfOneNameOfTheFullLengthAreAllSavedNumbered) {
+    // Names of 255 bytes leave no room for " (2)": the base must give way to the number.
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    const std::u16string longName = std::u16string(251, u'n') + u".TXT";
+    std::vector<TFatImageBuilder::TEntry> root;
+    const char* shortNames[] = {"NNNNNN~1TXT", "NNNNNN~2TXT", "NNNNNN~3TXT", "NNNNNN~4TXT"};
+    for (int i = 0; i < 4; ++i) {
+        const bool folder = i == 2;
+        const auto entry = TFatImageBuilder::ShortEntry(
+            shortNames[i], folder ? 0x10 : 0x20, static_cast<uint32_t>(2 + i), folder ? 0 : 7);
+        const auto lfn = TFatImageBuilder::LongNameEntries(longName, entry, false);
+        root.insert(root.end(), lfn.begin(), lfn.end());
+        root.push_back(entry);
+        image.Chain({static_cast<uint32_t>(2 + i)});
+    }
+    image.WriteEntries(image.RootSlot(0), root);
+    image.WriteDotEntries(4, 0);
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+
+    test::TTempDir out;
+    devices::TListView list;
+    volume.Root().FillList(list, false);
+    ASSERT_EQ(list.Items.size(), 4u);
+    // The files first, so that the folder is the one to take a number.
+    std::stable_partition(list.Items.begin(), list.Items.end(),
+                          [](const devices::TListItem& row) { return !row.Data->IsDirectory(); });
+    for (devices::TListItem& row : list.Items) {
+        row.Selected = true;
+    }
+    diskio::TStatusDialog dialog;
+    TScriptedDestination destination(out.Path());
+    fat::TSaveEnvironment environment{dialog, destination, {}};
+    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+    EXPECT_EQ(report.FilesSaved, 3u);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out.Path())) {
+        names.insert(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+    }
+    const std::string base(251, 'n');
+    EXPECT_EQ(names, (std::set<std::string>{base + ".TXT", base.substr(0, 247) + " (2).TXT",
+                                            base.substr(0, 247) + " (3).TXT",
+                                            base.substr(0, 247) + " (4).TXT/"}));
+
+    EXPECT_EQ(fat::NumberedName(std::string(255, 'x'), 12), std::string(250, 'x') + " (12)");
+    const std::string longExtension = "a." + std::string(200, 'e');
+    EXPECT_EQ(fat::NumberedName(longExtension, 2), longExtension.substr(0, 251) + " (2)")
+        << "an extension too long to keep gives way like a base";
 }
 
 TEST(SafeComponent, MakesEveryNameOneHarmlessPathComponent) {

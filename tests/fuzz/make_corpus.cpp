@@ -1,7 +1,8 @@
 // Writes the starting corpus of the fuzz targets: small byte-exact images with the layouts the
 // targets should start from (chains that loop or leave the volume, deleted and lost
 // folders, hostile names, partition chains). Run once with the corpus folder as argument;
-// the output is committed, so the replays never depend on this program.
+// the output is committed, so the replays never depend on this program. Inputs that a fuzz
+// run found at fault lie beside these seeds as reproducers.
 
 #include "support/fat_image_builder.h"
 

@@ -189,8 +189,45 @@ void FolderLoops() {
                {"DOCS (cluster 4) holds SELF -> 4 and SUB (5); SUB holds UP -> 4 and a deleted",
                 "folder that names SUB itself; the root holds ROOTLINK -> cluster 0 and a deleted",
                 "folder naming DOCS. Expected: folders that name themselves or an enclosing",
-                "folder are left out; ROOTLINK is left out (it would list the boot sector)."},
+                "folder are left out; ROOTLINK is left out (it would list the boot sector); a walk",
+                "goes into DOCS's cluster once, by the entry it meets first."},
                b);
+}
+
+void SharedFolders() {
+    // Every level names the next folder twice: a tree of 2^40 folders in 40 clusters.
+    constexpr uint32_t firstLevel = 3;
+    constexpr uint32_t levels = 40;
+    TFatImageBuilder b(SmallFat12());
+    b.WriteEntries(b.RootSlot(0),
+                   std::vector<TEntry>{
+                       TFatImageBuilder::ShortEntry("LEFT       ", AttrDir, firstLevel, 0),
+                       TFatImageBuilder::ShortEntry("RIGHT      ", AttrDir, firstLevel, 0),
+                   });
+    for (uint32_t cluster = firstLevel; cluster < firstLevel + levels; ++cluster) {
+        b.Chain({cluster});
+        b.WriteDotEntries(cluster, cluster == firstLevel ? 0 : cluster - 1);
+        const uint32_t next = cluster + 1;
+        if (cluster + 1 < firstLevel + levels) {
+            b.WriteEntries(b.ClusterSlot(cluster, 2),
+                           std::vector<TEntry>{
+                               TFatImageBuilder::ShortEntry("LEFT       ", AttrDir, next, 0),
+                               TFatImageBuilder::ShortEntry("RIGHT      ", AttrDir, next, 0),
+                           });
+        } else {
+            b.WriteEntry(b.ClusterSlot(cluster, 2),
+                         TFatImageBuilder::ShortEntry("DEEP    TXT", AttrFile, next, 12));
+            b.Chain({next});
+            Mark(b, next, "at the foot");
+        }
+    }
+    EmitVolume(
+        "shared_folders",
+        {"The root holds LEFT and RIGHT, both naming cluster 3; each of the clusters 3 to 41",
+         "holds LEFT and RIGHT naming the next, and cluster 42 holds DEEP.TXT: 2^40 paths",
+         "down. Expected: each folder is walked once, where a walk meets it first; the",
+         "other entries naming it are listed, not entered; everything ends at once."},
+        b);
 }
 
 void ExtendedPartitionLoop() {
@@ -381,6 +418,7 @@ int main(int argc, char** argv) {
     CyclicFileChain();
     CyclicDirectoryChain();
     FolderLoops();
+    SharedFolders();
     ExtendedPartitionLoop();
     BadGeometry("bytes_per_sector_zero", "The boot sector claims 0 bytes per sector.", 0, 1);
     BadGeometry("bytes_per_sector_huge", "The boot sector claims 32,768 bytes per sector.", 32768,
