@@ -231,6 +231,18 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
+/// Saves every row of a list of the live tree into folder, nobody at the screen.
+fat::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& list,
+                              const std::string& folder) {
+    for (devices::TListItem& row : list.Items) {
+        row.Selected = true;
+    }
+    diskio::TStatusDialog dialog;
+    TScriptedDestination destination(folder);
+    fat::TSaveEnvironment environment{dialog, destination, {}};
+    return fat::SaveItems(volume.Drive, list, false, environment);
+}
+
 TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
     using test::TFatImageBuilder;
     TFatImageBuilder image{test::TFatLayout{}};
@@ -260,13 +272,7 @@ TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
         if (list.Items[0].Data->IsDirectory() != folderFirst) {
             std::swap(list.Items[0], list.Items[1]);
         }
-        for (devices::TListItem& row : list.Items) {
-            row.Selected = true;
-        }
-        diskio::TStatusDialog dialog;
-        TScriptedDestination destination(out.Path());
-        fat::TSaveEnvironment environment{dialog, destination, {}};
-        const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+        const fat::TSaveReport report = SaveEveryRow(volume, list, out.Path());
         EXPECT_EQ(report.FilesSaved, 2u) << "folder first: " << folderFirst;
         int files = 0;
         int folders = 0;
@@ -312,13 +318,7 @@ TEST(SavingNames, FilesAndAFolderOfOneNameOfTheFullLengthAreAllSavedNumbered) {
     // The files first, so that the folder is the one to take a number.
     std::stable_partition(list.Items.begin(), list.Items.end(),
                           [](const devices::TListItem& row) { return !row.Data->IsDirectory(); });
-    for (devices::TListItem& row : list.Items) {
-        row.Selected = true;
-    }
-    diskio::TStatusDialog dialog;
-    TScriptedDestination destination(out.Path());
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+    const fat::TSaveReport report = SaveEveryRow(volume, list, out.Path());
     EXPECT_EQ(report.FilesSaved, 3u);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(out.Path())) {
