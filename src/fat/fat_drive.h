@@ -42,6 +42,7 @@ constexpr size_t TotalSectors32 = 32;    // 32 bits
 constexpr size_t SectorsPerFat32 = 36;   // 32 bits
 constexpr size_t VolumeLabel16 = 43;     // 11 bytes
 constexpr size_t RootCluster32 = 44;     // 32 bits
+constexpr size_t BackupBoot32 = 50;      // 16 bits: sectors from the boot sector to its copy
 constexpr size_t VolumeLabel32 = 71;     // 11 bytes
 constexpr size_t RecordBytes = 90;
 } // namespace Boot

@@ -36,8 +36,6 @@ using platform::TSystemFamily;
 
 /// No hostile size field may make a saved file larger than this.
 constexpr rlim_t FileSizeLimit = 64u << 20;
-/// Where a FAT32 boot sector says its backup copy lies (in sectors after it).
-constexpr size_t BackupBootSectorField = 50;
 /// Log lines kept in an outcome; the rest are counted.
 constexpr size_t LoggedLines = 40;
 
@@ -155,12 +153,13 @@ fat::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& categor
 /// thousands of them and each as large as the volume, so exploring it shows nothing new.
 int BackupBootSectorOf(const devices::TDriveList& drives, int index) {
     const auto& copy = static_cast<const fat::TFATdrive&>(*drives.Items(index));
+    // Only a lost drive found at a boot sector (flags: lost, not rebuilt) can be such a copy.
     if (copy.FATType != fat::Fat32 || (copy.Flags & 3) != 1) {
         return -1;
     }
     for (int i = 0; i < index; ++i) {
         const auto& drive = static_cast<const fat::TFATdrive&>(*drives.Items(i));
-        const uint32_t backupSector = fat::LoadLE16(drive.BootRecord, BackupBootSectorField);
+        const uint32_t backupSector = fat::LoadLE16(drive.BootRecord, fat::Boot::BackupBoot32);
         if (drive.Device == copy.Device && drive.BootRecord == copy.BootRecord &&
             backupSector != 0 && drive.VolumeStart + backupSector == copy.VolumeStart) {
             return i;
