@@ -20,6 +20,7 @@
 #include "diskio/options.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_analyser.h"
+#include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
@@ -1028,10 +1029,9 @@ void TMainForm::ViewSelected(bool hex) {
     for (unsigned n = 1; n <= drive.NumberOfFATs(); ++n) {
         FATSelectDialog->ComboBoxFAT->addItem(QString("FAT %1").arg(n));
     }
+    const devices::TCustomItem* items[] = {&file};
     FATSelectDialog->ComboBoxFAT->setCurrentIndex(
-        TreeModel->DeletedModeOf(CurrentNode)
-            ? 0
-            : std::min<int>(drive.FATInUse, drive.NumberOfFATs()));
+        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode)));
     if (!FATSelectDialog->Execute()) {
         return;
     }

@@ -30,10 +30,12 @@ struct TCliContext {
 
 /// Detects devices and drives once per run.
 void EnsureDetected(TCliContext& context);
-/// Parses a device index; prints a message and returns false when there is no such device.
-bool ParseDeviceIndex(TCliContext& context, const std::string& text, devices::TDevice*& device);
-/// Parses a drive index and refuses a drive whose boot sector could not be read.
-bool ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& drive);
+/// Parses a device index: ExitDone, ExitUsage (and a message) when the text is not a number,
+/// ExitFailed when there is no such device.
+int ParseDeviceIndex(TCliContext& context, const std::string& text, devices::TDevice*& device);
+/// Parses a drive index as ParseDeviceIndex does, and fails for a drive whose boot sector
+/// could not be read.
+int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& drive);
 /// Splits "--name value" options from the positional arguments. Returns false (after a
 /// usage message) on an unknown option.
 bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,

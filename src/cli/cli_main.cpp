@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 #include "cli/terminal_ports.h"
 #include "diskio/logical_disk_io.h"
+#include "diskio/shared_helpers.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
 
@@ -102,13 +103,15 @@ int Run(std::vector<std::string> args) {
             context.Quiet = true;
         } else if (arg == "--skip-bad-clusters") {
             context.SkipBadClusters = true;
-        } else if (arg == "--fat-in-use" && i + 1 < args.size()) {
-            const int n = std::atoi(args[++i].c_str());
-            if (n < 0 || n > 255) {
-                cli::Fail("--fat-in-use takes 0 to 255");
+        } else if (arg == "--fat-in-use") {
+            const std::optional<uint64_t> n =
+                i + 1 < args.size() ? diskio::ParseDecimal(args[++i], 255) : std::nullopt;
+            if (!n) {
+                cli::Fail("--fat-in-use takes 0 (no FAT, consecutive clusters) to 255, not '" +
+                          (i < args.size() && args[i] != arg ? args[i] : std::string()) + "'");
                 return cli::ExitUsage;
             }
-            context.FatInUse = static_cast<uint8_t>(n);
+            context.FatInUse = static_cast<uint8_t>(*n);
         } else {
             rest.push_back(arg);
         }

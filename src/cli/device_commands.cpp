@@ -3,6 +3,7 @@
 #include "devices/device.h"
 #include "diskio/logical_disk_io.h"
 #include "diskio/physical_disk_io.h"
+#include "diskio/shared_helpers.h"
 #include "diskio/status_dialog.h"
 #include "fat/fat_drive.h"
 
@@ -35,42 +36,49 @@ void EnsureDetected(TCliContext& context) {
 
 namespace {
 bool ParseIndex(const std::string& text, int count, int& index) {
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value >= count) {
+    const std::optional<uint64_t> value = diskio::ParseDecimal(text, 0x7FFFFFFF);
+    if (!value || *value >= static_cast<uint64_t>(count)) {
         return false;
     }
-    index = static_cast<int>(value);
+    index = static_cast<int>(*value);
     return true;
 }
 } // namespace
 
-bool ParseDeviceIndex(TCliContext& context, const std::string& text, devices::TDevice*& device) {
+int ParseDeviceIndex(TCliContext& context, const std::string& text, devices::TDevice*& device) {
+    if (!diskio::ParseDecimal(text, 0x7FFFFFFF)) {
+        Fail("'" + text + "' is not a device number");
+        return ExitUsage;
+    }
     EnsureDetected(context);
     int index = 0;
     if (!ParseIndex(text, context.Session.DeviceList.Count(), index)) {
         Fail("no device " + text + " (the device list has " +
              std::to_string(context.Session.DeviceList.Count()) + ")");
-        return false;
+        return ExitFailed;
     }
     device = context.Session.DeviceList.Items(index);
-    return true;
+    return ExitDone;
 }
 
-bool ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& drive) {
+int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& drive) {
+    if (!diskio::ParseDecimal(text, 0x7FFFFFFF)) {
+        Fail("'" + text + "' is not a drive number");
+        return ExitUsage;
+    }
     EnsureDetected(context);
     int index = 0;
     if (!ParseIndex(text, context.Session.DriveList.Count(), index)) {
         Fail("no drive " + text + " (the drive list has " +
              std::to_string(context.Session.DriveList.Count()) + ")");
-        return false;
+        return ExitFailed;
     }
     drive = static_cast<fat::TFATdrive*>(context.Session.DriveList.Items(index));
     if (!drive->RootDir) {
         Fail("drive " + text + " cannot be opened: its boot sector could not be read");
-        return false;
+        return ExitFailed;
     }
-    return true;
+    return ExitDone;
 }
 
 bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
@@ -122,8 +130,8 @@ int CommandDriveInfo(TCliContext& context, const std::vector<std::string>& args)
         return ExitUsage;
     }
     devices::TDevice* device = nullptr;
-    if (!ParseDeviceIndex(context, args[0], device)) {
-        return ExitFailed;
+    if (const int status = ParseDeviceIndex(context, args[0], device); status != ExitDone) {
+        return status;
     }
     // The numbers are read afresh from the geometry query; a failed query shows zeros.
     diskio::TDiskGeometry geometry;

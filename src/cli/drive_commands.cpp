@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 #include "devices/device.h"
 #include "diskio/shared_helpers.h"
+#include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/fat_stream.h"
@@ -125,35 +126,37 @@ void ListFolder(fat::TFATDirectory& folder, const std::string& path, bool delete
     }
 }
 
-/// Resolves DRIVE PATH for the commands that read one file.
-bool ResolveFile(TCliContext& context, const std::vector<std::string>& positional,
-                 fat::TFATdrive*& drive, fat::TFATFile*& file, bool& deletedMode) {
-    if (!ParseDrive(context, positional[0], drive)) {
-        return false;
+/// Resolves DRIVE PATH for the commands that read one file: an exit status.
+int ResolveFile(TCliContext& context, const std::vector<std::string>& positional,
+                fat::TFATdrive*& drive, fat::TFATFile*& file, bool& deletedMode) {
+    if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
+        return status;
     }
     devices::TCustomItem* item = fat::FindItemByPath(*drive, positional[1], deletedMode);
     if (!item || item->IsDirectory()) {
         Fail("no file '" + positional[1] + "' on drive " + positional[0]);
-        return false;
+        return ExitFailed;
     }
     file = static_cast<fat::TFATFile*>(item);
-    return true;
+    return ExitDone;
 }
 
-/// The FAT choice: --fat N, else what the window preselects (none under "Deleted").
+/// The FAT choice: --fat N, else what the window preselects for the file. False (a usage
+/// error) for a choice the drive does not have.
 bool FatChoiceOf(const std::vector<std::pair<std::string, std::string>>& options,
-                 const fat::TFATdrive& drive, bool deletedMode, uint8_t& choice) {
-    choice = deletedMode ? 0 : drive.FATInUse;
+                 const fat::TFATdrive& drive, const fat::TFATFile& file, bool deletedMode,
+                 uint8_t& choice) {
+    const devices::TCustomItem* items[] = {&file};
+    choice = fat::DefaultFATChoice(drive, items, deletedMode);
     for (const auto& [name, value] : options) {
         if (name == "--fat") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 0 || n > drive.NumberOfFATs()) {
+            const std::optional<uint64_t> n = diskio::ParseDecimal(value, drive.NumberOfFATs());
+            if (!n) {
                 Fail("--fat takes 0 (no FAT, consecutive clusters) to " +
-                     std::to_string(drive.NumberOfFATs()));
+                     std::to_string(drive.NumberOfFATs()) + ", not '" + value + "'");
                 return false;
             }
-            choice = static_cast<uint8_t>(n);
+            choice = static_cast<uint8_t>(*n);
         }
     }
     return true;
@@ -171,9 +174,12 @@ bool OpenFileArguments(TCliContext& context, const std::vector<std::string>& arg
         return false;
     }
     bool deletedMode = false;
-    if (!ResolveFile(context, positional, drive, file, deletedMode) ||
-        !FatChoiceOf(options, *drive, deletedMode, choice)) {
-        status = ExitFailed;
+    status = ResolveFile(context, positional, drive, file, deletedMode);
+    if (status != ExitDone) {
+        return false;
+    }
+    if (!FatChoiceOf(options, *drive, *file, deletedMode, choice)) {
+        status = ExitUsage;
         return false;
     }
     return true;
@@ -212,8 +218,8 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
         ls.Json = ls.Json || option.first == "--json";
     }
     fat::TFATdrive* drive = nullptr;
-    if (!ParseDrive(context, positional[0], drive)) {
-        return ExitFailed;
+    if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
+        return status;
     }
     const std::string path = positional.size() > 1 ? positional[1] : "Root";
     bool deletedMode = false;

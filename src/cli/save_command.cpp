@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 #include "cli/terminal_ports.h"
+#include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
 #include "fat/saving.h"
@@ -24,13 +25,13 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         if (name == "--to") {
             folder = value;
         } else if (name == "--fat") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 0 || n > 255) {
-                Fail("--fat takes 0 (no FAT, consecutive clusters) or a FAT copy number");
+            const std::optional<uint64_t> n = diskio::ParseDecimal(value, 255);
+            if (!n) {
+                Fail("--fat takes 0 (no FAT, consecutive clusters) or a FAT copy number, not '" +
+                     value + "'");
                 return ExitUsage;
             }
-            fatChoice = static_cast<int>(n);
+            fatChoice = static_cast<int>(*n);
         } else if (name == "--existing") {
             if (value == "ask") {
                 policy = TExistingPolicy::epAsk;
@@ -53,8 +54,8 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         return ExitFailed;
     }
     fat::TFATdrive* drive = nullptr;
-    if (!ParseDrive(context, positional[0], drive)) {
-        return ExitFailed;
+    if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
+        return status;
     }
     // The rows to save, as if selected in the list; they must lie under one category mode.
     devices::TListView list;
@@ -96,6 +97,9 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     std::printf("%llu files, %llu bytes saved to %s\n",
                 static_cast<unsigned long long>(report.FilesSaved),
                 static_cast<unsigned long long>(report.BytesSaved), folder.c_str());
+    if (report.Refused) {
+        return ExitFailed;
+    }
     if (dialog.Cancelled) {
         Fail("saving was cancelled");
         return ExitFailed;

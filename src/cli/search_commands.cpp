@@ -3,6 +3,7 @@
 #include "devices/device.h"
 #include "diskio/options.h"
 #include "diskio/range_model.h"
+#include "diskio/shared_helpers.h"
 #include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
@@ -17,13 +18,12 @@ namespace tw::cli {
 namespace {
 
 bool ParseNumber(const std::string& text, uint32_t& value) {
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || n > 0xFFFFFFFFull || text[0] == '-') {
+    const std::optional<uint64_t> n = diskio::ParseDecimal(text, 0xFFFFFFFFu);
+    if (!n) {
         Fail("'" + text + "' is not a number from 0 to 4294967295");
         return false;
     }
-    value = static_cast<uint32_t>(n);
+    value = static_cast<uint32_t>(*n);
     return true;
 }
 
@@ -80,8 +80,8 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
         }
     }
     fat::TFATdrive* drive = nullptr;
-    if (!ParseDrive(context, positional[0], drive)) {
-        return ExitFailed;
+    if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
+        return status;
     }
     const bool savedOption = diskio::Options().FindLostFiles;
     diskio::Options().FindLostFiles = findFiles;
@@ -105,8 +105,8 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
         return ExitUsage;
     }
     devices::TDevice* device = nullptr;
-    if (!ParseDeviceIndex(context, positional[0], device)) {
-        return ExitFailed;
+    if (const int status = ParseDeviceIndex(context, positional[0], device); status != ExitDone) {
+        return status;
     }
     uint32_t first = 0;
     uint32_t last = device->TotalSectors == 0 ? 0 : device->TotalSectors - 1;
@@ -132,8 +132,8 @@ int CommandFind(TCliContext& context, const std::vector<std::string>& args) {
         return ExitUsage;
     }
     fat::TFATdrive* drive = nullptr;
-    if (!ParseDrive(context, args[0], drive)) {
-        return ExitFailed;
+    if (const int status = ParseDrive(context, args[0], drive); status != ExitDone) {
+        return status;
     }
     TImmediateFind dialog(args[1]);
     fat::FindByName(*drive, dialog);

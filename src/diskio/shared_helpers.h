@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tw::diskio {
 
@@ -31,6 +33,13 @@ std::string WideToShortString(std::span<const uint16_t> chars, uint8_t max);
 /// two lengths, however many stars the pattern holds.
 bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t joker,
                    bool caseSensitive, char32_t star);
+
+/// The value of text when it is decimal digits only (no sign, blank or other character) and
+/// at most max; nothing otherwise.
+std::optional<uint64_t> ParseDecimal(std::string_view text, uint64_t max);
+
+/// A byte count for people: "512 bytes", "1.5 KB", "61.2 GB" (units of 1024, one decimal).
+std::string ByteSizeText(uint64_t bytes);
 
 /// Decimal digits of n, without sign or separators.
 std::string UIntToText(uint32_t n);

@@ -1,5 +1,6 @@
 // Directory entries of a FAT volume: raw records, long names, and entries with their names.
 #include "diskio/log.h"
+#include "fat/entry_plausibility.h"
 #include "fat/fat_drive.h"
 #include "platform/text_codec.h"
 
@@ -48,7 +49,7 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
                             3);
                 return false;
             }
-            if (!ChainStep(position)) {
+            if (!ChainStep(position) || (FATInUse == 0 && !ContinuesFolder(position.Cluster))) {
                 return false;
             }
             position.Index = 0;
@@ -62,6 +63,28 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
     std::copy_n(m_DirCache.Data.begin() + static_cast<std::ptrdiff_t>(offset), 32, entry.begin());
     ++position.Index;
     return true;
+}
+
+bool TFATdrive::ContinuesFolder(uint32_t cluster) {
+    // Without a chain, the cluster after a folder's is as likely a file's as the folder's
+    // own: it is taken only when it reads as directory entries, so that a folder never runs
+    // on into file data and lists its bytes as entries.
+    const uint32_t spc = SectorsPerCluster();
+    m_FolderProbe.resize(size_t{spc} * VolumeSectorBytes);
+    const uint64_t sector = ClusterToSector(cluster);
+    if (spc == 0 || sector + spc > 0x100000000ull ||
+        !ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(spc), true,
+                     m_FolderProbe.data())) {
+        return false;
+    }
+    const uint64_t dataBytes = uint64_t{ClusterCount} * BytesPerCluster;
+    if (JudgeDirectoryRecords(m_FolderProbe, dataBytes, ClusterCount) == TDirEvidence::Entries) {
+        return true;
+    }
+    diskio::Log("folder read without a chain ends before cluster " + std::to_string(cluster) +
+                    ", which holds no directory entries",
+                3);
+    return false;
 }
 
 bool TFATdrive::ReadLongName(TDirPosition& position, TEntryBytes& entry, std::string& name) {

@@ -62,10 +62,11 @@ void TFATDirectory::ExpandNode(devices::TTreeView& /*tree*/, devices::TTreeNode&
 namespace {
 
 std::string ConditionText(const devices::TCustomItem& item) {
-    if (!item.IsDeleted()) {
-        return {};
+    // A live entry is judged only when it is damaged (it claims more than its volume holds).
+    if (item.Condition == devices::ConditionPoor) {
+        return "poor";
     }
-    return item.Condition == devices::ConditionPoor ? "poor" : "good";
+    return item.IsDeleted() ? "good" : "";
 }
 
 std::string TypeText(const devices::TCustomItem& item) {

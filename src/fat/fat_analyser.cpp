@@ -3,6 +3,7 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
 #include "diskio/log.h"
+#include "fat/entry_plausibility.h"
 #include "fat/fat_drive.h"
 
 #include <algorithm>
@@ -210,60 +211,6 @@ bool PassesAsFAT(std::span<const std::byte> data, uint8_t fatType, bool isStart,
         i = j;
     }
     return true;
-}
-
-/// Seconds / 2, minutes and hours of a packed time are in range (0 = not set).
-bool IsPlausibleTime(uint16_t time) {
-    return time == 0 || ((time & 0x1F) <= 29 && ((time >> 5) & 0x3F) <= 59 && (time >> 11) <= 23);
-}
-
-/// Day and month of a packed date are in range (0 = not set); the year is not tested.
-bool IsPlausibleDate(uint16_t date) {
-    if (date == 0) {
-        return true;
-    }
-    const unsigned day = date & 0x1F;
-    const unsigned month = (date >> 5) & 0x0F;
-    return day >= 1 && month >= 1 && month <= 12;
-}
-
-/// Name bytes a short entry cannot hold: the quote, * + , . / : ; < = > ? [ \ ] and |.
-bool IsForbiddenNameByte(uint8_t b) {
-    return b == 0x22 || (b >= 0x2A && b <= 0x2C) || b == 0x2E || b == 0x2F ||
-           (b >= 0x3A && b <= 0x3F) || (b >= 0x5B && b <= 0x5D) || b == 0x7C;
-}
-
-bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit, uint32_t clusterCount) {
-    for (size_t i = 0; i < 11; ++i) {
-        const uint8_t b = ByteAt(e, Entry::Name + i);
-        if (b < 0x20) {
-            if (!(i == 0 && b == EscapedE5)) {
-                return false;
-            }
-        } else if (b <= 0x7F && IsForbiddenNameByte(b)) {
-            return false;
-        }
-    }
-    const uint8_t attributes = AttributesOf(e);
-    const uint64_t cluster = FirstClusterOf(e);
-    if ((attributes & Attribute::VolumeLabel) != 0) {
-        if (cluster != 0) {
-            return false;
-        }
-    } else if (cluster < 2 || cluster > uint64_t{clusterCount} + 1) {
-        return false;
-    }
-    if ((attributes & 0xC0) != 0) {
-        return false;
-    }
-    if (LoadLE32(e, Entry::FileSize) / 512 > dataSectorLimit) {
-        return false;
-    }
-    return IsPlausibleTime(LoadLE16(e, Entry::WriteTime)) &&
-           IsPlausibleTime(LoadLE16(e, Entry::CreationTime)) &&
-           IsPlausibleDate(LoadLE16(e, Entry::WriteDate)) &&
-           IsPlausibleDate(LoadLE16(e, Entry::CreationDate)) &&
-           IsPlausibleDate(LoadLE16(e, Entry::LastAccessDate));
 }
 
 bool IsLabelLike(const TEntryBytes& e) {

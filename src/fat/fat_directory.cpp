@@ -19,6 +19,16 @@ uint8_t JudgeCondition(TFATdrive& drive, uint32_t firstCluster) {
     return devices::ConditionPoor;
 }
 
+/// The entry's size fits the volume's data area and its data starts inside the volume (an
+/// empty file has no cluster). An entry that fails is damaged, live or deleted.
+bool HasRoomInVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t claimedSize) {
+    if (drive.ReadableSize(claimedSize) < claimedSize) {
+        return false;
+    }
+    return claimedSize == 0 ? firstCluster == 0 || drive.IsValidCluster(firstCluster)
+                            : drive.IsValidCluster(firstCluster);
+}
+
 } // namespace
 
 TFATdrive& TFATDirectory::FatDrive() const {
@@ -132,7 +142,8 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
             file->Drive = &drive;
             file->FirstCluster = cluster;
             file->Attributes = attributes;
-            file->Size = LoadLE32(entry, Entry::FileSize);
+            const uint32_t claimedSize = LoadLE32(entry, Entry::FileSize);
+            file->Size = drive.ReadableSize(claimedSize);
             file->Time = LoadLE16(entry, Entry::WriteTime);
             file->Date = LoadLE16(entry, Entry::WriteDate);
             file->Name = name.Text;
@@ -141,6 +152,9 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
             if (deleted) {
                 file->Status |= devices::StatusDeleted;
                 file->Condition = JudgeCondition(drive, cluster);
+            }
+            if (!HasRoomInVolume(drive, cluster, claimedSize)) {
+                file->Condition = devices::ConditionPoor;
             }
             Children->push_back(std::move(file));
         }

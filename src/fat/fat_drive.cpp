@@ -127,19 +127,32 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     }
     Name = platform::DecodeOemText(label);
 
-    // A wiped first FAT (a quick format) leaves directories readable only as consecutive
-    // clusters.
-    const uint64_t n = std::min<uint64_t>(16, LastCluster());
-    bool used = false;
-    for (uint64_t c = 2; c <= n && !used; ++c) {
-        const uint32_t v = GetFAT(static_cast<uint32_t>(c), 0);
-        used = v != RootCluster && ClassifyFATValue(FATType, v) == FatLink;
-    }
-    if (!used) {
+    if (!FirstFATSectorInUse()) {
         Flags |= 4;
         FATInUse = 0;
     }
     return true;
+}
+
+bool TFATdrive::FirstFATSectorInUse() {
+    // A quick format wipes the FAT and leaves directories readable only as consecutive
+    // clusters. Any allocated entry in the first FAT sector tells a FAT in use: on a
+    // populated volume the first clusters may all be one-cluster folders and files, whose
+    // entries are ends of chains rather than links. The root cluster of FAT32 is allocated
+    // by the format itself, so its entry proves nothing.
+    const uint64_t entriesInSector = FATType == Fat32   ? VolumeSectorBytes / 4
+                                     : FATType == Fat16 ? VolumeSectorBytes / 2
+                                                        : VolumeSectorBytes * 2 / 3;
+    const uint64_t last = std::min<uint64_t>(entriesInSector - 1, LastCluster());
+    for (uint64_t c = 2; c <= last; ++c) {
+        if (FATType == Fat32 && c == RootCluster) {
+            continue;
+        }
+        if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), 0)) != FatFree) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TFATdrive::CreateCategories() {

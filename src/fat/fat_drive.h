@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tw::fat {
 
@@ -119,6 +120,9 @@ public:
     /// the values cannot describe a volume this program reads.
     bool ParseBootSector(std::span<const std::byte> bootRecord, bool quiet);
     void CreateCategories();
+    /// Some cluster in the first sector of the first FAT is allocated (the FAT32 root's
+    /// own entry aside): the volume has a FAT to follow, rather than a quick-formatted one.
+    [[nodiscard]] bool FirstFATSectorInUse();
     [[nodiscard]] uint32_t ClusterToSector(uint32_t cluster) const;
     /// The FAT entry of cluster in copy copyIndex (from 0); 0 on error.
     [[nodiscard]] uint32_t GetFAT(uint32_t cluster, uint32_t copyIndex);
@@ -141,6 +145,9 @@ public:
     /// Reads the run of long-name entries that starts with entry; on success entry is the
     /// entry that followed the run.
     bool ReadLongName(TDirPosition& position, TEntryBytes& entry, std::string& name);
+    /// The cluster reads as directory entries, so that a folder read without a chain may go
+    /// on into it. Logs at level 3 where a folder ends for want of it.
+    bool ContinuesFolder(uint32_t cluster);
     /// The first two entries at the position are the directories "." and "..".
     bool StartsWithDotEntries(uint32_t cluster, uint32_t sector);
 
@@ -179,6 +186,7 @@ private:
     TSectorCache m_FatCache;
     TSectorCache m_DirCache;
     TSectorCache m_FileCache;
+    std::vector<std::byte> m_FolderProbe;
 };
 
 } // namespace tw::fat

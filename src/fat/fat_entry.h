@@ -17,6 +17,7 @@ namespace Entry {
 constexpr size_t Name = 0;              // 8 bytes, space-padded; byte 0: 0x00 end, 0xE5 deleted
 constexpr size_t Extension = 8;         // 3 bytes, space-padded
 constexpr size_t Attributes = 11;       // 1 byte
+constexpr size_t CaseFlags = 12;        // 1 byte, Windows NT: see CaseFlag
 constexpr size_t CreationTime = 14;     // 16 bits
 constexpr size_t CreationDate = 16;     // 16 bits
 constexpr size_t LastAccessDate = 18;   // 16 bits
@@ -46,6 +47,13 @@ constexpr uint8_t Directory = 0x10;
 constexpr uint8_t Archive = 0x20;
 constexpr uint8_t LongName = 0x0F;
 } // namespace Attribute
+
+/// Bits of Entry::CaseFlags: a short name without a long name whose base or extension is
+/// all lower case is stored upper case with these bits set (Windows NT, Linux).
+namespace CaseFlag {
+constexpr uint8_t LowerBase = 0x08;
+constexpr uint8_t LowerExtension = 0x10;
+} // namespace CaseFlag
 
 constexpr uint8_t DeletedMarker = 0xE5;
 /// A live name whose first byte really is 0xE5 stores 0x05 there.
@@ -88,7 +96,7 @@ struct TEntryName {
 };
 
 /// The short name decoded for display: a deleted entry's marker is dropped (and noted), a
-/// live 0x05 stands for 0xE5, then the space rule and the OEM code page.
+/// live 0x05 stands for 0xE5, then the space rule, the OEM code page and the lower-case bits.
 TEntryName DecodeShortName(const TEntryBytes& entry);
 
 } // namespace tw::fat

@@ -4,6 +4,7 @@
 #include "diskio/physical_disk_io.h"
 #include "diskio/shared_helpers.h"
 #include "diskio/status_dialog.h"
+#include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/safe_name.h"
@@ -37,7 +38,28 @@ std::string SafeDisplayName(const devices::TCustomItem& item) {
     return SafeComponent(devices::ReplaceDeletedChar(item));
 }
 
+/// The counted total fits the destination's free space (a network file system is not
+/// asked). When it does not, one message says so, and nothing is to be written: a save that
+/// cannot fit would only fill the disk.
+bool FitsDestination(const std::string& folder, uint64_t total) {
+    if (platform::IsNetworkFileSystem(folder)) {
+        return true;
+    }
+    const uint64_t free = platform::FreeBytesAt(folder);
+    if (free >= total) {
+        return true;
+    }
+    Ask("Not enough free space on drive " + diskio::DriveRootOf(folder) + ": saving to " + folder +
+            " needs " + diskio::ByteSizeText(total) + ", " + diskio::ByteSizeText(free) + " free.",
+        TPromptIcon::piError, TPromptButtons::pbOK);
+    return false;
+}
+
 } // namespace
+
+void TSaveRun::Refuse() {
+    m_Report.Refused = true;
+}
 
 TSaveRun::TSaveRun(TFATdrive& drive, diskio::TStatusDialog& dialog, uint8_t fatChoice,
                    bool deletedMode)
@@ -271,7 +293,13 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     for (unsigned n = 1; n <= drive.NumberOfFATs(); ++n) {
         destination.FATChoices.push_back("FAT " + std::to_string(n));
     }
-    destination.SelectedFAT = deletedMode ? 0 : std::min<int>(drive.FATInUse, drive.NumberOfFATs());
+    std::vector<devices::TCustomItem*> items;
+    for (devices::TListItem* row : list.SelectedItems()) {
+        if (row->Data) {
+            items.push_back(row->Data);
+        }
+    }
+    destination.SelectedFAT = DefaultFATChoice(drive, items, deletedMode);
     if (!destination.Execute()) {
         return {};
     }
@@ -285,12 +313,6 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         folder += '/';
     }
 
-    std::vector<devices::TCustomItem*> items;
-    for (devices::TListItem* row : list.SelectedItems()) {
-        if (row->Data) {
-            items.push_back(row->Data);
-        }
-    }
     diskio::TStatusDialog& dialog = environment.Dialog;
     if (environment.EnableMainWindow) {
         environment.EnableMainWindow(false);
@@ -303,7 +325,9 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     run.CountBytes(items, total);
     dialog.Total = total;
     dialog.UpdateInterval = 0;
-    if (!run.Cancelled()) {
+    if (!run.Cancelled() && !FitsDestination(folder, total)) {
+        run.Refuse();
+    } else if (!run.Cancelled()) {
         for (devices::TCustomItem* item : items) {
             const bool goOn = item->IsDirectory()
                                   ? run.SaveDirectory(static_cast<TFATDirectory&>(*item), folder,

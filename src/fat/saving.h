@@ -48,6 +48,8 @@ struct TSaveReport {
     uint64_t FilesSaved = 0;
     uint64_t BytesSaved = 0;
     std::vector<std::string> SavedPaths;
+    /// The run wrote nothing: the selection does not fit the destination's free space.
+    bool Refused = false;
 };
 
 /// One save run: the answers of its questions hold until it ends.
@@ -64,6 +66,8 @@ public:
     bool CountBytes(const std::vector<devices::TCustomItem*>& items, uint64_t& total);
     [[nodiscard]] const TSaveReport& Report() const { return m_Report; }
     [[nodiscard]] bool Cancelled() const;
+    /// Notes that the run saves nothing at all (the user was told why).
+    void Refuse();
 
     bool ReplaceAllFiles = false;
     bool AllFolders = false;

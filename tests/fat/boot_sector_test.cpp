@@ -134,7 +134,9 @@ TEST(GetFAT, ClearsTheTopBitsOfFat32EntriesAndRefusesClustersOutsideTheVolume) {
     EXPECT_EQ(volume.Drive.GetFAT(static_cast<uint32_t>(volume.Drive.LastCluster()) + 1, 0), 0u);
 }
 
-TEST(ParseBootSector, TakesAFatWithoutLinksAmongItsFirstClustersForWiped) {
+TEST(ParseBootSector, TakesAFatForWipedOnlyWhenItsFirstSectorIsFree) {
+    // A populated volume may begin with one-cluster folders and files, whose entries are ends
+    // of chains: any allocated entry in the first FAT sector means the FAT is in use.
     struct TCase {
         const char* What;
         uint32_t Cluster;
@@ -142,9 +144,10 @@ TEST(ParseBootSector, TakesAFatWithoutLinksAmongItsFirstClustersForWiped) {
         bool Wiped;
     };
     for (const TCase& c :
-         {TCase{"all free", 0, 0, true}, TCase{"only end-of-chain marks", 5, 0xFFF, true},
-          TCase{"only bad marks", 6, 0xFF7, true}, TCase{"a link at cluster 16", 16, 17, false},
-          TCase{"a link at cluster 17 only", 17, 18, true}}) {
+         {TCase{"all free", 0, 0, true}, TCase{"one end-of-chain mark", 5, 0xFFF, false},
+          TCase{"one bad mark", 6, 0xFF7, false}, TCase{"a link at cluster 16", 16, 17, false},
+          TCase{"the last entry of the first sector", 340, 0xFFF, false},
+          TCase{"only past the first sector", 341, 0xFFF, true}}) {
         SCOPED_TRACE(c.What);
         TFatImageBuilder image(Floppy());
         if (c.Cluster != 0) {
@@ -157,20 +160,26 @@ TEST(ParseBootSector, TakesAFatWithoutLinksAmongItsFirstClustersForWiped) {
     }
 }
 
-TEST(ParseBootSector, DoesNotCountAFat32LinkToTheRootClusterAsUse) {
+TEST(ParseBootSector, DoesNotCountTheFat32RootClustersOwnEntryAsUse) {
     TFatLayout layout;
     layout.FatBits = 32;
     layout.RootEntries = 0;
     layout.ReservedSectors = 4;
     layout.SectorsPerFat = 520;
     layout.TotalSectors = 4 + 2 * 520 + 66000;
-    layout.RootCluster = 2;
-    TFatImageBuilder image(layout);
-    image.SetFat(9, 2); // the value equals the root cluster
-    test::TBuiltVolume volume(image.Take());
-    ASSERT_TRUE(volume.Opened);
-    EXPECT_EQ(volume.Drive.FATInUse, 0);
-    EXPECT_NE(volume.Drive.Flags & 4, 0);
+    layout.RootCluster = 9;
+    for (const bool fileAfterFormat : {false, true}) {
+        SCOPED_TRACE(fileAfterFormat ? "a file written after the format" : "just formatted");
+        TFatImageBuilder image(layout);
+        image.SetFat(9, 0x0FFFFFFF); // the format allocates the root folder
+        if (fileAfterFormat) {
+            image.SetFat(10, 0x0FFFFFFF);
+        }
+        test::TBuiltVolume volume(image.Take());
+        ASSERT_TRUE(volume.Opened);
+        EXPECT_EQ(volume.Drive.FATInUse, fileAfterFormat ? 1 : 0);
+        EXPECT_EQ((volume.Drive.Flags & 4) != 0, !fileAfterFormat);
+    }
 }
 
 } // namespace

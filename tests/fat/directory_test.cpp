@@ -1,10 +1,12 @@
 // Directories no formatter makes: cycles, folders naming their ancestors, full fixed roots,
 // long-name runs, escaped and hostile names, and the condition of deleted items.
+#include "fat/entry_plausibility.h"
 #include "fat/volume_fixture.h"
 #include "platform/text_codec.h"
 #include "support/fat_image_builder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tw {
 namespace {
@@ -290,6 +292,166 @@ TEST(DriveTree, MarksTheDeletedNodeForADeletedFolderTheRootDoesNotShow) {
     ASSERT_EQ(tree.DeletedNode->Children.size(), 1u) << "a second expansion adds nothing";
     EXPECT_EQ(tree.DeletedNode->Children[0]->Text, "_LD");
     EXPECT_EQ(tree.DeletedNode->Children[0]->ImageIndex, devices::ImageIndex::DeletedFolder);
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw {
+namespace {
+
+using test::TFatImageBuilder;
+using test::TFatLayout;
+
+constexpr uint8_t AFile = 0x20;
+constexpr uint8_t AFolder = 0x10;
+
+/// Entries name0..nameN-1 (files of 100 bytes at cluster 40 + i) from slot `first` on.
+void WriteFiles(TFatImageBuilder& image, uint32_t cluster, uint32_t first, uint32_t count,
+                const std::string& prefix) {
+    for (uint32_t i = 0; i < count; ++i) {
+        image.WriteEntry(image.ClusterSlot(cluster, first + i),
+                         TFatImageBuilder::ShortEntry(prefix + std::to_string(i), AFile, 40 + i,
+                                                      100));
+    }
+}
+
+TEST(FolderWithoutChain, TakesTheNextClusterOnlyWhenItHoldsDirectoryEntries) {
+    // A quick-formatted volume: every folder is read as consecutive clusters. SUB (cluster 3)
+    // is followed by a text file's cluster; LONG (6, 7) fills two clusters and is followed by
+    // the first cluster of OTHER (8), which starts with "." and "..".
+    TFatImageBuilder image{TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("SUB", AFolder, 3, 0),
+                           TFatImageBuilder::ShortEntry("NOTES   TXT", AFile, 4, 512),
+                           TFatImageBuilder::ShortEntry("LONG", AFolder, 6, 0),
+                           TFatImageBuilder::ShortEntry("OTHER", AFolder, 8, 0)});
+    image.WriteDotEntries(3, 0);
+    WriteFiles(image, 3, 2, 2, "S");
+    std::string text;
+    while (text.size() < 512) {
+        text += "Minutes of the meeting, item 4: the budget. ";
+    }
+    image.WriteBytes(image.ClusterOffset(4), std::as_bytes(std::span(text.data(), 512)));
+    image.WriteDotEntries(6, 0);
+    WriteFiles(image, 6, 2, 14, "L");
+    const auto deletedPart =
+        TFatImageBuilder::LongNameEntries(u"A deleted long name.txt",
+                                          TFatImageBuilder::ShortEntry("\xE5" "DELET~1TXT", AFile,
+                                                                       60, 10),
+                                          true);
+    image.WriteEntries(image.ClusterSlot(7, 0), deletedPart);
+    image.WriteEntry(image.ClusterSlot(7, static_cast<uint32_t>(deletedPart.size())),
+                     TFatImageBuilder::ShortEntry("\xE5" "DELET~1TXT", AFile, 60, 10));
+    WriteFiles(image, 7, static_cast<uint32_t>(deletedPart.size()) + 1, 2, "M");
+    image.WriteDotEntries(8, 0);
+    WriteFiles(image, 8, 2, 1, "O");
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 0);
+
+    std::vector<std::string> paths;
+    for (const test::TSeenItem& item : test::Walk(volume.Root(), false, 0)) {
+        paths.push_back(item.Path);
+    }
+    std::vector<std::string> expected = {"SUB", "SUB\\S0", "SUB\\S1", "NOTES.TXT", "LONG"};
+    for (int i = 0; i < 14; ++i) {
+        expected.push_back("LONG\\L" + std::to_string(i));
+    }
+    expected.insert(expected.end(), {"LONG\\M0", "LONG\\M1", "OTHER", "OTHER\\O0"});
+    EXPECT_EQ(paths, expected);
+}
+
+TEST(FolderWithoutChain, JudgesRecordsByEveryEntryUpToTheEndMarker) {
+    struct TCase {
+        const char* What;
+        std::vector<std::byte> Records;
+        fat::TDirEvidence Expected;
+    };
+    auto records = [](std::initializer_list<TFatImageBuilder::TEntry> entries) {
+        std::vector<std::byte> bytes(512);
+        size_t at = 0;
+        for (const auto& e : entries) {
+            std::copy(e.begin(), e.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            at += 32;
+        }
+        return bytes;
+    };
+    std::vector<std::byte> text(512);
+    for (size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<std::byte>("Plain words of a letter. "[i % 25]);
+    }
+    const auto file = TFatImageBuilder::ShortEntry("REPORT  DOC", AFile, 12, 5000, 0x6000, 0x5A21);
+    auto badDate = file;
+    badDate[24] = std::byte{0xFF}; // day 31 of month 15
+    badDate[25] = std::byte{0x01};
+    const std::vector<TCase> cases = {
+        {"entries then the end marker", records({file, file}), fat::TDirEvidence::Entries},
+        {"an empty file without a cluster",
+         records({TFatImageBuilder::ShortEntry("EMPTY   TXT", AFile, 0, 0)}),
+         fat::TDirEvidence::Entries},
+        {"zeros", std::vector<std::byte>(512), fat::TDirEvidence::EndMarker},
+        {"text", text, fat::TDirEvidence::NotEntries},
+        {"pseudo-random bytes", test::PatternBytes(512, 7), fat::TDirEvidence::NotEntries},
+        {"a bad date after a good entry", records({file, badDate}), fat::TDirEvidence::NotEntries},
+        {"a folder's \".\" entry", records({TFatImageBuilder::ShortEntry(".", AFolder, 5, 0)}),
+         fat::TDirEvidence::NotEntries},
+        {"a cluster past the volume",
+         records({TFatImageBuilder::ShortEntry("FAR     BIN", AFile, 99999, 10)}),
+         fat::TDirEvidence::NotEntries},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(fat::JudgeDirectoryRecords(c.Records, 1440 * 1024, 2847), c.Expected) << c.What;
+    }
+}
+
+TEST(DamagedEntry, ClaimingMoreThanTheVolumeOrStartingOutsideItIsPoorAndBounded) {
+    TFatImageBuilder image{TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("HUGE    BIN", AFile, 20, 0xFFFFFFFF),
+                           TFatImageBuilder::ShortEntry("FAR     BIN", AFile, 60000, 100),
+                           TFatImageBuilder::ShortEntry("NOWHERE BIN", AFile, 0, 100),
+                           TFatImageBuilder::ShortEntry("SOUND   BIN", AFile, 21, 100),
+                           TFatImageBuilder::ShortEntry("EMPTY   BIN", AFile, 0, 0)});
+    image.Chain({20});
+    image.Chain({21});
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    const uint64_t dataArea = uint64_t{volume.Drive.ClusterCount} * volume.Drive.BytesPerCluster;
+    devices::TListView list;
+    volume.Root().FillList(list, false);
+    std::map<std::string, std::string> condition;
+    for (const devices::TListItem& row : list.Items) {
+        condition[row.Caption] = row.SubItems[3];
+        EXPECT_LE(static_cast<fat::TFATFile&>(*row.Data).Size, dataArea) << row.Caption;
+    }
+    EXPECT_EQ(condition, (std::map<std::string, std::string>{{"HUGE.BIN", "poor"},
+                                                             {"FAR.BIN", "poor"},
+                                                             {"NOWHERE.BIN", "poor"},
+                                                             {"SOUND.BIN", ""},
+                                                             {"EMPTY.BIN", ""}}));
+}
+
+TEST(ShortName, HonoursTheLowerCaseFlagsOfEntriesWithoutALongName) {
+    struct TCase {
+        std::string Name11;
+        uint8_t Flags;
+        const char* Shown;
+    };
+    for (const TCase& c : {TCase{"NOTE0001TXT", 0x00, "NOTE0001.TXT"},
+                           TCase{"NOTE0001TXT", 0x08, "note0001.TXT"},
+                           TCase{"NOTE0001TXT", 0x10, "NOTE0001.txt"},
+                           TCase{"LOGO    PNG", 0x18, "logo.png"},
+                           TCase{"\xE5OTE0001TXT", 0x18, "_ote0001.txt"},
+                           TCase{"\x81" "AB     TXT", 0x08, "\xE4\xB8\x84" "b.TXT"}}) {
+        auto entry = TFatImageBuilder::ShortEntry(c.Name11, AFile, 0, 0);
+        entry[fat::Entry::CaseFlags] = std::byte{c.Flags};
+        const fat::TEntryName name = fat::DecodeShortName(entry);
+        EXPECT_EQ(devices::ReplaceDeletedChar(name.Text, name.FirstCharLost), c.Shown)
+            << c.Name11 << " flags " << int{c.Flags};
+    }
 }
 
 } // namespace

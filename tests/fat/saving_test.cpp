@@ -1,7 +1,9 @@
+#include "diskio/shared_helpers.h"
 #include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
+#include "fat/name_search.h"
 #include "fat/safe_name.h"
 #include "fat/saving.h"
 #include "fat/session.h"
@@ -150,6 +152,69 @@ TEST_F(Saving, DeletedFilesWithTheSameDisplayNameAreBothKeptByteExact) {
     EXPECT_FALSE(fs::exists(m_Out + "/Deleted/KEEP.TXT")) << "live files stay out of Deleted";
     EXPECT_TRUE(prompter.Shown().empty());
     EXPECT_EQ(test::HashFile(m_Image), imageHash) << "the source is never written";
+}
+
+/// The find dialog of a test: started at once with a pattern.
+class TStartedFind final : public fat::TFindDialog {
+public:
+    explicit TStartedFind(std::string pattern) { Pattern = std::move(pattern); }
+    bool Execute() override {
+        Started = true;
+        return true;
+    }
+    void SetScanning(const std::string&) override {}
+    void AddHit(const std::string&) override {}
+};
+
+TEST_F(Saving, ADeletedFileFoundByNameIsPreselectedWithoutTheFatAndSavedWhole) {
+    // Deleting freed the chain: following the FAT would give back the first cluster only.
+    Open();
+    TStartedFind find("*EADME.TXT");
+    ASSERT_TRUE(fat::FindByName(*m_Drive, find));
+    const auto& hits = *m_Drive->SearchedDir->Children;
+    const auto hit = std::find_if(hits.begin(), hits.end(), [](const auto& item) {
+        return item->IsDeleted() && devices::ReplaceDeletedChar(*item) == "_EADME.TXT" &&
+               static_cast<const fat::TFATFile&>(*item).Size == Text(500, 2).size();
+    });
+    ASSERT_NE(hit, hits.end());
+    devices::TListView list;
+    list.Items.push_back(fat::MakeListItem(**hit));
+    list.Items.back().Selected = true;
+    diskio::TStatusDialog dialog;
+    TScriptedDestination destination(m_Out);
+    fat::TSaveEnvironment environment{dialog, destination, {}};
+    const auto report = fat::SaveItems(*m_Drive, list, false, environment);
+    EXPECT_EQ(destination.Preselected, 0) << "a deleted item, shown under Searched";
+    EXPECT_EQ(report.FilesSaved, 1u);
+    EXPECT_EQ(ReadText(m_Out + "/_EADME.TXT"), Text(500, 2));
+}
+
+TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+    // A real file system with little room: a tmpfs of 64 KiB (root only).
+    const std::string small = m_Dir.File("small");
+    fs::create_directory(small);
+    if (!test::Run("mount -t tmpfs -o size=64k tmpfs " + test::Quote(small) + " 2>/dev/null")) {
+        GTEST_SKIP() << "no permission to mount a tmpfs";
+    }
+    Open();
+    test::TScriptedPrompter prompter;
+    diskio::TStatusDialog dialog;
+    TScriptedDestination destination(small);
+    const auto report = Save({"Root"}, dialog, destination);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(small)) {
+        written.push_back(entry.path().string());
+    }
+    (void)test::Run("umount " + test::Quote(small));
+    EXPECT_TRUE(report.Refused);
+    EXPECT_EQ(report.FilesSaved, 0u);
+    EXPECT_TRUE(written.empty()) << written.front();
+    ASSERT_EQ(prompter.Shown().size(), 1u) << "one message, not one per file";
+    const std::string& text = prompter.Shown()[0].Text;
+    const uint64_t total = Text(40000, 3).size() + Text(10, 4).size();
+    EXPECT_NE(text.find("needs " + diskio::ByteSizeText(total) + ", 64.0 KB free"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {

@@ -1,4 +1,5 @@
 // Volumes made by mkfs.fat, mtools and sfdisk, read the way the program reads them.
+#include "fat/listing_checks.h"
 #include "fat/volume_fixture.h"
 #include "support/fat_image_builder.h"
 
@@ -64,7 +65,7 @@ bool Populate(const test::TTempDir& dir, const std::string& image, TVolumeConten
               Tool("mmd", image, "/SUB/Deeper Folder") &&
               put("/SUB/Deeper Folder/Notes.txt", 1025) && put("/SUB/HOLE.BIN", 3000) &&
               put("/SUB/SPACER.BIN", 1000) && drop("/SUB/HOLE.BIN", "SUB\\_OLE.BIN") &&
-              put("/FRAG.BIN", 9000);
+              put("/FRAG.BIN", 9000) && put("/note0001.txt", 300);
     ok = ok && put("/GONE.TXT", 1234) && put("/Deleted long name.dat", 4000) &&
          Tool("mmd", image, "/OLDDIR") && put("/OLDDIR/inner file.bin", 1500);
     if (ok) {
@@ -178,8 +179,54 @@ TEST_P(ToolVolume, ListsAndReadsLiveAndDeletedFilesByteExact) {
         }
         EXPECT_NE(test::Find(deleted, "SUB\\Deeper Folder"), nullptr)
             << "live folders stay in the Deleted view";
+        const uint64_t volumeBytes = uint64_t{c.KiB} * 1024;
+        test::ExpectPlausibleListing(live, volumeBytes, "Root");
+        test::ExpectPlausibleListing(deleted, volumeBytes, "Deleted");
     }
     EXPECT_EQ(test::HashFile(image), hashBefore) << "listing and reading changed the image";
+}
+
+TEST(ToolVolumes, APopulatedVolumeOfOneClusterFilesFollowsItsFatAndAQuickFormatDoesNot) {
+    // Folders and files of one cluster each: the first FAT sector holds ends of chains and
+    // no link. Read as consecutive clusters, every folder would run on into the files that
+    // follow it and list their bytes as entries.
+    test::TTempDir dir;
+    const std::string image = dir.File("small-files.img");
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 4 -n SMALL " + Quote(image) + " 16384 >/dev/null"));
+    std::map<std::string, std::vector<std::byte>> files;
+    int seed = 1;
+    for (int folder = 1; folder <= 6; ++folder) {
+        const std::string name = "FOLDER" + std::to_string(folder);
+        ASSERT_TRUE(Tool("mmd", image, "/" + name));
+        for (int file = 1; file <= 4; ++file) {
+            const std::string fileName = "PART" + std::to_string(file) + ".BIN";
+            auto bytes = test::PatternBytes(1500, static_cast<uint8_t>(seed++));
+            test::WriteWholeFile(dir.File("in"), bytes);
+            ASSERT_TRUE(CopyIn(image, dir.File("in"), "/" + name + "/" + fileName));
+            files[name + "\\" + fileName] = std::move(bytes);
+        }
+    }
+    const uint64_t volumeBytes = 16384ull * 1024;
+    {
+        test::TImageVolumes volumes(image);
+        ASSERT_EQ(volumes.Drives.Count(), 1);
+        EXPECT_EQ(volumes.Drive(0).FATInUse, 1);
+        const std::vector<TSeenItem> live = test::Walk(volumes.Drive(0).Root(), false, 1);
+        size_t seenFiles = 0;
+        for (const TSeenItem& item : live) {
+            if (!item.Folder) {
+                ASSERT_EQ(files.count(item.Path), 1u) << "not on the volume: " << item.Path;
+                EXPECT_TRUE(item.Bytes == files.at(item.Path)) << item.Path;
+                ++seenFiles;
+            }
+        }
+        EXPECT_EQ(seenFiles, files.size());
+        test::ExpectPlausibleListing(live, volumeBytes, "Root");
+    }
+    ASSERT_TRUE(test::Run("mkfs.fat -F 16 -s 4 -n SMALL " + Quote(image) + " >/dev/null"));
+    test::TImageVolumes formatted(image);
+    ASSERT_EQ(formatted.Drives.Count(), 1);
+    EXPECT_EQ(formatted.Drive(0).FATInUse, 0) << "a quick format leaves the first FAT empty";
 }
 
 TEST(ToolPartitions, ListsPrimaryEntriesFirstThenTheExtendedChainAndReadsALogicalVolume) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fat/fat_entry.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tw::fat {
+
+/// Seconds / 2, minutes and hours of a packed time are in range (0 = not set).
+[[nodiscard]] bool IsPlausibleTime(uint16_t time);
+/// Day and month of a packed date are in range (0 = not set); the year is not tested.
+[[nodiscard]] bool IsPlausibleDate(uint16_t date);
+/// Name bytes a short entry cannot hold: the quote, * + , . / : ; < = > ? [ \ ] and |.
+[[nodiscard]] bool IsForbiddenNameByte(uint8_t b);
+
+/// The strict test of the lost-data search: name bytes a FAT name can hold, no unknown
+/// attribute bits, a first cluster inside the volume (none for a volume label), a size that
+/// fits dataSectorLimit sectors, and plausible times and dates. Entries of empty files and
+/// the "." entries fail it.
+[[nodiscard]] bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit,
+                                         uint32_t clusterCount);
+
+/// What a run of 32-byte records says about being part of a folder.
+enum class TDirEvidence {
+    /// At least one used entry, and every entry up to the end marker plausible.
+    Entries,
+    /// Starts with the end marker: nothing more of a folder, and nothing against it.
+    EndMarker,
+    /// Some record before the end marker cannot be a directory entry (file data).
+    NotEntries,
+};
+
+/// Judges the records of a cluster that would continue a folder read without a chain. Live
+/// and deleted entries count, long-name parts too; an empty file may have no cluster. The
+/// "." entries fail: they start another folder. dataBytes bounds the sizes, clusterCount the
+/// first clusters.
+[[nodiscard]] TDirEvidence JudgeDirectoryRecords(std::span<const std::byte> records,
+                                                 uint64_t dataBytes, uint32_t clusterCount);
+
+} // namespace tw::fat
