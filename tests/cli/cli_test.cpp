@@ -13,12 +13,15 @@ namespace {
 struct TResult {
     int Status = -1;
     std::string Out;
+    std::string Err;
 };
 
 /// Runs tarnwell-cli with arguments (already quoted for the shell) and an environment prefix.
 TResult RunCli(const std::string& args, const std::string& environment = "") {
+    const test::TTempDir errors;
+    const std::string errorFile = errors.File("stderr");
     const std::string command = environment + " " + test::Quote(TW_CLI_PATH) +
-                                " --no-system-devices " + args + " 2>/dev/null";
+                                " --no-system-devices " + args + " 2>" + test::Quote(errorFile);
     TResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -28,6 +31,8 @@ TResult RunCli(const std::string& args, const std::string& environment = "") {
     }
     const int status = ::pclose(pipe);
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errorFile, std::ios::binary);
+    result.Err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return result;
 }
 
@@ -184,6 +189,23 @@ TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli(Disk() + " ls 0 'Root\\NOPE'").Status, 1);
     EXPECT_EQ(RunCli(Disk() + " cat 0 'Root\\DOCS'").Status, 1) << "a folder is no file";
     EXPECT_EQ(RunCli(Disk() + " save 0 'Root\\KEEP.TXT'").Status, 2) << "save needs --to";
+    // Numbers are read strictly: a bad one is a usage error that names it.
+    struct TBadNumber {
+        std::string Arguments;
+        std::string Named;
+    };
+    for (const TBadNumber& c :
+         {TBadNumber{"--fat-in-use abc ls 0", "abc"}, TBadNumber{"--fat-in-use 1x ls 0", "1x"},
+          TBadNumber{"ls x1", "x1"}, TBadNumber{"ls ' 0'", " 0"},
+          TBadNumber{"cat 0 'Root\\KEEP.TXT' --fat -1", "-1"},
+          TBadNumber{"cat 0 'Root\\KEEP.TXT' --fat 9", "9"},
+          TBadNumber{"lost-data 0 --start +5", "+5"},
+          TBadNumber{"lost-drives 0 --end 12e3", "12e3"}, TBadNumber{"driveinfo one", "one"}}) {
+        const TResult r = RunCli(Disk() + " " + c.Arguments);
+        EXPECT_EQ(r.Status, 2) << c.Arguments;
+        EXPECT_NE(r.Err.find("'" + c.Named + "'"), std::string::npos)
+            << c.Arguments << ": " << r.Err;
+    }
     EXPECT_EQ(RunCli(Disk() + " driveinfo 0").Out,
               "Drive: fixed disk #1   (48.00 MB)\nPhysical cylinders: 98304\nPhysical heads: 1\n"
               "Physical sectors per track: 1\nPhysical sectors: 98304\nBytes in a sector: 512\n");

@@ -310,9 +310,9 @@ constexpr uint8_t AFolder = 0x10;
 void WriteFiles(TFatImageBuilder& image, uint32_t cluster, uint32_t first, uint32_t count,
                 const std::string& prefix) {
     for (uint32_t i = 0; i < count; ++i) {
-        image.WriteEntry(image.ClusterSlot(cluster, first + i),
-                         TFatImageBuilder::ShortEntry(prefix + std::to_string(i), AFile, 40 + i,
-                                                      100));
+        image.WriteEntry(
+            image.ClusterSlot(cluster, first + i),
+            TFatImageBuilder::ShortEntry(prefix + std::to_string(i), AFile, 40 + i, 100));
     }
 }
 
@@ -338,12 +338,15 @@ TEST(FolderWithoutChain, TakesTheNextClusterOnlyWhenItHoldsDirectoryEntries) {
     WriteFiles(image, 6, 2, 14, "L");
     const auto deletedPart =
         TFatImageBuilder::LongNameEntries(u"A deleted long name.txt",
-                                          TFatImageBuilder::ShortEntry("\xE5" "DELET~1TXT", AFile,
-                                                                       60, 10),
+                                          TFatImageBuilder::ShortEntry("\xE5"
+                                                                       "DELET~1TXT",
+                                                                       AFile, 60, 10),
                                           true);
     image.WriteEntries(image.ClusterSlot(7, 0), deletedPart);
     image.WriteEntry(image.ClusterSlot(7, static_cast<uint32_t>(deletedPart.size())),
-                     TFatImageBuilder::ShortEntry("\xE5" "DELET~1TXT", AFile, 60, 10));
+                     TFatImageBuilder::ShortEntry("\xE5"
+                                                  "DELET~1TXT",
+                                                  AFile, 60, 10));
     WriteFiles(image, 7, static_cast<uint32_t>(deletedPart.size()) + 1, 2, "M");
     image.WriteDotEntries(8, 0);
     WriteFiles(image, 8, 2, 1, "O");
@@ -440,12 +443,15 @@ TEST(ShortName, HonoursTheLowerCaseFlagsOfEntriesWithoutALongName) {
         uint8_t Flags;
         const char* Shown;
     };
-    for (const TCase& c : {TCase{"NOTE0001TXT", 0x00, "NOTE0001.TXT"},
-                           TCase{"NOTE0001TXT", 0x08, "note0001.TXT"},
-                           TCase{"NOTE0001TXT", 0x10, "NOTE0001.txt"},
-                           TCase{"LOGO    PNG", 0x18, "logo.png"},
-                           TCase{"\xE5OTE0001TXT", 0x18, "_ote0001.txt"},
-                           TCase{"\x81" "AB     TXT", 0x08, "\xE4\xB8\x84" "b.TXT"}}) {
+    for (const TCase& c :
+         {TCase{"NOTE0001TXT", 0x00, "NOTE0001.TXT"}, TCase{"NOTE0001TXT", 0x08, "note0001.TXT"},
+          TCase{"NOTE0001TXT", 0x10, "NOTE0001.txt"}, TCase{"LOGO    PNG", 0x18, "logo.png"},
+          TCase{"\xE5OTE0001TXT", 0x18, "_ote0001.txt"},
+          TCase{"\x81"
+                "AB     TXT",
+                0x08,
+                "\xE4\xB8\x84"
+                "b.TXT"}}) {
         auto entry = TFatImageBuilder::ShortEntry(c.Name11, AFile, 0, 0);
         entry[fat::Entry::CaseFlags] = std::byte{c.Flags};
         const fat::TEntryName name = fat::DecodeShortName(entry);

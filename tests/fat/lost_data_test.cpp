@@ -3,11 +3,11 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
+#include "fat/listing_checks.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
 #include "fat/saving.h"
 #include "fat/session.h"
-#include "fat/listing_checks.h"
 #include "fat/volume_fixture.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
@@ -121,10 +121,9 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
     fat::FindLostData(*m_Drive, dialog, range, {});
     EXPECT_EQ(range.StartCluster, 2u);
     EXPECT_EQ(range.EndCluster, m_Drive->ClusterCount + 1);
-    test::ExpectPlausibleListing(
-        test::Walk(static_cast<fat::TFATDirectory&>(*m_Drive->LostDir), false, 0,
-                   test::TWalkContent::HashOnly),
-        fs::file_size(m_Image), "Lost");
+    test::ExpectPlausibleListing(test::Walk(static_cast<fat::TFATDirectory&>(*m_Drive->LostDir),
+                                            false, 0, test::TWalkContent::HashOnly),
+                                 fs::file_size(m_Image), "Lost");
     const auto& lost = *m_Drive->LostDir->Children;
     std::vector<std::string> names;
     fat::TFATDirectory* projects = nullptr;
