@@ -251,9 +251,22 @@ bool FrameCheckPasses(std::span<const std::byte> data, size_t i, uint32_t length
     if (i + length > data.size()) {
         return false;
     }
+    // A byte at a time from a table: every 0xFF in photo or archive data may start a frame
+    // header, so this runs on a good share of the clusters the lost-data search tests.
+    static const std::array<uint16_t, 256> table = [] {
+        std::array<uint16_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b) {
+            uint16_t crc = static_cast<uint16_t>(b << 8);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = static_cast<uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x8005 : crc << 1);
+            }
+            t[b] = crc;
+        }
+        return t;
+    }();
     uint16_t crc = 0;
     for (size_t k = i + CheckWordOffset; k < i + length; ++k) {
-        UpdateFrameCRC(crc, At(data, k));
+        crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ At(data, k)) & 0xFF]);
     }
     return stored - CheckTolerance <= crc && crc <= stored + CheckTolerance;
 }

@@ -37,6 +37,8 @@ void TVisitedClusters::Set(uint64_t cluster) {
 
 namespace {
 
+constexpr uint32_t ClustersPerProgressStep = 64;
+
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
 public:
@@ -275,6 +277,7 @@ void TLostDataSearch::Run() {
     uint64_t lastFileCluster = 0;
     const bool findFiles = diskio::Options().FindLostFiles;
     const uint32_t lostSize = diskio::Options().LostDefaultSize;
+    uint32_t pendingSteps = 0;
     for (uint64_t i = m_First; i <= m_Last; ++i) {
         const uint32_t cluster = static_cast<uint32_t>(i);
         if (!m_Visited.Test(i)) {
@@ -313,7 +316,15 @@ void TLostDataSearch::Run() {
                 }
             }
         }
+        // The clock is asked once per batch of clusters, not once per cluster: a cluster of
+        // a page-cached image takes less time to test than two clock readings.
+        if (++pendingSteps < ClustersPerProgressStep && i != m_Last) {
+            continue;
+        }
+        m_Dialog.StepSize = pendingSteps;
         m_Dialog.StepProgress();
+        m_Dialog.StepSize = 1;
+        pendingSteps = 0;
         if (m_Dialog.UpdateDue()) {
             uint64_t folders = 0, files = 0;
             CountLost(folders, files);
