@@ -16,8 +16,6 @@
 #include "app/welcome_dialog.h"
 #include "devices/custom_drive.h"
 #include "devices/device.h"
-#include "diskio/log.h"
-#include "diskio/options.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_choice.h"
@@ -26,6 +24,8 @@
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
 #include "fat/saving.h"
+#include "models/log.h"
+#include "models/options.h"
 #include "platform/clock.h"
 #include "ui/debug_box_window.h"
 #include "ui/folder_tree_model.h"
@@ -126,20 +126,20 @@ TMainForm::TMainForm(const QStringList& arguments) {
     BuildStatusBars();
 
     try {
-        diskio::Options().Load();
+        models::Options().Load();
         ApplyOptions();
         DebugBox = new ui::TDebugBoxWindow();
-        diskio::SetLogSink(DebugBox);
+        models::SetLogSink(DebugBox);
         if (!arguments.isEmpty() && arguments.front() == "DEBUG") {
             DebugBox->SetVisible(true);
         }
-        diskio::Log("application started", 1);
+        models::Log("application started", 1);
         DriveDlg = new TDriveDlg(
             Session, [this] { return Rescan(); },
             [this](devices::TDevice& device) { FindLostDrivesOn(device); }, this);
         SectorDialog = new ui::TSectorDialog(this);
         DriveInfoDialog = new TDriveInfoDialog(this);
-        OptionsDialog = new TOptionsDialog(diskio::Options(), this);
+        OptionsDialog = new TOptionsDialog(models::Options(), this);
         DirSelectDialog = new TDirSelectDialogWindow(this);
         FindDialog = new TFindDialogWindow(this);
         ClusterDialog = new ui::TClusterDialogWindow(this);
@@ -175,7 +175,7 @@ TMainForm::~TMainForm() {
     delete ListModel;
     TreeModel = nullptr;
     ListModel = nullptr;
-    diskio::SetLogSink(nullptr);
+    models::SetLogSink(nullptr);
     platform::SetPrompter(nullptr);
     Tree.Clear();
     List.Clear();
@@ -222,7 +222,7 @@ void TMainForm::RunWelcomeMode(int mode) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     // The widget's own destruction closes it once more, after the log window has gone.
     if (DebugBox) {
-        diskio::Log("application closed", 1);
+        models::Log("application closed", 1);
         DebugBox->close();
     }
     event->accept();
@@ -572,7 +572,7 @@ void TMainForm::UpdateMemoryUsage() {
 }
 
 void TMainForm::ApplyOptions() {
-    const diskio::TOptions& options = diskio::Options();
+    const models::TOptions& options = models::Options();
     QFont font = TreeView ? TreeView->font() : QFont();
     if (!options.Font.Family.empty()) {
         font.setFamily(QString::fromStdString(options.Font.Family));
@@ -699,7 +699,7 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     }
     drive->SkipBadClusters = skipBad;
     StatusBar3->setText("Folders");
-    diskio::Log("drive selected: " + drive->Name, 1);
+    models::Log("drive selected: " + drive->Name, 1);
     SetMode(2);
     ResetBrowser();
     ListModel->BeginReset();

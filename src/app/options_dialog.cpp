@@ -20,7 +20,7 @@
 
 namespace tw::app {
 
-TOptionsDialog::TOptionsDialog(diskio::TOptions& options, QWidget* parent)
+TOptionsDialog::TOptionsDialog(models::TOptions& options, QWidget* parent)
     : QDialog(parent), m_Options(options) {
     setWindowTitle("Options");
     auto* layout = new QVBoxLayout(this);
@@ -145,7 +145,7 @@ void TOptionsDialog::StoreOptions() {
     m_Options.DeletedCharMultibyte = EditDeletedCharMultibyte->text().toStdString();
     m_Options.CharMultibyte = RadioButtonCharMultibyte->isChecked();
     m_Options.LostDefaultSize =
-        diskio::ReadDefaultSizeNumber(EditLostDefaultSize->text().toStdString());
+        models::ReadDefaultSizeNumber(EditLostDefaultSize->text().toStdString());
 }
 
 bool TOptionsDialog::Edit() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diskio/options.h"
+#include "models/options.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ namespace tw::app {
 /// access". Nothing is stored on disk.
 class TOptionsDialog final : public QDialog {
 public:
-    TOptionsDialog(diskio::TOptions& options, QWidget* parent = nullptr);
+    TOptionsDialog(models::TOptions& options, QWidget* parent = nullptr);
     /// Fills the controls from the record and shows the dialog; on OK the controls go into
     /// the record and the answer is true.
     bool Edit();
@@ -46,7 +46,7 @@ public:
 
 private:
     void Fill();
-    diskio::TOptions& m_Options;
+    models::TOptions& m_Options;
     QFont m_SampleFont;
 };
 

@@ -53,8 +53,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, std::initializer_list<T
     return list;
 }
 
-void AddRows(QTreeWidget* list, const std::vector<diskio::TInfoRow>& rows) {
-    for (const diskio::TInfoRow& row : rows) {
+void AddRows(QTreeWidget* list, const std::vector<models::TInfoRow>& rows) {
+    for (const models::TInfoRow& row : rows) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::fromStdString(row.Caption));
         for (size_t i = 0; i < row.SubItems.size(); ++i) {
@@ -69,14 +69,14 @@ void AddRows(QTreeWidget* list, const std::vector<diskio::TInfoRow>& rows) {
     }
 }
 
-std::optional<diskio::TScreenFacts> PrimaryScreen() {
+std::optional<models::TScreenFacts> PrimaryScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         return std::nullopt;
     }
     // The original counts device pixels; Qt's screen size is in scaled pixels.
     const double ratio = screen->devicePixelRatio();
-    return diskio::TScreenFacts{static_cast<int>(std::lround(screen->size().width() * ratio)),
+    return models::TScreenFacts{static_cast<int>(std::lround(screen->size().width() * ratio)),
                                 static_cast<int>(std::lround(screen->size().height() * ratio)),
                                 screen->depth()};
 }
@@ -148,13 +148,13 @@ void TDialogSystemInfo::Build() {
 }
 
 void TDialogSystemInfo::Fill(const platform::TSystemFacts& facts) {
-    diskio::TSystemInfoSettings settings;
+    models::TSystemInfoSettings settings;
     settings.Screen = PrimaryScreen();
     const QLocale locale;
     settings.Separators.Thousands = locale.groupSeparator().toStdString();
     settings.Separators.Decimal = locale.decimalPoint().toStdString();
-    diskio::TSystemInfoPages pages;
-    diskio::FillSystemInfo(facts, settings, pages);
+    models::TSystemInfoPages pages;
+    models::FillSystemInfo(facts, settings, pages);
     AddRows(ListView1, pages.Hardware);
     AddRows(ListView2, pages.Software);
     AddRows(ListView3, pages.Drives);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diskio/system_info.h"
+#include "models/system_info.h"
 #include "platform/system_facts.h"
 
 #include <QDialog>

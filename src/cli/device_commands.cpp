@@ -4,8 +4,8 @@
 #include "diskio/logical_disk_io.h"
 #include "diskio/physical_disk_io.h"
 #include "diskio/shared_helpers.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_drive.h"
+#include "models/status_dialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,7 +22,7 @@ void EnsureDetected(TCliContext& context) {
         return;
     }
     TTerminalProgress view(context.Quiet);
-    diskio::TStatusDialog dialog(&view);
+    models::TStatusDialog dialog(&view);
     context.Session.DetectAll(dialog);
     context.Detected = true;
     for (int i = 0; i < context.Session.DriveList.Count(); ++i) {

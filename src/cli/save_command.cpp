@@ -84,7 +84,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     TTerminalPrompter prompter(policy, context.Quiet);
     platform::SetPrompter(&prompter);
     TTerminalProgress view(context.Quiet);
-    diskio::TStatusDialog dialog(&view);
+    models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     TFixedDestination destination(folder, fatChoice);
     fat::TSaveEnvironment environment{dialog, destination, {}};

@@ -1,14 +1,14 @@
 #include "cli/cli_context.h"
 #include "cli/terminal_ports.h"
 #include "devices/device.h"
-#include "diskio/options.h"
-#include "diskio/range_model.h"
 #include "diskio/shared_helpers.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
+#include "models/options.h"
+#include "models/range_model.h"
+#include "models/status_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,13 +83,13 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
     }
-    const bool savedOption = diskio::Options().FindLostFiles;
-    diskio::Options().FindLostFiles = findFiles;
+    const bool savedOption = models::Options().FindLostFiles;
+    models::Options().FindLostFiles = findFiles;
     TTerminalProgress view(context.Quiet);
-    diskio::TStatusDialog dialog(&view);
+    models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     fat::FindLostData(*drive, dialog, range, {});
-    diskio::Options().FindLostFiles = savedOption;
+    models::Options().FindLostFiles = savedOption;
     if (dialog.Cancelled) {
         Fail("the search was cancelled; what it found so far is kept");
     }
@@ -116,7 +116,7 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
         }
     }
     TTerminalProgress view(context.Quiet);
-    diskio::TStatusDialog dialog(&view);
+    models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     const uint32_t found =
         fat::FindLostDrives(*device, first, last, context.Session.DriveList, dialog);

@@ -31,7 +31,7 @@ void TTerminalProgress::SetVisible(bool visible) {
     m_Shown = visible;
 }
 
-void TTerminalProgress::Refresh(const diskio::TStatusDialog& dialog) {
+void TTerminalProgress::Refresh(const models::TStatusDialog& dialog) {
     if (!m_Enabled || !m_Shown) {
         return;
     }

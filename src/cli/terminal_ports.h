@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diskio/status_dialog.h"
 #include "fat/saving.h"
+#include "models/status_dialog.h"
 #include "platform/prompter.h"
 
 #include <optional>
@@ -10,14 +10,14 @@
 namespace tw::cli {
 
 /// Shows the progress model on standard error when it is a terminal.
-class TTerminalProgress final : public diskio::TStatusView {
+class TTerminalProgress final : public models::TStatusView {
 public:
     explicit TTerminalProgress(bool quiet);
     void SetVisible(bool visible) override;
-    void Refresh(const diskio::TStatusDialog& dialog) override;
+    void Refresh(const models::TStatusDialog& dialog) override;
     void Pump() override;
     /// The dialog whose Cancelled a Ctrl+C sets.
-    diskio::TStatusDialog* Dialog = nullptr;
+    models::TStatusDialog* Dialog = nullptr;
 
 private:
     bool m_Enabled;

@@ -1,6 +1,6 @@
 #include "devices/custom_drive.h"
 
-#include "diskio/options.h"
+#include "models/options.h"
 
 namespace tw::devices {
 
@@ -8,7 +8,7 @@ std::string ReplaceDeletedChar(const std::string& name, bool firstCharLost) {
     if (!firstCharLost) {
         return name;
     }
-    const diskio::TOptions& options = diskio::Options();
+    const models::TOptions& options = models::Options();
     return (options.CharMultibyte ? options.DeletedCharMultibyte : options.DeletedCharAnsi) + name;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 

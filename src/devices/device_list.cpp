@@ -1,9 +1,9 @@
 #include "devices/device_list.h"
 
-#include "diskio/log.h"
 #include "diskio/logical_disk_io.h"
 #include "diskio/physical_disk_io.h"
-#include "diskio/status_dialog.h"
+#include "models/log.h"
+#include "models/status_dialog.h"
 #include "platform/nt_device_file.h"
 
 #include <algorithm>
@@ -65,8 +65,8 @@ TDevice& TDeviceList::Add(std::unique_ptr<TDevice> device) {
     return *m_Items.back();
 }
 
-void TDeviceList::Detect(diskio::TStatusDialog* dialog) {
-    diskio::Log("detect devices...", 1);
+void TDeviceList::Detect(models::TStatusDialog* dialog) {
+    models::Log("detect devices...", 1);
     for (unsigned d = 0; d <= 255; ++d) {
         if (dialog) {
             dialog->SetTexts("Scanning drives", "Checking BIOS drive " + std::to_string(d),

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 
@@ -31,7 +31,7 @@ public:
     /// Probes BIOS numbers 0..255, then drive letters A..Z, appends what answers and names
     /// it. With a progress dialog it writes the probe texts into it and pumps messages; it
     /// never looks at Cancelled.
-    void Detect(diskio::TStatusDialog* dialog);
+    void Detect(models::TStatusDialog* dialog);
     /// Appends a device made elsewhere (tests).
     TDevice& Add(std::unique_ptr<TDevice> device);
 

@@ -1,7 +1,7 @@
 #include "devices/drive_list.h"
 
 #include "devices/device.h"
-#include "diskio/log.h"
+#include "models/log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +59,7 @@ TCustomDrive& TDriveList::AddDrive(TDevice& device, uint8_t flags, uint32_t boot
 }
 
 void TDriveList::DetectDrives(TDevice& device) {
-    diskio::Log("detect drives on device " + device.Name + "...", 1);
+    models::Log("detect drives on device " + device.Name + "...", 1);
     std::vector<std::byte> sector(std::max<size_t>(512, device.BytesPerSector));
     // An empty removable drive stays silent; an unreadable fixed disk asks.
     const bool showErrors = device.MediaFlags != 1;
@@ -81,7 +81,7 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
 void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase,
                                     std::set<uint32_t>& visited, int depth) {
     if (depth >= MaxTableDepth || !visited.insert(tableSector).second) {
-        diskio::Log("partition table at sector " + std::to_string(tableSector) +
+        models::Log("partition table at sector " + std::to_string(tableSector) +
                         " was already read or lies too deep; the chain ends here",
                     1);
         return;

@@ -1,7 +1,7 @@
 // Directory entries of a FAT volume: raw records, long names, and entries with their names.
-#include "diskio/log.h"
 #include "fat/entry_plausibility.h"
 #include "fat/fat_drive.h"
+#include "models/log.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
         if (position.Index >= entriesPerCluster) {
             // A folder holds at most 65536 entries; a chain that runs on is a cycle.
             if ((position.ChainSteps + 1) * entriesPerCluster >= MaxDirectoryEntries) {
-                diskio::Log("folder chain from cluster " + std::to_string(position.Cluster) +
+                models::Log("folder chain from cluster " + std::to_string(position.Cluster) +
                                 " holds more than " + std::to_string(MaxDirectoryEntries) +
                                 " entries; it ends here",
                             3);
@@ -81,7 +81,7 @@ bool TFATdrive::ContinuesFolder(uint32_t cluster) {
     if (JudgeDirectoryRecords(m_FolderProbe, dataBytes, ClusterCount) == TDirEvidence::Entries) {
         return true;
     }
-    diskio::Log("folder read without a chain ends before cluster " + std::to_string(cluster) +
+    models::Log("folder read without a chain ends before cluster " + std::to_string(cluster) +
                     ", which holds no directory entries",
                 3);
     return false;

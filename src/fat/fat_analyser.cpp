@@ -2,9 +2,9 @@
 
 #include "devices/device.h"
 #include "devices/drive_list.h"
-#include "diskio/log.h"
 #include "fat/entry_plausibility.h"
 #include "fat/fat_drive.h"
+#include "models/log.h"
 
 #include <algorithm>
 #include <array>
@@ -498,10 +498,10 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                     FATEnd = DataStart - 1;
                     SectorsPerFAT = FATEnd - FATStart + 1;
                 }
-                diskio::Log("FAT startsec: " + std::to_string(FATStart) +
+                models::Log("FAT startsec: " + std::to_string(FATStart) +
                                 ", endsec: " + std::to_string(FATEnd),
                             3);
-                diskio::Log("data startsec: " + std::to_string(DataStart), 3);
+                models::Log("data startsec: " + std::to_string(DataStart), 3);
             }
         }
     }
@@ -513,11 +513,11 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
 
     RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
-    diskio::Log("root clus: " + std::to_string(RootCluster) + "\r", 3);
+    models::Log("root clus: " + std::to_string(RootCluster) + "\r", 3);
     if (FATType != Fat32) {
         // The rebuilt record always reads as FAT32: a fixed root directory is not accounted
         // for, so the folders of such a volume may not list. The layout found is kept here.
-        diskio::Log("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
+        models::Log("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
                         " volume read as FAT32: FAT sectors " + std::to_string(FATStart) + ".." +
                         std::to_string(FATEnd) + " (" + std::to_string(FATCopies) +
                         " copies), data from sector " + std::to_string(DataStart) + ", " +

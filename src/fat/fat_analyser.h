@@ -12,7 +12,7 @@ class TDevice;
 class TDriveList;
 } // namespace tw::devices
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 
@@ -85,6 +85,6 @@ public:
 /// returns how many. The range is clamped to the device, and first alone is read when last
 /// lies before it. Cancel, or Abort on a read error, ends the search; finds stay.
 uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
-                        devices::TDriveList& drives, diskio::TStatusDialog& dialog);
+                        devices::TDriveList& drives, models::TStatusDialog& dialog);
 
 } // namespace tw::fat

@@ -1,7 +1,7 @@
 #include "fat/fat_directory.h"
 
-#include "diskio/log.h"
 #include "fat/fat_drive.h"
+#include "models/log.h"
 
 namespace tw::fat {
 
@@ -82,7 +82,7 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     Children = std::make_unique<devices::TItemList>();
     const bool tooDeep = Depth() >= MaxFolderDepth;
     if (tooDeep) {
-        diskio::Log("folder " + GetPath(nullptr) + " lies " + std::to_string(MaxFolderDepth) +
+        models::Log("folder " + GetPath(nullptr) + " lies " + std::to_string(MaxFolderDepth) +
                         " levels deep; its subfolders are not listed",
                     1);
     }
@@ -103,7 +103,7 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
             // A folder entry that points outside the data area would list the boot sector
             // and the FATs as entries.
             if (!drive.IsValidCluster(cluster)) {
-                diskio::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+                models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
                                 " names cluster " + std::to_string(cluster) +
                                 ", outside the volume; left out",
                             3);
@@ -114,7 +114,7 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
             }
             // A subfolder that names this folder or one above it would nest for ever.
             if (IsOnAncestorPath(cluster, 0)) {
-                diskio::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+                models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
                                 " names an enclosing folder (cluster " + std::to_string(cluster) +
                                 "); left out",
                             3);
@@ -188,7 +188,7 @@ bool TFATDirectory::EnterOnce(TWalkedFolders& walked) const {
     if (FirstCluster == 0 || walked.insert(FirstCluster).second) {
         return true;
     }
-    diskio::Log("folder " + GetPath(nullptr) + " names cluster " + std::to_string(FirstCluster) +
+    models::Log("folder " + GetPath(nullptr) + " names cluster " + std::to_string(FirstCluster) +
                     ", a folder walked already; not entered again",
                 3);
     return false;

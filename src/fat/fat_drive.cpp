@@ -1,8 +1,8 @@
 #include "fat/fat_drive.h"
 
 #include "devices/device.h"
-#include "diskio/log.h"
 #include "fat/fat_directory.h"
+#include "models/log.h"
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
 
@@ -52,7 +52,7 @@ bool TFATdrive::Open(bool quiet) {
         !ReadSectors(BootSector - VolumeStart, 1, true, sector.data())) {
         return false;
     }
-    diskio::LogHexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
+    models::LogHexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
     std::copy_n(sector.begin(), BootRecord.size(), BootRecord.begin());
     const bool result = ParseBootSector(BootRecord, quiet);
     CreateCategories();
@@ -224,7 +224,7 @@ bool TFATdrive::FillCache(TSectorCache& cache, uint32_t sector) {
 
 uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
     if (!IsValidCluster(cluster)) {
-        diskio::Log("GetFAT error, wrong parameter: N " + std::to_string(cluster) +
+        models::Log("GetFAT error, wrong parameter: N " + std::to_string(cluster) +
                         " (valid range is 2-" + std::to_string(LastCluster()) + ")",
                     3);
         return 0;
@@ -276,7 +276,7 @@ bool TFATdrive::ChainStep(TDirPosition& position) {
     // A free, reserved or out-of-volume link ends the chain, and so does a chain longer than
     // the volume has clusters (a cycle).
     if (!IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {
-        diskio::Log("cluster chain from " + std::to_string(position.Cluster) + " ends at value " +
+        models::Log("cluster chain from " + std::to_string(position.Cluster) + " ends at value " +
                         std::to_string(next) + " after " + std::to_string(position.ChainSteps) +
                         " steps",
                     3);
@@ -290,7 +290,7 @@ bool TFATdrive::PositionInVolume(const TDirPosition& position, const char* opera
     if (position.Cluster <= LastCluster()) {
         return true;
     }
-    diskio::Log(std::string(operation) + " error, wrong parameter: cluster " +
+    models::Log(std::string(operation) + " error, wrong parameter: cluster " +
                     std::to_string(position.Cluster) + " (valid range is 0-" +
                     std::to_string(LastCluster()) + ")",
                 3);

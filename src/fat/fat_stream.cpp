@@ -1,5 +1,7 @@
 #include "fat/fat_stream.h"
 
+#include <algorithm>
+
 namespace tw::fat {
 
 TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice)
@@ -24,6 +26,28 @@ int64_t TFATStream::Seek(int64_t offset, int origin) {
         (void)m_Drive.SeekFile(m_Reader, static_cast<uint32_t>(m_Position), m_FATChoice);
     }
     return m_Position;
+}
+
+uint64_t TFATStreamSource::SizeBytes() const {
+    return m_Stream.Size();
+}
+
+uint64_t TFATStreamSource::ReadAt(uint64_t offset, std::span<std::byte> out) {
+    if (offset >= SizeBytes() ||
+        m_Stream.Seek(static_cast<int64_t>(offset), 0) != static_cast<int64_t>(offset)) {
+        return 0;
+    }
+    const uint64_t wanted = std::min<uint64_t>(out.size(), SizeBytes() - offset);
+    uint64_t got = 0;
+    while (got < wanted) {
+        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(wanted - got, 1u << 20));
+        const uint32_t read = m_Stream.Read(out.data() + got, chunk);
+        if (read == 0) {
+            break;
+        }
+        got += read;
+    }
+    return got;
 }
 
 } // namespace tw::fat

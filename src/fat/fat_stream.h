@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fat/fat_drive.h"
+#include "models/hex_layout.h"
 
 #include <cstdint>
 
@@ -25,6 +26,17 @@ private:
     uint32_t m_Size;
     uint8_t m_FATChoice;
     TFATFileReader m_Reader;
+};
+
+/// A TFATStream seen as a byte source. The stream is not owned and must outlive this.
+class TFATStreamSource final : public models::THexByteSource {
+public:
+    explicit TFATStreamSource(TFATStream& stream) : m_Stream(stream) {}
+    [[nodiscard]] uint64_t SizeBytes() const override;
+    uint64_t ReadAt(uint64_t offset, std::span<std::byte> out) override;
+
+private:
+    TFATStream& m_Stream;
 };
 
 } // namespace tw::fat

@@ -1,14 +1,14 @@
 #include "fat/lost_data_search.h"
 
 #include "devices/device.h"
-#include "diskio/options.h"
 #include "diskio/physical_disk_io.h"
-#include "diskio/range_model.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/file_type.h"
+#include "models/options.h"
+#include "models/range_model.h"
+#include "models/status_dialog.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +42,7 @@ constexpr uint32_t ClustersPerProgressStep = 64;
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
 public:
-    TLostDataSearch(TFATdrive& drive, diskio::TStatusDialog& dialog, uint32_t first, uint32_t last)
+    TLostDataSearch(TFATdrive& drive, models::TStatusDialog& dialog, uint32_t first, uint32_t last)
         : m_Drive(drive), m_Dialog(dialog), m_First(first), m_Last(last), m_Visited(first, last),
           m_AbortsAtStart(diskio::ReadAbortCount()) {}
 
@@ -70,7 +70,7 @@ private:
     }
 
     TFATdrive& m_Drive;
-    diskio::TStatusDialog& m_Dialog;
+    models::TStatusDialog& m_Dialog;
     uint32_t m_First;
     uint32_t m_Last;
     TVisitedClusters m_Visited;
@@ -275,8 +275,8 @@ void TLostDataSearch::Run() {
     }
     std::string lastType;
     uint64_t lastFileCluster = 0;
-    const bool findFiles = diskio::Options().FindLostFiles;
-    const uint32_t lostSize = diskio::Options().LostDefaultSize;
+    const bool findFiles = models::Options().FindLostFiles;
+    const uint32_t lostSize = models::Options().LostDefaultSize;
     uint32_t pendingSteps = 0;
     for (uint64_t i = m_First; i <= m_Last; ++i) {
         const uint32_t cluster = static_cast<uint32_t>(i);
@@ -341,7 +341,7 @@ void TLostDataSearch::Run() {
 
 } // namespace
 
-void FindLostData(TFATdrive& drive, diskio::TStatusDialog& dialog, TClusterDialog& range,
+void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
                   const std::function<void(bool)>& enableMainWindow) {
     range.ClusterCount = drive.ClusterCount;
     range.StartCluster = 2;
@@ -357,7 +357,7 @@ void FindLostData(TFATdrive& drive, diskio::TStatusDialog& dialog, TClusterDialo
     drive.LostDir->TreeFilled = false;
     uint32_t first = range.StartCluster;
     uint32_t last = range.EndCluster;
-    if (!diskio::ClampClusterRange(first, last, drive.ClusterCount)) {
+    if (!models::ClampClusterRange(first, last, drive.ClusterCount)) {
         return; // a volume without data clusters has nothing to search
     }
     // Clusters past the end of the device cannot be read: a volume whose boot sector claims

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 
@@ -44,7 +44,7 @@ private:
 /// Searches a cluster range of the open volume for lost folders and lost files and puts
 /// them into "Lost". enableMainWindow (may be empty) is called with false before and true
 /// after the search.
-void FindLostData(TFATdrive& drive, diskio::TStatusDialog& dialog, TClusterDialog& range,
+void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
                   const std::function<void(bool)>& enableMainWindow);
 
 } // namespace tw::fat

@@ -1,8 +1,8 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
 #include "diskio/physical_disk_io.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
+#include "models/status_dialog.h"
 
 #include <algorithm>
 #include <string>
@@ -30,7 +30,7 @@ bool IsListed(const devices::TDriveList& drives, const devices::TDevice& device,
 } // namespace
 
 uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
-                        devices::TDriveList& drives, diskio::TStatusDialog& dialog) {
+                        devices::TDriveList& drives, models::TStatusDialog& dialog) {
     // The range is clamped to the device; a start past the end reads as one sector, so a
     // search always reads at least once.
     const uint32_t lastSector = device.TotalSectors > 0 ? device.TotalSectors - 1 : 0;

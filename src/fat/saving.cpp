@@ -3,11 +3,11 @@
 #include "devices/device.h"
 #include "diskio/physical_disk_io.h"
 #include "diskio/shared_helpers.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/safe_name.h"
+#include "models/status_dialog.h"
 #include "platform/file_system_info.h"
 #include "platform/output_files.h"
 #include "platform/prompter.h"
@@ -61,7 +61,7 @@ void TSaveRun::Refuse() {
     m_Report.Refused = true;
 }
 
-TSaveRun::TSaveRun(TFATdrive& drive, diskio::TStatusDialog& dialog, uint8_t fatChoice,
+TSaveRun::TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, uint8_t fatChoice,
                    bool deletedMode)
     : m_Drive(drive), m_Dialog(dialog), m_FATChoice(fatChoice), m_DeletedMode(deletedMode),
       m_AbortsAtStart(diskio::ReadAbortCount()) {}
@@ -313,7 +313,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         folder += '/';
     }
 
-    diskio::TStatusDialog& dialog = environment.Dialog;
+    models::TStatusDialog& dialog = environment.Dialog;
     if (environment.EnableMainWindow) {
         environment.EnableMainWindow(false);
     }

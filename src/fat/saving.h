@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 
@@ -37,7 +37,7 @@ public:
 
 /// What saving needs from the front end.
 struct TSaveEnvironment {
-    diskio::TStatusDialog& Dialog;
+    models::TStatusDialog& Dialog;
     TDirSelectDialog& Destination;
     /// Disables (false) and enables (true) the main window around the run; may be empty.
     std::function<void(bool)> EnableMainWindow;
@@ -55,7 +55,7 @@ struct TSaveReport {
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
-    TSaveRun(TFATdrive& drive, diskio::TStatusDialog& dialog, uint8_t fatChoice, bool deletedMode);
+    TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, uint8_t fatChoice, bool deletedMode);
 
     /// Saves a file into destination (a folder path ending in "/"). False ends the whole run.
     bool SaveFile(TFATFile& file, const std::string& destination);
@@ -77,7 +77,7 @@ private:
     void SaveTo(TFATFile& file, const std::string& path);
 
     TFATdrive& m_Drive;
-    diskio::TStatusDialog& m_Dialog;
+    models::TStatusDialog& m_Dialog;
     uint8_t m_FATChoice;
     bool m_DeletedMode;
     uint64_t m_AbortsAtStart;

@@ -2,11 +2,11 @@
 
 #include "devices/device.h"
 #include "diskio/logical_disk_io.h"
-#include "diskio/options.h"
 #include "diskio/physical_disk_io.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "models/options.h"
+#include "models/status_dialog.h"
 #include "platform/device_table.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ namespace tw::fat {
 
 TRecoverySession::TRecoverySession() : DriveList([] { return std::make_unique<TFATdrive>(); }) {}
 
-bool TRecoverySession::DetectAll(diskio::TStatusDialog& dialog) {
+bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
     DriveList.Clear();
     DeviceList.Clear();
     dialog.Prepare("Scanning devices", "", "Please wait...", "", "", false, false);
@@ -97,7 +97,7 @@ std::string TRecoverySession::DriveText(int index) const {
 }
 
 void ApplyAccessOptions() {
-    const diskio::TOptions& options = diskio::Options();
+    const models::TOptions& options = models::Options();
     diskio::SetINT13Enabled(options.UseINT13);
     diskio::SetINT13ExtEnabled(options.UseINT13EXT);
     diskio::SetINT25Enabled(options.UseINT25);

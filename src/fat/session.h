@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tw::diskio {
+namespace tw::models {
 class TStatusDialog;
 }
 
@@ -24,7 +24,7 @@ public:
 
     /// Clears both lists, detects the devices and then the drives of each device under the
     /// progress dialog. False when the user cancelled.
-    bool DetectAll(diskio::TStatusDialog& dialog);
+    bool DetectAll(models::TStatusDialog& dialog);
     /// Attaches an image file to the device table (its kind told from its content), appends
     /// the devices it adds, named by their positions in the list, and then their drives. The
     /// devices and drives already listed stay, lost drives among them. False with a message

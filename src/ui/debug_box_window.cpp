@@ -34,7 +34,7 @@ void TDebugBoxWindow::Place() {
     resize(m_State.Width, m_State.Height);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const diskio::TPoint at = m_State.Placement(area.width(), area.height());
+    const models::TPoint at = m_State.Placement(area.width(), area.height());
     move(at.X, at.Y);
 }
 

@@ -26,7 +26,7 @@ THexDump::THexDump(QWidget* parent) : QAbstractScrollArea(parent) {
     colors.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(colors);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    verticalScrollBar()->setRange(0, fat::HexScrollPositions - 1);
+    verticalScrollBar()->setRange(0, models::HexScrollPositions - 1);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &THexDump::ScrollBarAction);
     UpdateMetrics();
 }
@@ -82,24 +82,24 @@ void THexDump::UpdateMetrics() {
 
 void THexDump::UpdateScrollBar() {
     m_SettingScrollBox = true;
-    verticalScrollBar()->setRange(0, fat::HexScrollPositions - 1);
+    verticalScrollBar()->setRange(0, models::HexScrollPositions - 1);
     verticalScrollBar()->setPageStep(std::max(1, m_Layout.VisibleLines() - 1));
     verticalScrollBar()->setValue(m_Layout.ScrollBoxPosition());
     m_SettingScrollBox = false;
 }
 
-void THexDump::Apply(fat::TScrollEffect effect) {
+void THexDump::Apply(models::TScrollEffect effect) {
     switch (effect) {
-    case fat::TScrollEffect::seNone:
+    case models::TScrollEffect::seNone:
         return;
-    case fat::TScrollEffect::seLineDown:
+    case models::TScrollEffect::seLineDown:
         // QWidget::scroll repaints the strip that the move uncovers: the bottom row.
         viewport()->scroll(0, -m_Layout.LineHeight());
         break;
-    case fat::TScrollEffect::seLineUp:
+    case models::TScrollEffect::seLineUp:
         viewport()->scroll(0, m_Layout.LineHeight());
         break;
-    case fat::TScrollEffect::seWhole:
+    case models::TScrollEffect::seWhole:
         viewport()->update();
         break;
     }
@@ -113,32 +113,32 @@ void THexDump::ScrollBarAction(int action) {
     if (m_SettingScrollBox) {
         return;
     }
-    fat::THexScroll scroll = fat::THexScroll::hsOther;
+    models::THexScroll scroll = models::THexScroll::hsOther;
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-        scroll = fat::THexScroll::hsLineUp;
+        scroll = models::THexScroll::hsLineUp;
         break;
     case QAbstractSlider::SliderSingleStepAdd:
-        scroll = fat::THexScroll::hsLineDown;
+        scroll = models::THexScroll::hsLineDown;
         break;
     case QAbstractSlider::SliderPageStepSub:
-        scroll = fat::THexScroll::hsPageUp;
+        scroll = models::THexScroll::hsPageUp;
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        scroll = fat::THexScroll::hsPageDown;
+        scroll = models::THexScroll::hsPageDown;
         break;
     case QAbstractSlider::SliderMove:
-        scroll = fat::THexScroll::hsThumb;
+        scroll = models::THexScroll::hsThumb;
         break;
     default:
         break;
     }
     // The slider has already moved by its own steps; the layout decides where it goes.
-    const fat::TScrollEffect effect =
+    const models::TScrollEffect effect =
         m_Layout.Scroll(scroll, verticalScrollBar()->sliderPosition());
-    if (effect == fat::TScrollEffect::seNone) {
+    if (effect == models::TScrollEffect::seNone) {
         m_SettingScrollBox = true;
-        verticalScrollBar()->setSliderPosition(scroll == fat::THexScroll::hsThumb
+        verticalScrollBar()->setSliderPosition(scroll == models::THexScroll::hsThumb
                                                    ? verticalScrollBar()->sliderPosition()
                                                    : m_Layout.ScrollBoxPosition());
         m_SettingScrollBox = false;
@@ -166,25 +166,25 @@ void THexDump::changeEvent(QEvent* event) {
 }
 
 void THexDump::keyPressEvent(QKeyEvent* event) {
-    fat::THexKey key;
+    models::THexKey key;
     switch (event->key()) {
     case Qt::Key_PageUp:
-        key = fat::THexKey::hkPageUp;
+        key = models::THexKey::hkPageUp;
         break;
     case Qt::Key_PageDown:
-        key = fat::THexKey::hkPageDown;
+        key = models::THexKey::hkPageDown;
         break;
     case Qt::Key_Home:
-        key = fat::THexKey::hkHome;
+        key = models::THexKey::hkHome;
         break;
     case Qt::Key_End:
-        key = fat::THexKey::hkEnd;
+        key = models::THexKey::hkEnd;
         break;
     case Qt::Key_Up:
-        key = fat::THexKey::hkUp;
+        key = models::THexKey::hkUp;
         break;
     case Qt::Key_Down:
-        key = fat::THexKey::hkDown;
+        key = models::THexKey::hkDown;
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -230,7 +230,7 @@ void THexDump::paintEvent(QPaintEvent* event) {
 
 void THexDump::PaintRow(QPainter& painter, int row) {
     const int64_t line = m_Layout.TopLine() + row;
-    const fat::THexLine bytes = m_Layout.LineBytes(line);
+    const models::THexLine bytes = m_Layout.LineBytes(line);
     if (bytes.Count == 0) {
         return; // past the data: background only
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fat/hex_layout.h"
+#include "fat/fat_stream.h"
+#include "models/hex_layout.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] QColor Color(int index) const;
 
     /// Top line, cursor line, line count and the other figures of the view.
-    [[nodiscard]] const fat::THexLayout& Layout() const { return m_Layout; }
+    [[nodiscard]] const models::THexLayout& Layout() const { return m_Layout; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,11 +71,11 @@ private:
     void UpdateMetrics();
     void UpdateScrollBar();
     /// Moves the picture as the layout says and puts the scroll box where the top line is.
-    void Apply(fat::TScrollEffect effect);
+    void Apply(models::TScrollEffect effect);
     void ScrollBarAction(int action);
     void PaintRow(QPainter& painter, int row);
 
-    fat::THexLayout m_Layout;
+    models::THexLayout m_Layout;
     std::unique_ptr<fat::TFATStreamSource> m_Source;
     std::array<QColor, 3> m_Colors{Qt::black, Qt::black, Qt::black};
     bool m_SettingScrollBox = false;

@@ -29,7 +29,7 @@ QString Text(const std::string& text) {
 QGroupBox* MakeGroup(QWidget* parent, const QString& caption, QSlider*& slider, QLineEdit*& edit) {
     auto* group = new QGroupBox(caption, parent);
     slider = new QSlider(Qt::Horizontal, group);
-    slider->setRange(0, diskio::RangeSliderMax);
+    slider->setRange(0, models::RangeSliderMax);
     edit = new QLineEdit(group);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(slider);
@@ -52,7 +52,7 @@ TRangeDialogBase::TRangeDialogBase(QWidget* parent, const QString& caption, cons
     m_StartEdit->setObjectName("EditStart" + unit);
     m_EndEdit->setObjectName("EditEnd" + unit);
     m_StartSlider->setValue(0);
-    m_EndSlider->setValue(diskio::RangeSliderMax);
+    m_EndSlider->setValue(models::RangeSliderMax);
 
     auto* sizeCaption = new QLabel("Size to scan:", this);
     sizeCaption->setObjectName("Label1");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diskio/range_model.h"
 #include "fat/lost_data_search.h"
+#include "models/range_model.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ class TDevice;
 namespace tw::ui {
 
 /// The widgets both range dialogs share: two group boxes with a slider (0 to
-/// diskio::RangeSliderMax) and an edit each, the size line, and OK, Apply and Cancel in a
+/// models::RangeSliderMax) and an edit each, the size line, and OK, Apply and Cancel in a
 /// column at the right. The widgets carry the object names GroupBox1, GroupBox2, LabelSize,
 /// OKBtn, Button1 (Apply), CancelBtn, and TrackBarStart, TrackBarEnd, EditStart and EditEnd
 /// followed by the unit ("Sec" or "Clus").
@@ -79,7 +79,7 @@ private:
     void ApplyClicked() override;
     void Refresh();
 
-    diskio::TSectorRangeModel m_Model;
+    models::TSectorRangeModel m_Model;
 };
 
 /// "Select cluster range": the range of data clusters that the lost-data search scans. The
@@ -101,7 +101,7 @@ private:
     void ApplyClicked() override;
     void Refresh();
 
-    diskio::TClusterRangeModel m_Model;
+    models::TClusterRangeModel m_Model;
 };
 
 } // namespace tw::ui

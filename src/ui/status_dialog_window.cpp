@@ -38,7 +38,7 @@ void TStatusDialogWindow::SetVisible(bool visible) {
     }
 }
 
-void TStatusDialogWindow::Refresh(const diskio::TStatusDialog& dialog) {
+void TStatusDialogWindow::Refresh(const models::TStatusDialog& dialog) {
     setWindowTitle(QString::fromStdString(dialog.Title()));
     for (int i = 0; i < 4; ++i) {
         m_Lines[i]->setText(QString::fromStdString(dialog.Line(i + 1)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diskio/status_dialog.h"
+#include "models/status_dialog.h"
 
 #include <QDialog>
 
@@ -12,15 +12,15 @@ namespace tw::ui {
 
 /// The progress dialog: a window that shows the progress model and never blocks the window
 /// behind it. Cancel and Escape set Cancelled; the running operation hides the window.
-class TStatusDialogWindow final : public QDialog, public diskio::TStatusView {
+class TStatusDialogWindow final : public QDialog, public models::TStatusView {
 public:
     explicit TStatusDialogWindow(QWidget* parent = nullptr);
 
     /// The model every long operation drives.
-    diskio::TStatusDialog& Model() { return m_Model; }
+    models::TStatusDialog& Model() { return m_Model; }
 
     void SetVisible(bool visible) override;
-    void Refresh(const diskio::TStatusDialog& dialog) override;
+    void Refresh(const models::TStatusDialog& dialog) override;
     void Pump() override;
 
 protected:
@@ -28,7 +28,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    diskio::TStatusDialog m_Model;
+    models::TStatusDialog m_Model;
     QLabel* m_Lines[4];
     QLabel* m_TimeLeft;
     QProgressBar* m_Bar;

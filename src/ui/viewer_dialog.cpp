@@ -2,7 +2,7 @@
 
 #include "fat/fat_directory.h"
 #include "fat/fat_stream.h"
-#include "fat/hex_layout.h"
+#include "models/hex_layout.h"
 #include "platform/text_codec.h"
 #include "ui/hex_dump.h"
 
@@ -79,7 +79,7 @@ std::string ShowControls(std::string_view text) {
 
 } // namespace
 
-TViewerBytes ReadViewerBytes(fat::THexByteSource& source, uint64_t cap) {
+TViewerBytes ReadViewerBytes(models::THexByteSource& source, uint64_t cap) {
     TViewerBytes result;
     const uint64_t size = source.SizeBytes();
     result.Truncated = size > cap;

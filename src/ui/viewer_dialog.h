@@ -15,8 +15,11 @@ class QStackedWidget;
 namespace tw::fat {
 class TFATdrive;
 class TFATFile;
-class THexByteSource;
 } // namespace tw::fat
+
+namespace tw::models {
+class THexByteSource;
+} // namespace tw::models
 
 namespace tw::ui {
 
@@ -34,7 +37,7 @@ struct TViewerBytes {
 
 /// Reads the source from its start, at most cap bytes. A read that fails ends the data
 /// where it failed.
-[[nodiscard]] TViewerBytes ReadViewerBytes(fat::THexByteSource& source, uint64_t cap);
+[[nodiscard]] TViewerBytes ReadViewerBytes(models::THexByteSource& source, uint64_t cap);
 /// Plain text as the text page shows it: the bytes as UTF-8 when they are valid UTF-8,
 /// else decoded from CP936; NUL shown as U+2400; CR LF and a lone CR end a line as LF does.
 /// With cutShort (the data was truncated) a UTF-8 sequence cut off at the very end does not

@@ -1,5 +1,5 @@
 #include "devices/device_list.h"
-#include "diskio/status_dialog.h"
+#include "models/status_dialog.h"
 #include "support/fake_source.h"
 #include "support/image_tools.h"
 
@@ -42,7 +42,7 @@ TEST_P(DeviceDetection, NamesDevicesByListPositionAndSkipsNonFatLetters) {
     scope.AttachSource(std::make_shared<TFakeSource>(TFakeSource::Pattern(64)),
                        TAttachAs::aaVolume); // no FAT: never a device
 
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     devices::TDeviceList list;
     list.Detect(&dialog);
     ASSERT_EQ(list.Count(), 4);

@@ -1,5 +1,3 @@
-#include "diskio/options.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
@@ -9,6 +7,8 @@
 #include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
+#include "models/options.h"
+#include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 
@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(test::Run(mkfs + test::Quote(m_Image) + " >/dev/null"));
 
         m_Scope.AttachFile(m_Image);
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         ASSERT_TRUE(m_Session.DetectAll(dialog));
         m_Drive = static_cast<fat::TFATdrive*>(m_Session.DriveList.Items(0));
         ASSERT_EQ(m_Drive->FATInUse, 0) << "a quick format leaves an empty first FAT";
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Fat16And32, LostData, ::testing::Values(16, 32),
                          [](const auto& info) { return "FAT" + std::to_string(info.param); });
 
 TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TWholeRange range;
     fat::FindLostData(*m_Drive, dialog, range, {});
     EXPECT_EQ(range.StartCluster, 2u);
@@ -154,7 +154,7 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
                item->Name.substr(item->Name.size() - 4) == ".JPG";
     });
     ASSERT_NE(photo, lost.end()) << ::testing::PrintToString(names);
-    EXPECT_EQ(static_cast<fat::TFATFile&>(**photo).Size, diskio::Options().LostDefaultSize);
+    EXPECT_EQ(static_cast<fat::TFATFile&>(**photo).Size, models::Options().LostDefaultSize);
 
     // The folder's files come back byte-exact as consecutive clusters.
     test::TTempDir out;
@@ -162,7 +162,7 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
     list.Items.push_back(fat::MakeListItem(*projects));
     list.Items.back().Selected = true;
     TDestination destination(out.Path());
-    diskio::TStatusDialog saveDialog;
+    models::TStatusDialog saveDialog;
     fat::TSaveEnvironment environment{saveDialog, destination, {}};
     fat::SaveItems(*m_Drive, list, false, environment);
     const std::string folder = out.File(projects->Name);
@@ -171,11 +171,11 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
 }
 
 TEST_P(LostData, WithoutFileSearchOnlyFoldersAreFoundAndACancelledRangeKeepsLost) {
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TWholeRange range;
-    diskio::Options().FindLostFiles = false;
+    models::Options().FindLostFiles = false;
     fat::FindLostData(*m_Drive, dialog, range, {});
-    diskio::Options().FindLostFiles = true;
+    models::Options().FindLostFiles = true;
     const size_t found = m_Drive->LostDir->Children->size();
     ASSERT_GE(found, 1u);
     for (const auto& item : *m_Drive->LostDir->Children) {
@@ -203,14 +203,14 @@ TEST_P(LostData, RangesOutsideTheVolumeAreClampedAndTerminate) {
         } range;
         range.S = c.Start;
         range.E = c.End;
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         fat::FindLostData(*m_Drive, dialog, range, {});
         EXPECT_LE(dialog.Total, uint64_t{m_Drive->ClusterCount}) << c.Start << ".." << c.End;
     }
 }
 
 TEST_P(LostData, NameSearchCopiesMatchesIntoSearched) {
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TWholeRange range;
     fat::FindLostData(*m_Drive, dialog, range, {});
     TScriptedFind find("plan");

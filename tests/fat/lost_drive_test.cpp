@@ -1,11 +1,11 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
-#include "diskio/log.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
+#include "models/log.h"
+#include "models/status_dialog.h"
 #include "support/fake_source.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
@@ -577,10 +577,10 @@ TEST_F(Analyser, RebuiltRecordHoldsWhatWasLearnt) {
 }
 
 /// Log lines at every level.
-class TRecordingLog final : public diskio::TLogSink {
+class TRecordingLog final : public models::TLogSink {
 public:
-    TRecordingLog() { diskio::SetLogSink(this); }
-    ~TRecordingLog() override { diskio::SetLogSink(nullptr); }
+    TRecordingLog() { models::SetLogSink(this); }
+    ~TRecordingLog() override { models::SetLogSink(nullptr); }
     TRecordingLog(const TRecordingLog&) = delete;
     TRecordingLog& operator=(const TRecordingLog&) = delete;
     void Add(const std::string& line) override { Lines.push_back(line); }
@@ -591,10 +591,10 @@ public:
 };
 
 /// Cancels the search the first time the front end is pumped.
-class TCancelOnPump final : public diskio::TStatusView {
+class TCancelOnPump final : public models::TStatusView {
 public:
     void Pump() override { Dialog->Cancelled = true; }
-    diskio::TStatusDialog* Dialog = nullptr;
+    models::TStatusDialog* Dialog = nullptr;
 };
 
 /// Disks made by sfdisk, mkfs.fat and mtools: a FAT16 partition at 2048 and a FAT32 one at
@@ -671,7 +671,7 @@ protected:
         for (const char* name : disks) {
             m_Scope.AttachFile(Disk(name));
         }
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         ASSERT_TRUE(m_Session.DetectAll(dialog));
         ASSERT_EQ(m_Session.DeviceList.Count(), static_cast<int>(disks.size()));
     }
@@ -723,7 +723,7 @@ protected:
     static test::TTempDir* s_Dir;
     test::TDeviceTableScope m_Scope;
     fat::TRecoverySession m_Session;
-    diskio::TStatusDialog m_Dialog;
+    models::TStatusDialog m_Dialog;
 };
 
 test::TTempDir* LostDrives::s_Dir = nullptr;
@@ -833,7 +833,7 @@ TEST_F(LostDrives, RangesAreClampedToTheDeviceAndAlwaysReadOnce) {
 TEST_F(LostDrives, CancelStopsAfterTheCurrentSectorAndKeepsItsFind) {
     Open({"no-mbr"});
     TCancelOnPump view;
-    diskio::TStatusDialog cancelling(&view);
+    models::TStatusDialog cancelling(&view);
     view.Dialog = &cancelling;
     EXPECT_EQ(fat::FindLostDrives(Device(0), Fat16Start, DiskSectors - 1, m_Session.DriveList,
                                   cancelling),
@@ -860,7 +860,7 @@ TEST(LostDriveReadErrors, AbortEndsTheSearchAndIgnoreReadsZeros) {
         device.TotalSectors = 100;
         devices::TDriveList drives([] { return std::make_unique<fat::TFATdrive>(); });
         test::TScriptedPrompter prompter(c.Answer);
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         EXPECT_EQ(fat::FindLostDrives(device, 0, 99, drives, dialog), 0u);
         EXPECT_EQ(dialog.Done(), c.Sectors);
         EXPECT_EQ(prompter.Shown().size(), 1u);

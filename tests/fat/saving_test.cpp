@@ -1,5 +1,4 @@
 #include "diskio/shared_helpers.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
@@ -8,6 +7,7 @@
 #include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
+#include "models/status_dialog.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
@@ -45,12 +45,12 @@ private:
 };
 
 /// Cancels the run once the bar has moved past a given percentage.
-class TCancellingView final : public diskio::TStatusView {
+class TCancellingView final : public models::TStatusView {
 public:
     explicit TCancellingView(int atPercent) : m_AtPercent(atPercent) {}
-    void Refresh(const diskio::TStatusDialog& dialog) override {
+    void Refresh(const models::TStatusDialog& dialog) override {
         if (dialog.BarVisible() && dialog.BarPosition() >= m_AtPercent) {
-            const_cast<diskio::TStatusDialog&>(dialog).Cancelled = true;
+            const_cast<models::TStatusDialog&>(dialog).Cancelled = true;
         }
     }
 
@@ -97,14 +97,14 @@ protected:
 
     void Open() {
         m_Scope.AttachFile(m_Image);
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         ASSERT_TRUE(m_Session.DetectAll(dialog));
         ASSERT_GE(m_Session.DriveList.Count(), 1);
         m_Drive = static_cast<fat::TFATdrive*>(m_Session.DriveList.Items(0));
     }
 
     /// Saves the items at these paths as if selected in the list.
-    fat::TSaveReport Save(const std::vector<std::string>& paths, diskio::TStatusDialog& dialog,
+    fat::TSaveReport Save(const std::vector<std::string>& paths, models::TStatusDialog& dialog,
                           TScriptedDestination& destination) {
         devices::TListView list;
         bool deletedMode = false;
@@ -136,7 +136,7 @@ protected:
 TEST_F(Saving, DeletedFilesWithTheSameDisplayNameAreBothKeptByteExact) {
     Open();
     test::TScriptedPrompter prompter;
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     const uint64_t imageHash = test::HashFile(m_Image);
     const auto report = Save({"Deleted"}, dialog, destination);
@@ -180,7 +180,7 @@ TEST_F(Saving, ADeletedFileFoundByNameIsPreselectedWithoutTheFatAndSavedWhole) {
     devices::TListView list;
     list.Items.push_back(fat::MakeListItem(**hit));
     list.Items.back().Selected = true;
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     fat::TSaveEnvironment environment{dialog, destination, {}};
     const auto report = fat::SaveItems(*m_Drive, list, false, environment);
@@ -198,7 +198,7 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
     }
     Open();
     test::TScriptedPrompter prompter;
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(small);
     const auto report = Save({"Root"}, dialog, destination);
     std::vector<std::string> written;
@@ -219,7 +219,7 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {
     Open();
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     const auto report = Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
     EXPECT_EQ(destination.Preselected, 1) << "elsewhere: the drive's FAT in use";
@@ -242,7 +242,7 @@ TEST_F(Saving, ExistingFilesAreAskedAboutAndAClosedBoxKeepsThem) {
         std::ofstream(m_Out + "/KEEP.TXT", std::ios::trunc) << "mine";
         test::TScriptedPrompter prompter;
         prompter.Script({c.Answer});
-        diskio::TStatusDialog dialog;
+        models::TStatusDialog dialog;
         TScriptedDestination destination(m_Out);
         Save({"Root\\KEEP.TXT"}, dialog, destination);
         ASSERT_EQ(prompter.Shown().size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(Saving, AnExistingFolderAnsweredNoIsLeftAloneAndTheRunGoesOn) {
     fs::create_directory(m_Out + "/DOCS");
     test::TScriptedPrompter prompter;
     prompter.Script({TPromptAnswer::paNo});
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
     ASSERT_EQ(prompter.Shown().size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(Saving, AnExistingFolderAnsweredNoIsLeftAloneAndTheRunGoesOn) {
 TEST_F(Saving, CancelInsideALargeFileLeavesNoPartialFile) {
     Open();
     TCancellingView view(30);
-    diskio::TStatusDialog dialog(&view);
+    models::TStatusDialog dialog(&view);
     TScriptedDestination destination(m_Out);
     const auto report = Save({"Root\\DOCS\\BIG.TXT", "Root\\KEEP.TXT"}, dialog, destination);
     EXPECT_TRUE(dialog.Cancelled);
@@ -290,7 +290,7 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
     fs::create_directory_symlink(elsewhere, m_Out + "/DOCS");
     fs::create_symlink(elsewhere + "/victim.txt", m_Out + "/KEEP.TXT");
     test::TScriptedPrompter prompter(TPromptAnswer::paAll);
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
     EXPECT_TRUE(fs::is_empty(elsewhere));
@@ -302,7 +302,7 @@ fat::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& li
     for (devices::TListItem& row : list.Items) {
         row.Selected = true;
     }
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     TScriptedDestination destination(folder);
     fat::TSaveEnvironment environment{dialog, destination, {}};
     return fat::SaveItems(volume.Drive, list, false, environment);

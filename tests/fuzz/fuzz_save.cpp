@@ -1,11 +1,10 @@
 // Saving everything under Root and under Deleted into a fresh folder. Names come from the
 // disk, so whatever they hold ("..", slashes, control bytes) nothing may land outside it.
 
-#include "fuzz/fuzz_support.h"
-
 #include "devices/view_model.h"
 #include "fat/fat_directory.h"
 #include "fat/saving.h"
+#include "fuzz/fuzz_support.h"
 
 #include <csignal>
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-
 #include <sys/resource.h>
 
 namespace {
@@ -48,7 +46,7 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 void SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category, bool deletedMode,
-                  const std::string& destination, diskio::TStatusDialog& dialog) {
+                  const std::string& destination, models::TStatusDialog& dialog) {
     devices::TListView list;
     category.FillList(list, deletedMode);
     for (devices::TListItem& row : list.Items) {

@@ -4,9 +4,9 @@
 // and the recovery session that detected it.
 
 #include "diskio/logical_disk_io.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
+#include "models/status_dialog.h"
 #include "platform/byte_source.h"
 #include "platform/device_table.h"
 #include "platform/prompter.h"
@@ -40,7 +40,7 @@ inline void InstallSilentPrompter() {
 /// empty when the table refuses the bytes.
 struct TFuzzSession {
     fat::TRecoverySession Session;
-    diskio::TStatusDialog Dialog;
+    models::TStatusDialog Dialog;
     bool Attached = false;
 
     TFuzzSession(const uint8_t* data, size_t size, platform::TAttachAs as) {

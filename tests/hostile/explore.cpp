@@ -2,15 +2,15 @@
 
 #include "explore.h"
 
-#include "diskio/log.h"
-#include "diskio/options.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_analyser.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
 #include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
+#include "models/log.h"
+#include "models/options.h"
+#include "models/status_dialog.h"
 #include "platform/prompter.h"
 #include "support/image_tools.h"
 
@@ -72,7 +72,7 @@ private:
 };
 
 /// Distinct log lines in the order they first came.
-class TLogRecorder final : public diskio::TLogSink {
+class TLogRecorder final : public models::TLogSink {
 public:
     void Add(const std::string& line) override {
         // Sector dumps say nothing the image does not.
@@ -135,7 +135,7 @@ void Describe(std::ostream& out, fat::TFATDirectory& category, bool deletedMode,
 }
 
 fat::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category, bool deletedMode,
-                              const fs::path& folder, diskio::TStatusDialog& dialog) {
+                              const fs::path& folder, models::TStatusDialog& dialog) {
     fs::create_directories(folder);
     devices::TListView list;
     category.FillList(list, deletedMode);
@@ -170,7 +170,7 @@ int BackupBootSectorOf(const devices::TDriveList& drives, int index) {
 
 /// Everything done to one drive, written to out; saved files go below folder.
 void ExploreDrive(std::ostream& out, fat::TFATdrive& drive, const fs::path& folder,
-                  diskio::TStatusDialog& dialog) {
+                  models::TStatusDialog& dialog) {
     out << fat::FatTypeText(drive.FATType) << " at sector " << drive.VolumeStart << ", "
         << drive.VolumeSectors << " sectors, flags " << int{drive.Flags};
     if (drive.FATType == fat::FatTypeNone || !drive.RootDir) {
@@ -214,12 +214,12 @@ std::string Explore(const std::string& image, platform::TAttachAs as, TSystemFam
     TRecordingPrompter prompter;
     platform::SetPrompter(&prompter);
     TLogRecorder log;
-    diskio::SetLogSink(&log);
-    diskio::Options().DebugLevel = 3;
+    models::SetLogSink(&log);
+    models::Options().DebugLevel = 3;
 
     std::ostringstream out;
     fat::TRecoverySession session;
-    diskio::TStatusDialog dialog;
+    models::TStatusDialog dialog;
     session.DetectAll(dialog);
     for (int d = 0; d < session.DeviceList.Count(); ++d) {
         devices::TDevice& device = *session.DeviceList.Items(d);
@@ -250,7 +250,7 @@ std::string Explore(const std::string& image, platform::TAttachAs as, TSystemFam
         << "\n";
     session.DriveList.Clear();
     session.DeviceList.Clear();
-    diskio::SetLogSink(nullptr);
+    models::SetLogSink(nullptr);
     platform::SetPrompter(nullptr);
 
     out << "asked:\n";

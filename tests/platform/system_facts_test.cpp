@@ -1,4 +1,4 @@
-#include "diskio/system_info.h"
+#include "models/system_info.h"
 #include "platform/system_facts.h"
 
 #include <cstdlib>
@@ -7,7 +7,7 @@
 namespace tw {
 namespace {
 
-using diskio::TInfoRow;
+using models::TInfoRow;
 using platform::TDriveKind;
 
 // Two processor blocks; only the first one counts.
@@ -171,7 +171,7 @@ TEST(SystemInfoText, CpuTypeByArchitectureLevelAndRevision) {
         {-1, 6, 0x0807, ""},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(diskio::CpuTypeText(c.Code, c.Level, c.Revision), c.Text)
+        EXPECT_EQ(models::CpuTypeText(c.Code, c.Level, c.Revision), c.Text)
             << c.Code << " " << c.Level;
     }
 
@@ -181,27 +181,27 @@ TEST(SystemInfoText, CpuTypeByArchitectureLevelAndRevision) {
         {"alpha", 7},  {"riscv64", -1}, {"s390x", -1},  {"", -1},
     };
     for (const auto& [machine, code] : machines) {
-        EXPECT_EQ(diskio::ProcessorArchitectureCode(machine), code) << machine;
+        EXPECT_EQ(models::ProcessorArchitectureCode(machine), code) << machine;
     }
 }
 
 TEST(SystemInfoText, DisplayResolutionCountsColoursExactly) {
-    EXPECT_EQ(diskio::DisplayResolutionText({1024, 768, 32}),
+    EXPECT_EQ(models::DisplayResolutionText({1024, 768, 32}),
               "1024x768, 32-bits(4294967296 colors)");
-    EXPECT_EQ(diskio::DisplayResolutionText({800, 600, 8}), "800x600, 8-bits(256 colors)");
+    EXPECT_EQ(models::DisplayResolutionText({800, 600, 8}), "800x600, 8-bits(256 colors)");
     // Past 63 bits a 64-bit count would wrap; the text stays exact.
-    EXPECT_EQ(diskio::DisplayResolutionText({3840, 2160, 64}),
+    EXPECT_EQ(models::DisplayResolutionText({3840, 2160, 64}),
               "3840x2160, 64-bits(18446744073709551616 colors)");
-    EXPECT_EQ(diskio::DisplayResolutionText({1, 1, -5}), "1x1, 0-bits(1 colors)");
+    EXPECT_EQ(models::DisplayResolutionText({1, 1, -5}), "1x1, 0-bits(1 colors)");
 }
 
 TEST(SystemInfoText, DriveSizesInMegabytesOrGigabytesWithTheUsersSeparators) {
-    const diskio::TNumberSeparators english;
-    const diskio::TNumberSeparators german{".", ","};
-    const diskio::TNumberSeparators none{"", "."};
+    const models::TNumberSeparators english;
+    const models::TNumberSeparators german{".", ","};
+    const models::TNumberSeparators none{"", "."};
     struct TCase {
         double Megabytes;
-        const diskio::TNumberSeparators& Separators;
+        const models::TNumberSeparators& Separators;
         const char* Text;
     };
     const TCase cases[] = {
@@ -212,7 +212,7 @@ TEST(SystemInfoText, DriveSizesInMegabytesOrGigabytesWithTheUsersSeparators) {
         {1023, german, "1.023,00 MB"},  {1023, none, "1023.00 MB"},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(diskio::DriveSizeText(c.Megabytes, c.Separators), c.Text) << c.Megabytes;
+        EXPECT_EQ(models::DriveSizeText(c.Megabytes, c.Separators), c.Text) << c.Megabytes;
     }
 }
 
@@ -227,18 +227,18 @@ TEST(SystemInfoText, KernelReleaseAsVersionAndBuild) {
         {"", ""},
     };
     for (const auto& [release, text] : cases) {
-        EXPECT_EQ(diskio::KernelVersionText(release), text) << release;
+        EXPECT_EQ(models::KernelVersionText(release), text) << release;
     }
 }
 
 TEST(SystemInfoText, EnvironmentEntriesSplitAtTheFirstEquals) {
     using Split = std::pair<std::string, std::string>;
-    EXPECT_EQ(diskio::SplitEnvironmentEntry("PATH=C:\\WINDOWS;C:\\BIN"),
+    EXPECT_EQ(models::SplitEnvironmentEntry("PATH=C:\\WINDOWS;C:\\BIN"),
               Split("PATH", "C:\\WINDOWS;C:\\BIN"));
-    EXPECT_EQ(diskio::SplitEnvironmentEntry("=C:=C:\\TOOLS"), Split("", "C:=C:\\TOOLS"));
-    EXPECT_EQ(diskio::SplitEnvironmentEntry("OPTS=a=b"), Split("OPTS", "a=b"));
-    EXPECT_EQ(diskio::SplitEnvironmentEntry("EMPTY="), Split("EMPTY", ""));
-    EXPECT_EQ(diskio::SplitEnvironmentEntry("NO_EQUALS"), Split("NO_EQUALS", ""));
+    EXPECT_EQ(models::SplitEnvironmentEntry("=C:=C:\\TOOLS"), Split("", "C:=C:\\TOOLS"));
+    EXPECT_EQ(models::SplitEnvironmentEntry("OPTS=a=b"), Split("OPTS", "a=b"));
+    EXPECT_EQ(models::SplitEnvironmentEntry("EMPTY="), Split("EMPTY", ""));
+    EXPECT_EQ(models::SplitEnvironmentEntry("NO_EQUALS"), Split("NO_EQUALS", ""));
 }
 
 platform::TSystemFacts FixtureFacts() {
@@ -274,8 +274,8 @@ std::vector<std::string> Flatten(const std::vector<TInfoRow>& rows) {
 }
 
 TEST(FillSystemInfo, RowsInOrderWithTheirCaptions) {
-    diskio::TSystemInfoPages pages;
-    diskio::FillSystemInfo(FixtureFacts(), {diskio::TScreenFacts{1920, 1080, 24}, {}}, pages);
+    models::TSystemInfoPages pages;
+    models::FillSystemInfo(FixtureFacts(), {models::TScreenFacts{1920, 1080, 24}, {}}, pages);
 
     EXPECT_EQ(Flatten(pages.Hardware),
               (std::vector<std::string>{
@@ -313,8 +313,8 @@ TEST(FillSystemInfo, RowsInOrderWithTheirCaptions) {
 
 TEST(FillSystemInfo, FactsLinuxCannotTellLeaveTheirRowsOut) {
     platform::TSystemFacts facts; // nothing could be read
-    diskio::TSystemInfoPages pages;
-    diskio::FillSystemInfo(facts, {}, pages);
+    models::TSystemInfoPages pages;
+    models::FillSystemInfo(facts, {}, pages);
     // The processor type row always stands; without uname its value is empty.
     EXPECT_EQ(Flatten(pages.Hardware), (std::vector<std::string>{"CPU type:|"}));
     EXPECT_TRUE(pages.Software.empty());
@@ -324,7 +324,7 @@ TEST(FillSystemInfo, FactsLinuxCannotTellLeaveTheirRowsOut) {
     // An architecture the original system has no code for shows the kernel's name.
     facts.Os = platform::TOsName{"Linux", "6.6.0", "riscv64"};
     pages = {};
-    diskio::FillSystemInfo(facts, {}, pages);
+    models::FillSystemInfo(facts, {}, pages);
     EXPECT_EQ(pages.Hardware.at(0).SubItems, std::vector<std::string>{"riscv64"});
 }
 
@@ -345,8 +345,8 @@ TEST(FillSystemInfo, FrequencyOnlyOnTheNTFamilyWithAKnownClock) {
         platform::TSystemFacts facts;
         facts.NTFamily = c.NTFamily;
         facts.CpuSpeedHz = c.Hz;
-        diskio::TSystemInfoPages pages;
-        diskio::FillSystemInfo(facts, {}, pages);
+        models::TSystemInfoPages pages;
+        models::FillSystemInfo(facts, {}, pages);
         const TInfoRow& last = pages.Hardware.back();
         if (c.Row) {
             EXPECT_EQ(last.Caption, "Frequency:");

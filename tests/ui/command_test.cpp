@@ -3,11 +3,11 @@
 #include "app/item_commands.h"
 #include "app/item_properties_dialog.h"
 #include "app/vendor_contact.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/saving.h"
 #include "fat/session.h"
+#include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 
@@ -122,7 +122,7 @@ struct TWorld {
 
     TWorld() {
         Scope.AttachFile(g_Image->Floppy);
-        diskio::TStatusDialog status;
+        models::TStatusDialog status;
         Session.DetectAll(status);
     }
     fat::TFATdrive& Drive() { return static_cast<fat::TFATdrive&>(*Session.DriveList.Items(0)); }
@@ -286,7 +286,7 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
     test::TTempDir destination;
     app::TDirSelectDialogWindow window;
     QVERIFY(window.SelectDirectory(QString::fromStdString(destination.Path())));
-    diskio::TStatusDialog status;
+    models::TStatusDialog status;
     fat::TSaveEnvironment environment{status, window, {}};
 
     // From "Root" the drive's FAT in use is preselected, from "Deleted" no FAT.

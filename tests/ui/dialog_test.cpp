@@ -2,9 +2,9 @@
 #include "app/fat_select_dialog.h"
 #include "app/preview_drv_dialog.h"
 #include "devices/device.h"
-#include "diskio/status_dialog.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
+#include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 #include "ui/range_dialogs.h"
@@ -118,7 +118,7 @@ struct TWorld {
         Detect();
     }
     void Detect() {
-        diskio::TStatusDialog status;
+        models::TStatusDialog status;
         Session.DetectAll(status);
     }
     fat::TFATdrive& Drive(int index) {

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         window.ApplyTreeChange(window.Tree.DeletedNode);
         window.resize(1144, 712);
         save(window, "main-window.png");
-        diskio::TStatusDialog& progress = window.StatusDialog->Model();
+        models::TStatusDialog& progress = window.StatusDialog->Model();
         progress.Prepare("Find lost data - Please wait...", "Scanning cluster 1234", "",
                          "Lost files found: 5", "Lost directories found: 2", true, true);
         progress.Total = 100;

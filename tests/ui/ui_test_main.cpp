@@ -276,7 +276,7 @@ private slots:
     }
 
     void optionsShowTheRecordAndStoreOnOk() {
-        diskio::TOptions options;
+        models::TOptions options;
         app::TOptionsDialog dialog(options);
         QTimer::singleShot(0, [&] {
             QVERIFY(dialog.CheckBoxEnableCache->isChecked());

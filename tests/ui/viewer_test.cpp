@@ -1,8 +1,8 @@
-#include "diskio/status_dialog.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/hex_layout.h"
 #include "fat/session.h"
+#include "models/hex_layout.h"
+#include "models/status_dialog.h"
 #include "platform/text_codec.h"
 #include "support/image_tools.h"
 #include "ui/hex_dump.h"
@@ -70,7 +70,7 @@ struct TWorld {
 
     TWorld() {
         Scope.AttachFile(g_Image->Path);
-        diskio::TStatusDialog status;
+        models::TStatusDialog status;
         Session.DetectAll(status);
         if (Session.DriveList.Count() > 0) {
             Drive = static_cast<fat::TFATdrive*>(Session.DriveList.Items(0));
@@ -131,7 +131,7 @@ bool ScreenMatchesFreshPaint(QWidget* widget) {
 }
 
 /// A source over bytes held in memory; reads from FailFrom on deliver nothing.
-class TMemorySource final : public fat::THexByteSource {
+class TMemorySource final : public models::THexByteSource {
 public:
     explicit TMemorySource(std::string bytes) : m_Bytes(std::move(bytes)) {}
     [[nodiscard]] uint64_t SizeBytes() const override { return m_Bytes.size(); }
@@ -218,7 +218,7 @@ void TViewerTest::hexViewShowsTheFileAndLetsGoOfItOnClose() {
         QCOMPARE(pages->currentWidget()->objectName(), QString("hex"));
         QVERIFY(hex->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(hex));
-        const fat::THexLayout& layout = hex->Layout();
+        const models::THexLayout& layout = hex->Layout();
         QCOMPARE(layout.DataSize(), uint64_t{DataBytes});
         QCOMPARE(layout.LineCount(),
                  int64_t{(DataBytes + layout.BytesPerLine() - 1) / layout.BytesPerLine()});
@@ -239,7 +239,7 @@ void TViewerTest::scrollingByOneLineMovesPixelsAndPaintsTheNewRow() {
     auto* hex = dialog.findChild<ui::THexDump*>("Hexdump1");
     bool checked = false;
     WhenShown(dialog, [&] {
-        const fat::THexLayout& layout = hex->Layout();
+        const models::THexLayout& layout = hex->Layout();
         const int height = hex->viewport()->height();
         const int lineHeight = layout.LineHeight();
         TPaintLog log(hex->viewport());
@@ -288,7 +288,7 @@ void TViewerTest::keysMouseAndThumb() {
     auto* hex = dialog.findChild<ui::THexDump*>("Hexdump1");
     bool checked = false;
     WhenShown(dialog, [&] {
-        const fat::THexLayout& layout = hex->Layout();
+        const models::THexLayout& layout = hex->Layout();
         const int visible = layout.VisibleLines();
         QTest::keyClick(hex, Qt::Key_PageDown);
         QCOMPARE(layout.CurrentLine(), int64_t{visible});
@@ -310,7 +310,7 @@ void TViewerTest::keysMouseAndThumb() {
         bar->setSliderPosition(65535);
         QCOMPARE(layout.TopLine(), layout.LineCount() - 1);
         QCOMPARE(bar->value(), layout.ScrollBoxPosition());
-        fat::THexLayout reader = layout; // reads through the same stream
+        models::THexLayout reader = layout; // reads through the same stream
         QString expected;
         for (int64_t i = layout.TopLine() * layout.BytesPerLine(); i < DataBytes; ++i) {
             expected += QString(expected.isEmpty() ? "%1" : "\t%1")
@@ -338,7 +338,7 @@ void TViewerTest::aSecondFileStartsAtItsFirstLine() {
 
     bool checked = false;
     WhenShown(dialog, [&] {
-        const fat::THexLayout& layout = hex->Layout();
+        const models::THexLayout& layout = hex->Layout();
         QCOMPARE(layout.TopLine(), int64_t{0});
         QCOMPARE(layout.CurrentLine(), int64_t{0});
         QCOMPARE(layout.DataSize(), uint64_t{40});
@@ -409,7 +409,7 @@ void TViewerTest::richTextIsShownWithItsStyles() {
     // As hex the same file shows its bytes from "{\rtf" on.
     auto* hex = dialog.findChild<ui::THexDump*>("Hexdump1");
     WhenShown(dialog, [&] {
-        fat::THexLayout reader = hex->Layout(); // reads through the same stream
+        models::THexLayout reader = hex->Layout(); // reads through the same stream
         QCOMPARE(QByteArray::fromStdString(reader.CharText(0)).left(5), QByteArray("{\\rtf"));
     });
     dialog.ViewAsHex(*world.Drive, world.File("DOC.RTF"), world.Drive->FATInUse);

@@ -1,34 +1,10 @@
-#include "fat/hex_layout.h"
-
-#include "fat/fat_stream.h"
+#include "models/hex_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace tw::fat {
-
-uint64_t TFATStreamSource::SizeBytes() const {
-    return m_Stream.Size();
-}
-
-uint64_t TFATStreamSource::ReadAt(uint64_t offset, std::span<std::byte> out) {
-    if (offset >= SizeBytes() ||
-        m_Stream.Seek(static_cast<int64_t>(offset), 0) != static_cast<int64_t>(offset)) {
-        return 0;
-    }
-    const uint64_t wanted = std::min<uint64_t>(out.size(), SizeBytes() - offset);
-    uint64_t got = 0;
-    while (got < wanted) {
-        const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(wanted - got, 1u << 20));
-        const uint32_t read = m_Stream.Read(out.data() + got, chunk);
-        if (read == 0) {
-            break;
-        }
-        got += read;
-    }
-    return got;
-}
+namespace tw::models {
 
 void THexLayout::SetSource(THexByteSource* source) {
     m_Source = source;
@@ -256,4 +232,4 @@ std::string THexLayout::CharText(int64_t line) {
                        static_cast<size_t>(bytes.Count));
 }
 
-} // namespace tw::fat
+} // namespace tw::models

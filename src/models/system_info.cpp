@@ -1,4 +1,4 @@
-#include "diskio/system_info.h"
+#include "models/system_info.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace tw::diskio {
+namespace tw::models {
 
 namespace {
 
@@ -264,4 +264,4 @@ void FillSystemInfo(const platform::TSystemFacts& facts, const TSystemInfoSettin
     }
 }
 
-} // namespace tw::diskio
+} // namespace tw::models

@@ -1,4 +1,4 @@
-#include "diskio/status_dialog.h"
+#include "models/status_dialog.h"
 
 #include "platform/clock.h"
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace tw::diskio {
+namespace tw::models {
 
 namespace {
 
@@ -182,4 +182,4 @@ void TStatusDialog::Refresh() {
     }
 }
 
-} // namespace tw::diskio
+} // namespace tw::models

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tw::diskio {
+namespace tw::models {
 
 /// Highest position of both sliders of the range dialogs; the start slider begins at 0,
 /// the end slider at this value.
@@ -108,4 +108,4 @@ bool ClampSectorRange(uint32_t& start, uint32_t& end, uint32_t sectorCount);
 /// clusterCount is 0: there is no data cluster, and the range becomes 2 to 2.
 bool ClampClusterRange(uint32_t& start, uint32_t& end, uint32_t clusterCount);
 
-} // namespace tw::diskio
+} // namespace tw::models

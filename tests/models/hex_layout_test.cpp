@@ -1,10 +1,10 @@
-#include "fat/hex_layout.h"
+#include "models/hex_layout.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace tw::fat {
+namespace tw::models {
 namespace {
 
 constexpr int LineHeight = 10;
@@ -305,4 +305,4 @@ TEST(HexLayoutTest, ANewSourceStartsAtTheFirstLine) {
 }
 
 } // namespace
-} // namespace tw::fat
+} // namespace tw::models

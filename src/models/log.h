@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 
 /// Where log lines go: the log window's state, a terminal, or a test's recorder.
 class TLogSink {
@@ -67,4 +67,4 @@ private:
     std::vector<std::string> m_Lines;
 };
 
-} // namespace tw::diskio
+} // namespace tw::models

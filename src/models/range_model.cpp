@@ -1,4 +1,4 @@
-#include "diskio/range_model.h"
+#include "models/range_model.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tw::diskio {
+namespace tw::models {
 namespace {
 
 /// Round to the nearest whole number, ties to even.
@@ -238,4 +238,4 @@ bool ClampClusterRange(uint32_t& start, uint32_t& end, uint32_t clusterCount) {
     return true;
 }
 
-} // namespace tw::diskio
+} // namespace tw::models

@@ -1,5 +1,5 @@
-#include "diskio/log.h"
-#include "diskio/options.h"
+#include "models/log.h"
+#include "models/options.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 namespace {
 
 class TRecordingSink final : public TLogSink {
@@ -183,4 +183,4 @@ TEST(TDebugBoxState, CollectsLinesAsSinkWithOptionalTimeOfDay) {
 }
 
 } // namespace
-} // namespace tw::diskio
+} // namespace tw::models

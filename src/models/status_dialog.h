@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tw::diskio {
+namespace tw::models {
 
 class TStatusDialog;
 
@@ -101,4 +101,4 @@ private:
     bool m_UpdatePending = false;
 };
 
-} // namespace tw::diskio
+} // namespace tw::models

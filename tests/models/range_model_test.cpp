@@ -1,10 +1,10 @@
-#include "diskio/range_model.h"
+#include "models/range_model.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace tw::diskio {
+namespace tw::models {
 namespace {
 
 /// The sector dialog as the drive dialog presets it before a lost-drive search.
@@ -327,4 +327,4 @@ TEST(ClampClusterRange, BringsRangeIntoDataClusters) {
 }
 
 } // namespace
-} // namespace tw::diskio
+} // namespace tw::models

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 
 /// One row of a system information list: the caption (first column) and the texts of the
 /// further columns.
@@ -99,4 +99,4 @@ struct TSystemInfoSettings {
 void FillSystemInfo(const platform::TSystemFacts& facts, const TSystemInfoSettings& settings,
                     TSystemInfoPages& pages) noexcept;
 
-} // namespace tw::diskio
+} // namespace tw::models

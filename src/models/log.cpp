@@ -1,12 +1,12 @@
-#include "diskio/log.h"
+#include "models/log.h"
 
-#include "diskio/options.h"
 #include "diskio/shared_helpers.h"
+#include "models/options.h"
 
 #include <algorithm>
 #include <ctime>
 
-namespace tw::diskio {
+namespace tw::models {
 
 namespace {
 
@@ -75,9 +75,9 @@ void LogHexDump(std::span<const std::byte> buffer) {
     for (size_t offset = 0; offset < buffer.size(); offset += BytesPerRow) {
         const std::span<const std::byte> row =
             buffer.subspan(offset, std::min(BytesPerRow, buffer.size() - offset));
-        std::string line = WordToHex(static_cast<uint16_t>(offset & 0xFFFFu)) + "h : ";
+        std::string line = diskio::WordToHex(static_cast<uint16_t>(offset & 0xFFFFu)) + "h : ";
         for (size_t i = 0; i < BytesPerRow; ++i) {
-            line += i < row.size() ? " " + ByteToHex(static_cast<uint8_t>(row[i])) : "   ";
+            line += i < row.size() ? " " + diskio::ByteToHex(static_cast<uint8_t>(row[i])) : "   ";
         }
         line += "  :  ";
         for (const std::byte b : row) {
@@ -121,4 +121,4 @@ TPoint TDebugBoxState::Placement(int screenWidth, int screenHeight) const {
     return PlaceAtCorner(Position, screenWidth, screenHeight, Width, Height);
 }
 
-} // namespace tw::diskio
+} // namespace tw::models

@@ -1,4 +1,4 @@
-#include "diskio/status_dialog.h"
+#include "models/status_dialog.h"
 #include "platform/clock.h"
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::diskio {
+namespace tw::models {
 namespace {
 
 class TRecordingView final : public TStatusView {
@@ -271,4 +271,4 @@ TEST(TStatusDialog, WorksWithoutView) {
 }
 
 } // namespace
-} // namespace tw::diskio
+} // namespace tw::models

@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace tw::fat {
-
-class TFATStream;
+namespace tw::models {
 
 /// Bytes the hex view reads, one block at a time.
 class THexByteSource {
@@ -20,17 +18,6 @@ public:
     /// Fills out with the bytes from offset on. Returns how many it delivered: all of out,
     /// or all up to the end of the data; fewer only when a read failed.
     virtual uint64_t ReadAt(uint64_t offset, std::span<std::byte> out) = 0;
-};
-
-/// A TFATStream seen as a byte source. The stream is not owned and must outlive this.
-class TFATStreamSource final : public THexByteSource {
-public:
-    explicit TFATStreamSource(TFATStream& stream) : m_Stream(stream) {}
-    [[nodiscard]] uint64_t SizeBytes() const override;
-    uint64_t ReadAt(uint64_t offset, std::span<std::byte> out) override;
-
-private:
-    TFATStream& m_Stream;
 };
 
 /// The stream is read in blocks of this many bytes, each starting at a multiple of it.
@@ -160,4 +147,4 @@ private:
     uint64_t m_BlockKnownBytes = 0;
 };
 
-} // namespace tw::fat
+} // namespace tw::models

@@ -1,9 +1,9 @@
-#include "diskio/options.h"
+#include "models/options.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 
-namespace tw::diskio {
+namespace tw::models {
 namespace {
 
 TEST(TOptions, FreshRecordHoldsDefaultsAndLoadKeepsThem) {
@@ -65,4 +65,4 @@ TEST(ReadDefaultSizeNumber, Cases) {
 }
 
 } // namespace
-} // namespace tw::diskio
+} // namespace tw::models

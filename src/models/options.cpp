@@ -1,6 +1,6 @@
-#include "diskio/options.h"
+#include "models/options.h"
 
-namespace tw::diskio {
+namespace tw::models {
 
 void TOptions::Load() {}
 
@@ -57,4 +57,4 @@ uint32_t ReadDefaultSizeNumber(const std::string& text) {
     return negative ? 0u - value : value;
 }
 
-} // namespace tw::diskio
+} // namespace tw::models

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tw::diskio {
+namespace tw::models {
 
 /// A font as the options record keeps it; front ends map it to their own font type.
 struct TFontSpec {
@@ -56,4 +56,4 @@ TOptions& Options();
 /// in 32 bits ("-1" gives 0xFFFFFFFF). Never fails.
 uint32_t ReadDefaultSizeNumber(const std::string& text);
 
-} // namespace tw::diskio
+} // namespace tw::models
