@@ -1,8 +1,6 @@
 #include "devices/device.h"
 
 #include "devices/read_ahead_cache.h"
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -22,60 +20,46 @@ bool ReadAheadEnabled() {
     return g_ReadAheadEnabled;
 }
 
+TDevice::TDevice() : m_Cache(CacheSlots(), this) {}
+
 TDevice::~TDevice() {
     DropCachedSectors();
 }
 
 void TDevice::DropCachedSectors() {
-    CacheSlots().Drop(*this);
+    CacheSlots().Drop(this);
 }
 
-bool TDevice::ReadDirect(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
-    if (AccessKind == TAccessKind::akBIOS) {
-        return diskio::ReadPhysicalSectors(DriveNumber, sector, count, showErrors, buffer);
+void TDevice::SetSource(std::unique_ptr<platform::TSectorSource> source) {
+    DropCachedSectors();
+    m_Source = std::move(source);
+    if (m_Source) {
+        BytesPerSector = static_cast<uint16_t>(m_Source->SectorBytes());
+        TotalSectors =
+            static_cast<uint32_t>(std::min<uint64_t>(m_Source->SectorCount(), 0xFFFFFFFFu));
     }
-    return diskio::ReadLogicalSectors(DriveNumber, sector, count, buffer);
+}
+
+platform::TSectorSource& TDevice::Source() {
+    if (m_Source) {
+        return *m_Source;
+    }
+    // The disk services address the device as it stands now: tests and the device list set
+    // its number and size after construction.
+    m_Services.Address = AccessKind == TAccessKind::akBIOS ? diskio::TServicesAddress::saBios
+                                                           : diskio::TServicesAddress::saLetter;
+    m_Services.Number = DriveNumber;
+    m_Services.Bytes = BytesPerSector == 0 ? 512 : BytesPerSector;
+    m_Services.Count = TotalSectors;
+    return m_Services;
 }
 
 bool TDevice::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
-    // A request at or past the end bypasses the cache: a fill there would have no size.
-    const bool usable = g_ReadAheadEnabled && CacheEnabled && ReadAheadSectors > 0 &&
-                        BytesPerSector != 0 && sector < TotalSectors && count > 0;
-    if (!usable) {
-        return ReadDirect(sector, count, showErrors, buffer);
-    }
-    TReadAheadCache& cache = CacheSlots();
-    auto* out = static_cast<std::byte*>(buffer);
-    if (cache.Lookup(*this, sector, count, out)) {
-        return true;
-    }
-    if (sector >= TotalSectors) {
-        return ReadDirect(sector, count, showErrors, out);
-    }
-
-    TCacheSlot& victim = cache.Slots()[cache.ChooseVictim()];
-    const uint64_t n =
-        std::max<uint64_t>(1, std::min<uint64_t>({ReadAheadSectors, CacheSlotBytes / BytesPerSector,
-                                                  uint64_t{TotalSectors} - sector}));
-    if (victim.Data.size() < CacheSlotBytes) {
-        victim.Data.resize(CacheSlotBytes);
-    }
-    // The slot is rewritten: it belongs to nobody until the fill succeeds.
-    victim.Owner = nullptr;
-    victim.Age = 0;
-    // The fill reads ahead of what was asked: it never asks the user. When it fails, the
-    // request itself is read directly, and only its own sectors can ask and be ignored, so
-    // no ignored sector of the fill is kept in the slot as data.
-    if (ReadDirect(sector, static_cast<uint16_t>(n), false, victim.Data.data())) {
-        victim.Owner = this;
-        victim.Age = MaxSlotAge;
-        victim.FirstSector = sector;
-        victim.LastSector = static_cast<uint32_t>(sector + n - 1);
-        if (cache.Lookup(*this, sector, count, out)) {
-            return true;
-        }
-    }
-    return ReadDirect(sector, count, showErrors, out);
+    m_Cache.Inner = &Source();
+    m_Cache.Enabled = g_ReadAheadEnabled && CacheEnabled && BytesPerSector != 0;
+    m_Cache.ReadAheadSectors = ReadAheadSectors;
+    m_Cache.SectorLimit = TotalSectors;
+    return m_Cache.ReadSectors(sector, count, showErrors, static_cast<std::byte*>(buffer));
 }
 
 void TDevice::CalibrateReadAhead() {

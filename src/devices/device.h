@@ -1,6 +1,11 @@
 #pragma once
 
+#include "devices/cached_sector_source.h"
+#include "diskio/services_sector_source.h"
+#include "platform/sector_source.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tw::devices {
@@ -9,11 +14,13 @@ namespace tw::devices {
 enum class TAccessKind : uint8_t { akBIOS = 0, akWindowsDrive = 1 };
 
 /// One readable disk or FAT drive letter, with the one sector read every volume, folder and
-/// file reader ends in. A small global read-ahead cache serves it while a long scan has
-/// switched CacheEnabled on.
+/// file reader ends in. Its sectors come from its source: one it was given (an image, a
+/// block device, memory), or else the system's disk services for its AccessKind and
+/// DriveNumber. A small global read-ahead cache serves it while a long scan has switched
+/// CacheEnabled on.
 class TDevice {
 public:
-    TDevice() = default;
+    TDevice();
     /// Releases this device's cache slots, so that no slot names a freed device.
     ~TDevice();
     TDevice(const TDevice&) = delete;
@@ -43,9 +50,16 @@ public:
     void CalibrateReadAhead();
     /// Every slot this device owns becomes empty.
     void DropCachedSectors();
+    /// Reads from source from now on (null: the disk services again). The device takes its
+    /// sector size and count from it.
+    void SetSource(std::unique_ptr<platform::TSectorSource> source);
+    /// The source the device reads, without the cache.
+    [[nodiscard]] platform::TSectorSource& Source();
 
 private:
-    [[nodiscard]] bool ReadDirect(uint32_t sector, uint16_t count, bool showErrors, void* buffer);
+    std::unique_ptr<platform::TSectorSource> m_Source;
+    diskio::TServicesSectorSource m_Services;
+    TCachedSectorSource m_Cache;
 };
 
 /// The global switch of the read-ahead cache (from the options).

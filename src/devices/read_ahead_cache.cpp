@@ -9,17 +9,22 @@ namespace tw::devices {
 
 bool TReadAheadCache::Lookup(const TDevice& device, uint32_t& sector, uint16_t& count,
                              std::byte*& buffer) {
+    return Lookup(&device, device.BytesPerSector, sector, count, buffer);
+}
+
+bool TReadAheadCache::Lookup(const void* owner, uint32_t sectorBytes, uint32_t& sector,
+                             uint16_t& count, std::byte*& buffer) {
     bool served = false;
     bool complete = false;
     for (TCacheSlot& slot : m_Slots) {
-        if (!served && slot.Owner == &device && sector >= slot.FirstSector &&
+        if (!served && slot.Owner == owner && sector >= slot.FirstSector &&
             sector <= slot.LastSector) {
             served = true;
             slot.Age = static_cast<uint8_t>(std::min<int>(slot.Age + 1, MaxSlotAge));
             const uint32_t available = slot.LastSector - sector + 1;
             const uint16_t k = static_cast<uint16_t>(std::min<uint32_t>(count, available));
-            const size_t offset = size_t{sector - slot.FirstSector} * device.BytesPerSector;
-            const size_t bytes = size_t{k} * device.BytesPerSector;
+            const size_t offset = size_t{sector - slot.FirstSector} * sectorBytes;
+            const size_t bytes = size_t{k} * sectorBytes;
             std::memcpy(buffer, slot.Data.data() + offset, bytes);
             sector += k;
             count = static_cast<uint16_t>(count - k);
@@ -46,9 +51,9 @@ size_t TReadAheadCache::ChooseVictim() const {
     return victim;
 }
 
-void TReadAheadCache::Drop(const TDevice& device) {
+void TReadAheadCache::Drop(const void* owner) {
     for (TCacheSlot& slot : m_Slots) {
-        if (slot.Owner == &device) {
+        if (slot.Owner == owner) {
             slot.Owner = nullptr;
             slot.Age = 0;
         }

@@ -11,7 +11,8 @@ class TDevice;
 
 /// One 2 MiB slot of the read-ahead cache.
 struct TCacheSlot {
-    const TDevice* Owner = nullptr;
+    /// Whose sectors the slot holds (a device); null for none.
+    const void* Owner = nullptr;
     uint8_t Age = 0; ///< 0..15, higher = more recently useful
     uint32_t FirstSector = 0;
     uint32_t LastSector = 0;
@@ -27,10 +28,12 @@ public:
     /// Serves the start of a request from the first slot of this device that holds its first
     /// sector, advancing sector, count and buffer past what it copied. Every other slot loses
     /// one age point. True when the whole request was served.
+    bool Lookup(const void* owner, uint32_t sectorBytes, uint32_t& sector, uint16_t& count,
+                std::byte*& buffer);
     bool Lookup(const TDevice& device, uint32_t& sector, uint16_t& count, std::byte*& buffer);
     /// The lowest age below 15 wins, ties to the lower slot; slot 0 when all are 15.
     [[nodiscard]] size_t ChooseVictim() const;
-    void Drop(const TDevice& device);
+    void Drop(const void* owner);
     std::array<TCacheSlot, 4>& Slots() { return m_Slots; }
 
 private:

@@ -1,4 +1,5 @@
 // Boot sector parsing, FAT type by cluster count, FAT entries and the empty-FAT test.
+#include "fat/open_volume.h"
 #include "fat/volume_fixture.h"
 #include "support/fat_image_builder.h"
 #include "support/scripted_prompter.h"
@@ -180,6 +181,38 @@ TEST(ParseBootSector, DoesNotCountTheFat32RootClustersOwnEntryAsUse) {
         EXPECT_EQ(volume.Drive.FATInUse, fileAfterFormat ? 1 : 0);
         EXPECT_EQ((volume.Drive.Flags & 4) != 0, !fileAfterFormat);
     }
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(OpenVolume, ReadsAVolumeFromBytesAtItsStartSector) {
+    test::TFatImageBuilder image{test::TFatLayout{}};
+    image.WriteEntry(image.RootSlot(0),
+                     test::TFatImageBuilder::ShortEntry("HELLO   TXT", 0x20, 5, 6));
+    const std::byte hello[6] = {std::byte{'h'}, std::byte{'e'}, std::byte{'l'},
+                                std::byte{'l'}, std::byte{'o'}, std::byte{'\n'}};
+    image.WriteBytes(image.ClusterOffset(5), hello);
+    image.Chain({5});
+    for (const uint64_t start : {uint64_t{0}, uint64_t{63}}) {
+        SCOPED_TRACE(start);
+        std::vector<std::byte> disk(start * 512);
+        const std::vector<std::byte> volumeBytes = image.Bytes();
+        disk.insert(disk.end(), volumeBytes.begin(), volumeBytes.end());
+        fat::TOpenedVolume volume =
+            fat::OpenVolume(std::make_unique<platform::TByteSectorSource>(
+                                std::make_shared<platform::TMemorySource>(std::move(disk))),
+                            start);
+        ASSERT_TRUE(volume.Opened);
+        const auto seen = test::Walk(volume.Drive->Root(), false, 1);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].Path, "HELLO.TXT");
+        EXPECT_TRUE(std::equal(seen[0].Bytes.begin(), seen[0].Bytes.end(), std::begin(hello)));
+    }
+    EXPECT_FALSE(fat::OpenVolume(std::vector<std::byte>(4096)).Opened) << "no boot sector";
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "devices/cached_sector_source.h"
+
+#include "devices/read_ahead_cache.h"
+
+#include <algorithm>
+
+namespace tw::devices {
+
+TCachedSectorSource::TCachedSectorSource(TReadAheadCache& slots, const void* owner)
+    : m_Slots(slots), m_Owner(owner) {}
+
+bool TCachedSectorSource::ReadSectors(uint64_t first, uint32_t count, bool showErrors,
+                                      std::byte* out) {
+    if (!Inner) {
+        return false;
+    }
+    const uint32_t bytes = Inner->SectorBytes();
+    // A request at or past the end bypasses the cache: a fill there would have no size.
+    const bool usable = Enabled && ReadAheadSectors > 0 && bytes != 0 && first < SectorLimit &&
+                        SectorLimit <= 0xFFFFFFFFu && count > 0 && count <= 0xFFFF;
+    if (!usable) {
+        return Inner->ReadSectors(first, count, showErrors, out);
+    }
+    auto sector = static_cast<uint32_t>(first);
+    auto left = static_cast<uint16_t>(count);
+    if (m_Slots.Lookup(m_Owner, bytes, sector, left, out)) {
+        return true;
+    }
+    if (sector >= SectorLimit) {
+        return Inner->ReadSectors(sector, left, showErrors, out);
+    }
+
+    TCacheSlot& victim = m_Slots.Slots()[m_Slots.ChooseVictim()];
+    const uint64_t n = std::max<uint64_t>(
+        1, std::min<uint64_t>({ReadAheadSectors, CacheSlotBytes / bytes, SectorLimit - sector}));
+    if (victim.Data.size() < CacheSlotBytes) {
+        victim.Data.resize(CacheSlotBytes);
+    }
+    // The slot is rewritten: it belongs to nobody until the fill succeeds.
+    victim.Owner = nullptr;
+    victim.Age = 0;
+    if (Inner->ReadSectors(sector, static_cast<uint32_t>(n), false, victim.Data.data())) {
+        victim.Owner = m_Owner;
+        victim.Age = MaxSlotAge;
+        victim.FirstSector = sector;
+        victim.LastSector = static_cast<uint32_t>(sector + n - 1);
+        if (m_Slots.Lookup(m_Owner, bytes, sector, left, out)) {
+            return true;
+        }
+    }
+    return Inner->ReadSectors(sector, left, showErrors, out);
+}
+
+} // namespace tw::devices
