@@ -7,9 +7,8 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/safe_name.h"
+#include "fat/target_folder.h"
 #include "models/status_dialog.h"
-#include "platform/file_system_info.h"
-#include "platform/output_files.h"
 #include "platform/prompter.h"
 
 #include <vector>
@@ -41,15 +40,15 @@ std::string SafeDisplayName(const devices::TCustomItem& item) {
 /// The counted total fits the destination's free space (a network file system is not
 /// asked). When it does not, one message says so, and nothing is to be written: a save that
 /// cannot fit would only fill the disk.
-bool FitsDestination(const std::string& folder, uint64_t total) {
-    if (platform::IsNetworkFileSystem(folder)) {
+bool FitsDestination(TTargetFolder& target, const std::string& folder, uint64_t total) {
+    if (target.IsNetwork(folder)) {
         return true;
     }
-    const uint64_t free = platform::FreeBytesAt(folder);
+    const uint64_t free = target.FreeBytes(folder);
     if (free >= total) {
         return true;
     }
-    Ask("Not enough free space on drive " + diskio::DriveRootOf(folder) + ": saving to " + folder +
+    Ask("Not enough free space on drive " + target.RootOf(folder) + ": saving to " + folder +
             " needs " + diskio::ByteSizeText(total) + ", " + diskio::ByteSizeText(free) + " free.",
         TPromptIcon::piError, TPromptButtons::pbOK);
     return false;
@@ -61,10 +60,10 @@ void TSaveRun::Refuse() {
     m_Report.Refused = true;
 }
 
-TSaveRun::TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, uint8_t fatChoice,
-                   bool deletedMode)
-    : m_Drive(drive), m_Dialog(dialog), m_FATChoice(fatChoice), m_DeletedMode(deletedMode),
-      m_AbortsAtStart(diskio::ReadAbortCount()) {}
+TSaveRun::TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, TTargetFolder& target,
+                   uint8_t fatChoice, bool deletedMode)
+    : m_Drive(drive), m_Dialog(dialog), m_Target(target), m_FATChoice(fatChoice),
+      m_DeletedMode(deletedMode), m_AbortsAtStart(diskio::ReadAbortCount()) {}
 
 bool TSaveRun::Cancelled() const {
     // One Abort in a read error box ends the whole run.
@@ -110,12 +109,12 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
         int& next = m_NextNumber.try_emplace(clash, 2).first->second;
         for (;; ++next) {
             path = destination + NumberedName(safeName, next);
-            if (m_Written.count(path) == 0 && platform::PathKind(path) == TPathKind::pkNone) {
+            if (m_Written.count(path) == 0 && m_Target.Kind(path) == TPathKind::pkNone) {
                 ++next;
                 break;
             }
         }
-    } else if (!ReplaceAllFiles && platform::PathKind(path) != TPathKind::pkNone) {
+    } else if (!ReplaceAllFiles && m_Target.Kind(path) != TPathKind::pkNone) {
         const TPromptAnswer answer =
             Ask("This folder already contains a file called '" + path + "'.\r\r" +
                     "Would you like to replace the existing file?",
@@ -127,10 +126,10 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
             return true; // No, or the box was closed: keep the user's file.
         }
     }
-    if (!platform::IsNetworkFileSystem(destination) &&
-        platform::FreeBytesAt(destination) < m_Drive.ReadableSize(file.Size)) {
+    if (!m_Target.IsNetwork(destination) &&
+        m_Target.FreeBytes(destination) < m_Drive.ReadableSize(file.Size)) {
         Ask("Cannot save file " + displayName + ". There is not enough free space on drive " +
-                diskio::DriveRootOf(destination) + ".",
+                m_Target.RootOf(destination) + ".",
             TPromptIcon::piError, TPromptButtons::pbOK);
         return false;
     }
@@ -144,14 +143,14 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     m_Dialog.SetTexts("Saving files...", "File: " + diskio::ShortenPath(path, 30), "", "", "");
     m_Dialog.PumpMessages();
 
-    if (path.size() >= platform::MaxPathBytes()) {
+    if (path.size() >= m_Target.MaxPathBytes()) {
         Warn("Could not write to destination file: " + path + "!");
         m_Dialog.ResetTimer();
         return;
     }
     std::vector<std::byte> buffer(SaveChunkBytes);
-    platform::TOutputFile out;
-    bool writeFailed = !out.Create(path);
+    const std::unique_ptr<TTargetFile> out = m_Target.CreateFile(path);
+    bool writeFailed = !out;
     const bool created = !writeFailed;
     if (created) {
         m_Written.insert(path);
@@ -168,7 +167,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             m_Dialog.StepProgress();
             written = false;
             if (ok) {
-                written = got > 0 && out.Write(std::span<const std::byte>(buffer.data(), got));
+                written = got > 0 && out->Write(std::span<const std::byte>(buffer.data(), got));
                 writeFailed = writeFailed || (got > 0 && !written);
                 saved += written ? got : 0;
             } else {
@@ -181,12 +180,12 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             }
         } while (written && !readFailed && got >= 4 && !Cancelled());
     }
-    if (created && !out.Close()) {
+    if (created && !out->Close()) {
         writeFailed = true;
     }
     if (created && (readFailed || writeFailed || Cancelled())) {
         // Only a file this run created or truncated is ever removed.
-        platform::RemoveFile(path);
+        m_Target.RemoveFile(path);
         m_Written.erase(path);
     }
     if (writeFailed) {
@@ -219,16 +218,16 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
             for (int n = 2;; ++n) {
                 target = destination + NumberedName(SafeDisplayName(folder), n);
                 if (m_CreatedFolders.count(target) != 0 ||
-                    platform::PathKind(target) == TPathKind::pkNone) {
+                    m_Target.Kind(target) == TPathKind::pkNone) {
                     break;
                 }
             }
             m_NumberedFolder[clash] = target;
         }
     }
-    const TPathKind kind = platform::PathKind(target);
+    const TPathKind kind = m_Target.Kind(target);
     if (kind == TPathKind::pkNone) {
-        if (platform::CreateFolder(target)) {
+        if (m_Target.CreateFolder(target)) {
             m_CreatedFolders.insert(target);
         } else {
             Warn("Could not create directory: " + target + "!");
@@ -320,12 +319,14 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     dialog.Prepare("Saving files...", "Preparing for saving...", "", "", "", true, true);
     dialog.Show();
 
-    TSaveRun run(drive, dialog, fatChoice, deletedMode);
+    TLocalTargetFolder local;
+    TTargetFolder& target = environment.Target ? *environment.Target : local;
+    TSaveRun run(drive, dialog, target, fatChoice, deletedMode);
     uint64_t total = 0;
     run.CountBytes(items, total);
     dialog.Total = total;
     dialog.UpdateInterval = 0;
-    if (!run.Cancelled() && !FitsDestination(folder, total)) {
+    if (!run.Cancelled() && !FitsDestination(target, folder, total)) {
         run.Refuse();
     } else if (!run.Cancelled()) {
         for (devices::TCustomItem* item : items) {

@@ -19,6 +19,7 @@ namespace tw::fat {
 class TFATdrive;
 class TFATDirectory;
 class TFATFile;
+class TTargetFolder;
 
 /// The destination dialog as saving sees it: the FAT choices to offer with one preselected,
 /// and the user's folder and choice afterwards.
@@ -41,6 +42,8 @@ struct TSaveEnvironment {
     TDirSelectDialog& Destination;
     /// Disables (false) and enables (true) the main window around the run; may be empty.
     std::function<void(bool)> EnableMainWindow;
+    /// Where the files go; null for the machine's own file systems.
+    TTargetFolder* Target = nullptr;
 };
 
 /// What one save run did, for front ends and tests.
@@ -55,7 +58,8 @@ struct TSaveReport {
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
-    TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, uint8_t fatChoice, bool deletedMode);
+    TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, TTargetFolder& target,
+             uint8_t fatChoice, bool deletedMode);
 
     /// Saves a file into destination (a folder path ending in "/"). False ends the whole run.
     bool SaveFile(TFATFile& file, const std::string& destination);
@@ -78,6 +82,7 @@ private:
 
     TFATdrive& m_Drive;
     models::TStatusDialog& m_Dialog;
+    TTargetFolder& m_Target;
     uint8_t m_FATChoice;
     bool m_DeletedMode;
     uint64_t m_AbortsAtStart;

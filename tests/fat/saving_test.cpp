@@ -8,6 +8,7 @@
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 
 namespace tw {
@@ -215,6 +217,71 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
     EXPECT_NE(text.find("needs " + diskio::ByteSizeText(total) + ", 64.0 KB free"),
               std::string::npos)
         << text;
+}
+
+/// Saves "Root" into a destination in memory.
+fat::TSaveReport SaveRootInto(fat::TFATdrive& drive, test::TFakeTargetFolder& target) {
+    bool deletedMode = false;
+    devices::TListView list;
+    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
+    list.Items.back().Selected = true;
+    models::TStatusDialog dialog;
+    TScriptedDestination destination("/out");
+    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    return fat::SaveItems(drive, list, false, environment);
+}
+
+TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) {
+    Open();
+    struct TCase {
+        const char* What;
+        std::optional<uint64_t> FailWritesAfter;
+        std::set<std::string> RefusedNames;
+        std::string Message;
+    };
+    for (const TCase& c : {TCase{"a write fails in the middle of BIG.TXT",
+                                 70000,
+                                 {},
+                                 "Could not write to destination file: /out/Root/DOCS/BIG.TXT!"},
+                           TCase{"KEEP.TXT cannot be created",
+                                 std::nullopt,
+                                 {"KEEP.TXT"},
+                                 "Could not write to destination file: /out/Root/KEEP.TXT!"}}) {
+        SCOPED_TRACE(c.What);
+        test::TScriptedPrompter prompter;
+        test::TFakeTargetFolder target("/out");
+        target.FailWritesAfter = c.FailWritesAfter;
+        target.RefusedNames = c.RefusedNames;
+        const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+        ASSERT_EQ(prompter.Shown().size(), 1u);
+        EXPECT_EQ(prompter.Shown()[0].Text, c.Message);
+        EXPECT_EQ(report.FilesSaved, 1u);
+        ASSERT_EQ(target.Files.size(), 1u) << "no partial file is left";
+        const auto& [path, bytes] = *target.Files.begin();
+        const std::string expected = path.ends_with("KEEP.TXT") ? Text(10, 4) : Text(40000, 3);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected)
+            << path;
+    }
+}
+
+TEST_F(Saving, ASelectionLargerThanTheDestinationIsRefusedWithOneMessage) {
+    Open();
+    test::TScriptedPrompter prompter;
+    test::TFakeTargetFolder target("/out");
+    target.Capacity = 1000;
+    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+    EXPECT_TRUE(report.Refused);
+    EXPECT_TRUE(target.Files.empty());
+    EXPECT_EQ(target.Folders, (std::set<std::string>{"/out"})) << "not even a folder is made";
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_NE(prompter.Shown()[0].Text.find("on drive /fake: saving to /out/ needs "),
+              std::string::npos)
+        << prompter.Shown()[0].Text;
+    EXPECT_TRUE(prompter.Shown()[0].Text.ends_with(", 1000 bytes free."))
+        << prompter.Shown()[0].Text;
+
+    target.Network = true; // no free space is told for network file systems
+    EXPECT_FALSE(SaveRootInto(*m_Drive, target).Refused);
 }
 
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {

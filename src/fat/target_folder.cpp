@@ -1,0 +1,55 @@
+#include "fat/target_folder.h"
+
+#include "diskio/shared_helpers.h"
+#include "platform/file_system_info.h"
+
+namespace tw::fat {
+
+namespace {
+
+class TLocalFile final : public TTargetFile {
+public:
+    bool Open(const std::string& path) { return m_File.Create(path); }
+    bool Write(std::span<const std::byte> bytes) override { return m_File.Write(bytes); }
+    bool Close() override { return m_File.Close(); }
+
+private:
+    platform::TOutputFile m_File;
+};
+
+} // namespace
+
+platform::TPathKind TLocalTargetFolder::Kind(const std::string& path) {
+    return platform::PathKind(path);
+}
+
+bool TLocalTargetFolder::CreateFolder(const std::string& path) {
+    return platform::CreateFolder(path);
+}
+
+std::unique_ptr<TTargetFile> TLocalTargetFolder::CreateFile(const std::string& path) {
+    auto file = std::make_unique<TLocalFile>();
+    return file->Open(path) ? std::move(file) : nullptr;
+}
+
+bool TLocalTargetFolder::RemoveFile(const std::string& path) {
+    return platform::RemoveFile(path);
+}
+
+size_t TLocalTargetFolder::MaxPathBytes() {
+    return platform::MaxPathBytes();
+}
+
+uint64_t TLocalTargetFolder::FreeBytes(const std::string& path) {
+    return platform::FreeBytesAt(path);
+}
+
+bool TLocalTargetFolder::IsNetwork(const std::string& path) {
+    return platform::IsNetworkFileSystem(path);
+}
+
+std::string TLocalTargetFolder::RootOf(const std::string& path) {
+    return diskio::DriveRootOf(path);
+}
+
+} // namespace tw::fat

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/output_files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace tw::fat {
+
+/// One file being written by a save.
+class TTargetFile {
+public:
+    virtual ~TTargetFile() = default;
+    /// Writes all bytes; false on a short or failed write (a full disk, an I/O error).
+    virtual bool Write(std::span<const std::byte> bytes) = 0;
+    virtual bool Close() = 0;
+};
+
+/// Where a save writes: the folder the user chose and everything below it. Every file-system
+/// operation of saving goes through it, so that a test can make the disk run full or a write
+/// fail.
+class TTargetFolder {
+public:
+    virtual ~TTargetFolder() = default;
+    /// What a path names, without following a symbolic link at its end.
+    [[nodiscard]] virtual platform::TPathKind Kind(const std::string& path) = 0;
+    /// Creates one folder; true when it was created.
+    virtual bool CreateFolder(const std::string& path) = 0;
+    /// Creates path, or truncates an existing regular file there, never through a link;
+    /// null when that fails.
+    [[nodiscard]] virtual std::unique_ptr<TTargetFile> CreateFile(const std::string& path) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
+    /// The longest path the destination accepts.
+    [[nodiscard]] virtual size_t MaxPathBytes() = 0;
+    /// Bytes free to this process where path lies; 0 when that cannot be told.
+    [[nodiscard]] virtual uint64_t FreeBytes(const std::string& path) = 0;
+    /// A network file system, whose free space is not tested.
+    [[nodiscard]] virtual bool IsNetwork(const std::string& path) = 0;
+    /// The mount point that holds path, for messages.
+    [[nodiscard]] virtual std::string RootOf(const std::string& path) = 0;
+};
+
+/// The machine's own file systems.
+class TLocalTargetFolder final : public TTargetFolder {
+public:
+    [[nodiscard]] platform::TPathKind Kind(const std::string& path) override;
+    bool CreateFolder(const std::string& path) override;
+    [[nodiscard]] std::unique_ptr<TTargetFile> CreateFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
+    [[nodiscard]] size_t MaxPathBytes() override;
+    [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
+    [[nodiscard]] bool IsNetwork(const std::string& path) override;
+    [[nodiscard]] std::string RootOf(const std::string& path) override;
+};
+
+} // namespace tw::fat

@@ -1,0 +1,75 @@
+#include "support/fake_target_folder.h"
+
+namespace tw::test {
+
+namespace {
+
+class TFakeFile final : public fat::TTargetFile {
+public:
+    TFakeFile(TFakeTargetFolder& folder, std::string path)
+        : m_Folder(folder), m_Path(std::move(path)) {}
+    bool Write(std::span<const std::byte> bytes) override {
+        const uint64_t after = m_Folder.Written + bytes.size();
+        if (m_Folder.BytesHeld() + bytes.size() > m_Folder.Capacity ||
+            (m_Folder.FailWritesAfter && after > *m_Folder.FailWritesAfter)) {
+            return false;
+        }
+        m_Folder.Written = after;
+        auto& content = m_Folder.Files[m_Path];
+        content.insert(content.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    bool Close() override { return true; }
+
+private:
+    TFakeTargetFolder& m_Folder;
+    std::string m_Path;
+};
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+platform::TPathKind TFakeTargetFolder::Kind(const std::string& path) {
+    if (Files.count(path) != 0) {
+        return platform::TPathKind::pkFile;
+    }
+    return Folders.count(path) != 0 ? platform::TPathKind::pkDirectory
+                                    : platform::TPathKind::pkNone;
+}
+
+bool TFakeTargetFolder::CreateFolder(const std::string& path) {
+    if (Kind(path) != platform::TPathKind::pkNone || Folders.count(ParentOf(path)) == 0) {
+        return false;
+    }
+    Folders.insert(path);
+    return true;
+}
+
+std::unique_ptr<fat::TTargetFile> TFakeTargetFolder::CreateFile(const std::string& path) {
+    const std::string parent = ParentOf(path);
+    if (Folders.count(parent) == 0 || Folders.count(path) != 0 ||
+        RefusedNames.count(path.substr(parent.size() + 1)) != 0) {
+        return nullptr;
+    }
+    Files[path].clear();
+    return std::make_unique<TFakeFile>(*this, path);
+}
+
+uint64_t TFakeTargetFolder::FreeBytes(const std::string&) {
+    const uint64_t held = BytesHeld();
+    return held >= Capacity ? 0 : Capacity - held;
+}
+
+uint64_t TFakeTargetFolder::BytesHeld() const {
+    uint64_t held = 0;
+    for (const auto& [path, bytes] : Files) {
+        held += bytes.size();
+    }
+    return held;
+}
+
+} // namespace tw::test

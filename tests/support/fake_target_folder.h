@@ -1,0 +1,45 @@
+#pragma once
+
+#include "fat/target_folder.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tw::test {
+
+/// A destination in memory that can run full, fail writes and refuse files: the disk
+/// troubles no test machine has on demand. Paths are kept as saving gives them.
+class TFakeTargetFolder final : public fat::TTargetFolder {
+public:
+    /// Bytes the files may hold in all; writes past it fail as on a full disk.
+    uint64_t Capacity = UINT64_MAX;
+    /// The write that would bring the bytes written (in all) past this fails, as an I/O
+    /// error would.
+    std::optional<uint64_t> FailWritesAfter;
+    /// File names (the last path component) that cannot be created.
+    std::set<std::string> RefusedNames;
+    bool Network = false;
+
+    std::map<std::string, std::vector<std::byte>> Files;
+    std::set<std::string> Folders;
+    uint64_t Written = 0;
+
+    explicit TFakeTargetFolder(std::string root) { Folders.insert(std::move(root)); }
+
+    [[nodiscard]] platform::TPathKind Kind(const std::string& path) override;
+    bool CreateFolder(const std::string& path) override;
+    [[nodiscard]] std::unique_ptr<fat::TTargetFile> CreateFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override { return Files.erase(path) == 1; }
+    [[nodiscard]] size_t MaxPathBytes() override { return 4096; }
+    [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
+    [[nodiscard]] bool IsNetwork(const std::string&) override { return Network; }
+    [[nodiscard]] std::string RootOf(const std::string&) override { return "/fake"; }
+
+    [[nodiscard]] uint64_t BytesHeld() const;
+};
+
+} // namespace tw::test
