@@ -1,11 +1,11 @@
 #include "fat/lost_data_search.h"
 
 #include "devices/device.h"
-#include "diskio/physical_disk_io.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/file_type.h"
+#include "models/operation.h"
 #include "models/options.h"
 #include "models/range_model.h"
 #include "models/status_dialog.h"
@@ -42,14 +42,14 @@ constexpr uint32_t ClustersPerProgressStep = 64;
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
 public:
-    TLostDataSearch(TFATdrive& drive, models::TStatusDialog& dialog, uint32_t first, uint32_t last)
-        : m_Drive(drive), m_Dialog(dialog), m_First(first), m_Last(last), m_Visited(first, last),
-          m_AbortsAtStart(diskio::ReadAbortCount()) {}
+    TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last)
+        : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_First(first),
+          m_Last(last), m_Visited(first, last) {}
 
     void Run();
 
 private:
-    bool Cancelled();
+    bool Cancelled() { return m_Operation.Cancelled(); }
     void SetCache(bool on) {
         if (m_Drive.Device) {
             m_Drive.Device->SetCacheEnabled(on);
@@ -70,21 +70,13 @@ private:
     }
 
     TFATdrive& m_Drive;
+    models::TOperation& m_Operation;
     models::TStatusDialog& m_Dialog;
     uint32_t m_First;
     uint32_t m_Last;
     TVisitedClusters m_Visited;
-    uint64_t m_AbortsAtStart;
     std::vector<std::byte> m_ClusterBuffer;
 };
-
-bool TLostDataSearch::Cancelled() {
-    // One Abort in a read error box ends the whole search.
-    if (diskio::ReadAbortCount() != m_AbortsAtStart) {
-        m_Dialog.Cancelled = true;
-    }
-    return m_Dialog.Cancelled;
-}
 
 TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t cluster,
                                               uint32_t sector) {
@@ -372,23 +364,18 @@ void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialo
         first = std::min(first, last);
     }
 
-    if (enableMainWindow) {
-        enableMainWindow(false);
-    }
+    models::TOperation operation(dialog, enableMainWindow);
     dialog.Prepare("Find lost data - Please wait...", "", "", "", "", true, true);
     dialog.Total = uint64_t{last} - first + 1;
     dialog.StepSize = 1;
     dialog.UpdateInterval = 500;
     dialog.Show();
     {
-        TLostDataSearch search(drive, dialog, first, last);
+        TLostDataSearch search(drive, operation, first, last);
         search.Run();
     }
     if (drive.Device) {
         drive.Device->SetCacheEnabled(false);
-    }
-    if (enableMainWindow) {
-        enableMainWindow(true);
     }
     dialog.Hide();
 }

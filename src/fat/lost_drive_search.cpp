@@ -1,7 +1,7 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
-#include "diskio/physical_disk_io.h"
 #include "fat/fat_analyser.h"
+#include "models/operation.h"
 #include "models/status_dialog.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     dialog.Show();
     uint32_t found = 0;
     analyser.Attach(device);
-    const uint64_t abortsAtStart = diskio::ReadAbortCount();
+    models::TOperation operation(dialog);
 
     // 64 bits, so that a range ending at sector 0xFFFFFFFF still ends.
     for (uint64_t s = first; s <= last; ++s) {
@@ -72,7 +72,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
             }
         }
         // An Abort answered to a read error ends the search like Cancel.
-        if (dialog.Cancelled || diskio::ReadAbortCount() != abortsAtStart) {
+        if (operation.Cancelled()) {
             break;
         }
         dialog.StepProgress();

@@ -1,13 +1,13 @@
 #include "fat/saving.h"
 
 #include "devices/device.h"
-#include "diskio/physical_disk_io.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
+#include "models/operation.h"
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
 
@@ -60,17 +60,13 @@ void TSaveRun::Refuse() {
     m_Report.Refused = true;
 }
 
-TSaveRun::TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, TTargetFolder& target,
+TSaveRun::TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
                    uint8_t fatChoice, bool deletedMode)
-    : m_Drive(drive), m_Dialog(dialog), m_Target(target), m_FATChoice(fatChoice),
-      m_DeletedMode(deletedMode), m_AbortsAtStart(diskio::ReadAbortCount()) {}
+    : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_Target(target),
+      m_FATChoice(fatChoice), m_DeletedMode(deletedMode) {}
 
 bool TSaveRun::Cancelled() const {
-    // One Abort in a read error box ends the whole run.
-    if (diskio::ReadAbortCount() != m_AbortsAtStart) {
-        m_Dialog.Cancelled = true;
-    }
-    return m_Dialog.Cancelled;
+    return m_Operation.Cancelled();
 }
 
 bool TSaveRun::CountBytes(const std::vector<devices::TCustomItem*>& items, uint64_t& total) {
@@ -313,15 +309,13 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     }
 
     models::TStatusDialog& dialog = environment.Dialog;
-    if (environment.EnableMainWindow) {
-        environment.EnableMainWindow(false);
-    }
+    models::TOperation operation(dialog, environment.EnableMainWindow);
     dialog.Prepare("Saving files...", "Preparing for saving...", "", "", "", true, true);
     dialog.Show();
 
     TLocalTargetFolder local;
     TTargetFolder& target = environment.Target ? *environment.Target : local;
-    TSaveRun run(drive, dialog, target, fatChoice, deletedMode);
+    TSaveRun run(drive, operation, target, fatChoice, deletedMode);
     uint64_t total = 0;
     run.CountBytes(items, total);
     dialog.Total = total;
@@ -338,9 +332,6 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
                 break;
             }
         }
-    }
-    if (environment.EnableMainWindow) {
-        environment.EnableMainWindow(true);
     }
     dialog.Hide();
     return run.Report();

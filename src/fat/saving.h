@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace tw::models {
+class TOperation;
 class TStatusDialog;
-}
+} // namespace tw::models
 
 namespace tw::fat {
 
@@ -58,7 +59,7 @@ struct TSaveReport {
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
-    TSaveRun(TFATdrive& drive, models::TStatusDialog& dialog, TTargetFolder& target,
+    TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
              uint8_t fatChoice, bool deletedMode);
 
     /// Saves a file into destination (a folder path ending in "/"). False ends the whole run.
@@ -81,11 +82,11 @@ private:
     void SaveTo(TFATFile& file, const std::string& path);
 
     TFATdrive& m_Drive;
+    models::TOperation& m_Operation;
     models::TStatusDialog& m_Dialog;
     TTargetFolder& m_Target;
     uint8_t m_FATChoice;
     bool m_DeletedMode;
-    uint64_t m_AbortsAtStart;
     /// Files and folders this run created: never replaced, never asked about.
     std::set<std::string> m_Written;
     std::set<std::string> m_CreatedFolders;

@@ -5,6 +5,7 @@
 #include "diskio/physical_disk_io.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "models/operation.h"
 #include "models/options.h"
 #include "models/status_dialog.h"
 #include "platform/device_table.h"
@@ -18,25 +19,26 @@ TRecoverySession::TRecoverySession() : DriveList([] { return std::make_unique<TF
 bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
     DriveList.Clear();
     DeviceList.Clear();
+    models::TOperation operation(dialog);
     dialog.Prepare("Scanning devices", "", "Please wait...", "", "", false, false);
     dialog.Show();
     dialog.PumpMessages();
     DeviceList.Detect(&dialog);
-    if (!dialog.Cancelled) {
+    if (!operation.Cancelled()) {
         dialog.Prepare("Scanning drives", "", "Please wait...", "", "", false, false);
         for (int i = 0; i < DeviceList.Count(); ++i) {
             devices::TDevice& device = *DeviceList.Items(i);
             dialog.SetTexts("Scanning drives", "On device: " + device.Name, "Please wait...", "",
                             "");
             dialog.PumpMessages();
-            if (dialog.Cancelled) {
+            if (operation.Cancelled()) {
                 break;
             }
             DriveList.DetectDrives(device);
         }
     }
     dialog.Hide();
-    return !dialog.Cancelled;
+    return !operation.Cancelled();
 }
 
 bool TRecoverySession::AttachImage(const std::string& path, std::string& error) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace tw::platform {
+class TPrompter;
+}
+
+namespace tw::models {
+
+class TStatusDialog;
+
+/// One long operation (a scan, a search, counting, saving) as its code sees it: the progress
+/// it shows, the one way it learns that it should stop, and where its questions go. Whoever
+/// starts the operation makes it; the front end is busy for its life.
+class TOperation {
+public:
+    /// enableWindow (may be empty) is called with false now and with true when the operation
+    /// ends, however it ends.
+    explicit TOperation(TStatusDialog& progress, std::function<void(bool)> enableWindow = {});
+    ~TOperation();
+    TOperation(const TOperation&) = delete;
+    TOperation& operator=(const TOperation&) = delete;
+
+    TStatusDialog& Progress;
+
+    /// The user cancelled (the progress dialog's Cancel, Ctrl+C) or answered Abort to a read
+    /// error box since the operation began: one Abort ends the whole operation. An Abort also
+    /// marks the progress dialog cancelled, so that the front end tells it as a cancel.
+    [[nodiscard]] bool Cancelled();
+    void Cancel();
+    /// Where the operation's questions go.
+    [[nodiscard]] platform::TPrompter& Prompter() const;
+
+private:
+    uint64_t m_AbortsAtStart;
+    std::function<void(bool)> m_EnableWindow;
+};
+
+} // namespace tw::models
