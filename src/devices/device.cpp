@@ -2,6 +2,7 @@
 
 #include "devices/read_ahead_cache.h"
 #include "platform/clock.h"
+#include "platform/device_table.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,6 +53,16 @@ platform::TSectorSource& TDevice::Source() {
     m_Services.Bytes = BytesPerSector == 0 ? 512 : BytesPerSector;
     m_Services.Count = TotalSectors;
     return m_Services;
+}
+
+std::string TDevice::SourcePath() const {
+    if (m_Source) {
+        return {};
+    }
+    const platform::TDeviceEntry* entry = AccessKind == TAccessKind::akBIOS
+                                              ? platform::DeviceTable().FindBios(DriveNumber)
+                                              : platform::DeviceTable().FindLetter(DriveNumber);
+    return entry ? entry->SourcePath : std::string();
 }
 
 bool TDevice::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {

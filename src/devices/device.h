@@ -55,6 +55,8 @@ public:
     void SetSource(std::unique_ptr<platform::TSectorSource> source);
     /// The source the device reads, without the cache.
     [[nodiscard]] platform::TSectorSource& Source();
+    /// The image file or block device behind the device; empty for one read from memory.
+    [[nodiscard]] std::string SourcePath() const;
 
 private:
     std::unique_ptr<platform::TSectorSource> m_Source;

@@ -308,13 +308,25 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         folder += '/';
     }
 
+    TLocalTargetFolder local;
+    TTargetFolder& target = environment.Target ? *environment.Target : local;
+    if (drive.Device) {
+        const std::string mount = target.OnSource(folder, drive.Device->SourcePath());
+        if (!mount.empty()) {
+            Ask("Cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
+                    "). Saving there would overwrite the data that is to be recovered; choose a "
+                    "folder on another disk.",
+                TPromptIcon::piError, TPromptButtons::pbOK);
+            TSaveReport refused;
+            refused.Refused = true;
+            return refused;
+        }
+    }
     models::TStatusDialog& dialog = environment.Dialog;
     models::TOperation operation(dialog, environment.EnableMainWindow);
     dialog.Prepare("Saving files...", "Preparing for saving...", "", "", "", true, true);
     dialog.Show();
 
-    TLocalTargetFolder local;
-    TTargetFolder& target = environment.Target ? *environment.Target : local;
     TSaveRun run(drive, operation, target, fatChoice, deletedMode);
     uint64_t total = 0;
     run.CountBytes(items, total);

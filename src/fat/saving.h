@@ -52,7 +52,8 @@ struct TSaveReport {
     uint64_t FilesSaved = 0;
     uint64_t BytesSaved = 0;
     std::vector<std::string> SavedPaths;
-    /// The run wrote nothing: the selection does not fit the destination's free space.
+    /// The run wrote nothing: the destination lies on the disk being read, or the selection
+    /// does not fit its free space.
     bool Refused = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "diskio/shared_helpers.h"
 #include "platform/file_system_info.h"
+#include "platform/source_guard.h"
 
 namespace tw::fat {
 
@@ -50,6 +51,10 @@ bool TLocalTargetFolder::IsNetwork(const std::string& path) {
 
 std::string TLocalTargetFolder::RootOf(const std::string& path) {
     return diskio::DriveRootOf(path);
+}
+
+std::string TLocalTargetFolder::OnSource(const std::string& path, const std::string& sourcePath) {
+    return platform::DestinationOnSource(path, sourcePath);
 }
 
 } // namespace tw::fat

@@ -41,6 +41,10 @@ public:
     [[nodiscard]] virtual bool IsNetwork(const std::string& path) = 0;
     /// The mount point that holds path, for messages.
     [[nodiscard]] virtual std::string RootOf(const std::string& path) = 0;
+    /// Where path lies on the disk whose image or block device is sourcePath (a description
+    /// of the mount), or empty when it lies elsewhere.
+    [[nodiscard]] virtual std::string OnSource(const std::string& path,
+                                               const std::string& sourcePath) = 0;
 };
 
 /// The machine's own file systems.
@@ -54,6 +58,8 @@ public:
     [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
     [[nodiscard]] bool IsNetwork(const std::string& path) override;
     [[nodiscard]] std::string RootOf(const std::string& path) override;
+    [[nodiscard]] std::string OnSource(const std::string& path,
+                                       const std::string& sourcePath) override;
 };
 
 } // namespace tw::fat

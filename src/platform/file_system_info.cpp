@@ -7,6 +7,7 @@
 #include <fnmatch.h>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <vector>
@@ -134,7 +135,8 @@ std::string UnescapeMountField(const std::string& field) {
     return out;
 }
 
-// realpath of path, or of its nearest existing ancestor with the missing tail appended.
+} // namespace
+
 std::string ResolvePath(std::string path) {
     std::string tail;
     while (!path.empty()) {
@@ -159,6 +161,8 @@ std::string ResolvePath(std::string path) {
     return {};
 }
 
+namespace {
+
 bool IsSameOrAncestor(const std::string& mountPoint, const std::string& path) {
     if (mountPoint == "/") {
         return !path.empty() && path[0] == '/';
@@ -169,27 +173,31 @@ bool IsSameOrAncestor(const std::string& mountPoint, const std::string& path) {
 
 } // namespace
 
-std::string MountPointOf(const std::string& path) {
+TMount MountOf(const std::string& path) {
     const std::string resolved = ResolvePath(path);
+    TMount best;
     if (resolved.empty()) {
-        return {};
+        return best;
     }
     std::ifstream in("/proc/self/mounts");
     std::string line;
-    std::string best;
     while (std::getline(in, line)) {
-        const size_t first = line.find(' ');
-        if (first == std::string::npos) {
+        std::istringstream fields(line);
+        std::string source, mountPoint, type;
+        if (!(fields >> source >> mountPoint >> type)) {
             continue;
         }
-        const size_t second = line.find(' ', first + 1);
-        const std::string mountPoint = UnescapeMountField(line.substr(
-            first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-        if (mountPoint.size() > best.size() && IsSameOrAncestor(mountPoint, resolved)) {
-            best = mountPoint;
+        mountPoint = UnescapeMountField(mountPoint);
+        // The last of equally long mount points is the one on top.
+        if (mountPoint.size() >= best.MountPoint.size() && IsSameOrAncestor(mountPoint, resolved)) {
+            best = TMount{UnescapeMountField(source), mountPoint, type};
         }
     }
     return best;
+}
+
+std::string MountPointOf(const std::string& path) {
+    return MountOf(path).MountPoint;
 }
 
 } // namespace tw::platform

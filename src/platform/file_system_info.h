@@ -20,4 +20,16 @@ bool MimeTypeComment(const std::string& fileName, std::string& comment);
 /// Empty when it cannot be told.
 std::string MountPointOf(const std::string& path);
 
+/// A mounted file system: what was mounted (a device, an image, a FUSE program's name),
+/// where, and its type.
+struct TMount {
+    std::string Source;
+    std::string MountPoint;
+    std::string Type;
+};
+/// The mount that holds path (the mount point of the longest match); empty when none.
+TMount MountOf(const std::string& path);
+/// realpath of path, or of its nearest existing ancestor with the missing tail appended.
+std::string ResolvePath(std::string path);
+
 } // namespace tw::platform

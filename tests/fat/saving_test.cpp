@@ -284,6 +284,75 @@ TEST_F(Saving, ASelectionLargerThanTheDestinationIsRefusedWithOneMessage) {
     EXPECT_FALSE(SaveRootInto(*m_Drive, target).Refused);
 }
 
+TEST_F(Saving, NothingIsSavedOntoTheDiskBeingRecovered) {
+    Open();
+    test::TScriptedPrompter prompter;
+    test::TFakeTargetFolder target("/out");
+    target.SourceMount = "/out, a loop device backed by the image";
+    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+    EXPECT_TRUE(report.Refused);
+    EXPECT_TRUE(target.Files.empty());
+    EXPECT_EQ(target.Folders.size(), 1u);
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_NE(prompter.Shown()[0].Text.find("(/out, a loop device backed by the image)"),
+              std::string::npos)
+        << prompter.Shown()[0].Text;
+}
+
+TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefused) {
+    // The disk: a FAT16 partition to recover from, and an ext4 partition mounted through a
+    // loop device backed by the same image file (root only).
+    test::TTempDir dir;
+    const std::string disk = dir.File("disk.img");
+    ASSERT_TRUE(test::MakePartitionedImage(
+        disk, 24, "start=2048, size=8192, type=6\nstart=10240, size=30720, type=83\n"));
+    ASSERT_TRUE(test::Run("mkfs.fat -F 16 -s 1 --offset 2048 " + test::Quote(disk) +
+                          " 4096 >/dev/null 2>&1"));
+    std::ofstream(dir.File("keep.txt")) << Text(100, 7);
+    ASSERT_TRUE(test::Run("MTOOLS_SKIP_CHECK=1 mcopy -i " + test::Quote(disk + "@@1048576") + " " +
+                          test::Quote(dir.File("keep.txt")) + " ::KEEP.TXT"));
+    const std::string ext4Offset = std::to_string(10240 * 512);
+    const std::string mount = dir.File("mnt");
+    fs::create_directory(mount);
+    if (!test::Run("mkfs.ext4 -q -F -E offset=" + ext4Offset + " " + test::Quote(disk) +
+                   " 15M >/dev/null 2>&1") ||
+        !test::Run("mount -o loop,offset=" + ext4Offset + " " + test::Quote(disk) + " " +
+                   test::Quote(mount) + " 2>/dev/null")) {
+        GTEST_SKIP() << "no permission to loop-mount an image";
+    }
+    {
+        test::TDeviceTableScope scope;
+        scope.AttachFile(disk);
+        fat::TRecoverySession session;
+        models::TStatusDialog detect;
+        ASSERT_TRUE(session.DetectAll(detect));
+        ASSERT_GE(session.DriveList.Count(), 1);
+        auto& drive = static_cast<fat::TFATdrive&>(*session.DriveList.Items(0));
+        test::TScriptedPrompter prompter;
+        bool deletedMode = false;
+        devices::TListView list;
+        list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
+        list.Items.back().Selected = true;
+        models::TStatusDialog dialog;
+        TScriptedDestination destination(mount + "/recovered");
+        fat::TSaveEnvironment environment{dialog, destination, {}};
+        const fat::TSaveReport report = fat::SaveItems(drive, list, false, environment);
+        EXPECT_TRUE(report.Refused);
+        ASSERT_EQ(prompter.Shown().size(), 1u);
+        EXPECT_NE(prompter.Shown()[0].Text.find("a loop device backed by " + disk),
+                  std::string::npos)
+            << prompter.Shown()[0].Text;
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(mount)) {
+        if (entry.path().filename() != "lost+found") {
+            written.push_back(entry.path().string());
+        }
+    }
+    (void)test::Run("umount " + test::Quote(mount));
+    EXPECT_TRUE(written.empty()) << written.front();
+}
+
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {
     Open();
     models::TStatusDialog dialog;

@@ -23,6 +23,8 @@ public:
     /// File names (the last path component) that cannot be created.
     std::set<std::string> RefusedNames;
     bool Network = false;
+    /// What OnSource answers for every path: the destination lies on the disk being read.
+    std::string SourceMount;
 
     std::map<std::string, std::vector<std::byte>> Files;
     std::set<std::string> Folders;
@@ -38,6 +40,9 @@ public:
     [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
     [[nodiscard]] bool IsNetwork(const std::string&) override { return Network; }
     [[nodiscard]] std::string RootOf(const std::string&) override { return "/fake"; }
+    [[nodiscard]] std::string OnSource(const std::string&, const std::string&) override {
+        return SourceMount;
+    }
 
     [[nodiscard]] uint64_t BytesHeld() const;
 };
