@@ -17,6 +17,8 @@ namespace tw::cli {
 constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+/// Stopped by Ctrl+C (128 + SIGINT, as shells report it).
+constexpr int ExitInterrupted = 130;
 
 /// What one run of the command-line front end holds between commands.
 struct TCliContext {
@@ -43,6 +45,9 @@ bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::s
                   std::vector<std::pair<std::string, std::string>>& options);
 /// Prints an error line on standard error.
 void Fail(const std::string& message);
+/// The status of an operation the user stopped: 130 after Ctrl+C, else (an Abort answered to
+/// a read error) 1; with a message saying what was kept.
+int StoppedStatus(const std::string& message);
 
 int CommandDevices(TCliContext& context, const std::vector<std::string>& args);
 int CommandDriveInfo(TCliContext& context, const std::vector<std::string>& args);

@@ -81,6 +81,11 @@ int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& d
     return ExitDone;
 }
 
+int StoppedStatus(const std::string& message) {
+    Fail(message);
+    return InterruptRequested() ? ExitInterrupted : ExitFailed;
+}
+
 bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                   const std::vector<std::string>& flags, std::vector<std::string>& positional,
                   std::vector<std::pair<std::string, std::string>>& options) {

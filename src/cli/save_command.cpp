@@ -101,7 +101,14 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         return ExitFailed;
     }
     if (dialog.Cancelled) {
-        Fail("saving was cancelled");
+        return StoppedStatus("saving was cancelled; the files saved so far are kept");
+    }
+    if (!report.Failures.empty()) {
+        Fail(std::to_string(report.Failures.size()) +
+             (report.Failures.size() == 1 ? " item was" : " items were") + " not saved:");
+        for (const fat::TSaveFailure& failure : report.Failures) {
+            std::fprintf(stderr, "  %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
+        }
         return ExitFailed;
     }
     return ExitDone;

@@ -90,10 +90,11 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     view.Dialog = &dialog;
     fat::FindLostData(*drive, dialog, range, {});
     models::Options().FindLostFiles = savedOption;
+    const int listed = CommandLs(context, {positional[0], "Lost", "-r"});
     if (dialog.Cancelled) {
-        Fail("the search was cancelled; what it found so far is kept");
+        return StoppedStatus("the search was cancelled; what it found so far is kept");
     }
-    return CommandLs(context, {positional[0], "Lost", "-r"});
+    return listed;
 }
 
 int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args) {
@@ -123,7 +124,11 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
     if (!context.Quiet) {
         std::fprintf(stderr, "lost drives found: %u\n", found);
     }
-    return CommandDrives(context, {});
+    const int listed = CommandDrives(context, {});
+    if (dialog.Cancelled) {
+        return StoppedStatus("the search was cancelled; the drives found so far are kept");
+    }
+    return listed;
 }
 
 int CommandFind(TCliContext& context, const std::vector<std::string>& args) {

@@ -60,6 +60,10 @@ void TSaveRun::Refuse() {
     m_Report.Refused = true;
 }
 
+void TSaveRun::NoteFailure(const std::string& path, const std::string& reason) {
+    m_Report.Failures.push_back(TSaveFailure{path, reason});
+}
+
 TSaveRun::TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
                    uint8_t fatChoice, bool deletedMode)
     : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_Target(target),
@@ -127,6 +131,7 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
         Ask("Cannot save file " + displayName + ". There is not enough free space on drive " +
                 m_Target.RootOf(destination) + ".",
             TPromptIcon::piError, TPromptButtons::pbOK);
+        NoteFailure(path, "no space left on device");
         return false;
     }
     SaveTo(file, path);
@@ -140,13 +145,15 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     m_Dialog.PumpMessages();
 
     if (path.size() >= m_Target.MaxPathBytes()) {
-        Warn("Could not write to destination file: " + path + "!");
+        Warn("Could not write to destination file: " + path + "! (path too long)");
+        NoteFailure(path, "path too long");
         m_Dialog.ResetTimer();
         return;
     }
     std::vector<std::byte> buffer(SaveChunkBytes);
     const std::unique_ptr<TTargetFile> out = m_Target.CreateFile(path);
     bool writeFailed = !out;
+    std::string writeError = out ? std::string() : m_Target.LastError();
     const bool created = !writeFailed;
     if (created) {
         m_Written.insert(path);
@@ -164,7 +171,10 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             written = false;
             if (ok) {
                 written = got > 0 && out->Write(std::span<const std::byte>(buffer.data(), got));
-                writeFailed = writeFailed || (got > 0 && !written);
+                if (got > 0 && !written && !writeFailed) {
+                    writeFailed = true;
+                    writeError = out->Error();
+                }
                 saved += written ? got : 0;
             } else {
                 readFailed = true;
@@ -176,8 +186,9 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             }
         } while (written && !readFailed && got >= 4 && !Cancelled());
     }
-    if (created && !out->Close()) {
+    if (created && !out->Close() && !writeFailed) {
         writeFailed = true;
+        writeError = out->Error();
     }
     if (created && (readFailed || writeFailed || Cancelled())) {
         // Only a file this run created or truncated is ever removed.
@@ -185,11 +196,14 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Written.erase(path);
     }
     if (writeFailed) {
-        Warn("Could not write to destination file: " + path + "!");
+        Warn("Could not write to destination file: " + path + "! (" + writeError + ")");
+        NoteFailure(path, writeError);
         m_Dialog.ResetTimer();
         return;
     }
-    if (!readFailed && !Cancelled()) {
+    if (readFailed) {
+        NoteFailure(path, "the source could not be read");
+    } else if (!Cancelled()) {
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);
@@ -226,12 +240,17 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
         if (m_Target.CreateFolder(target)) {
             m_CreatedFolders.insert(target);
         } else {
-            Warn("Could not create directory: " + target + "!");
+            // The folder's items are left out, and the save goes on with the others.
+            const std::string reason = m_Target.LastError();
+            Warn("Could not create directory: " + target + "! (" + reason + ")");
+            NoteFailure(target, reason);
+            return true;
         }
     } else if (kind != TPathKind::pkDirectory) {
         // A file or a link of that name: never write through it, and skip what the folder
         // holds rather than let each file fail.
-        Warn("Could not create directory: " + target + "!");
+        Warn("Could not create directory: " + target + "! (a file of that name is in the way)");
+        NoteFailure(target, "a file of that name is in the way");
         return true;
     } else if (!AllFolders && m_CreatedFolders.count(target) == 0) {
         const TPromptAnswer answer = Ask(
@@ -321,6 +340,13 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
             refused.Refused = true;
             return refused;
         }
+    }
+    if (const std::string problem = target.WriteProblem(folder); !problem.empty()) {
+        Ask("Cannot save to " + folder + ": " + problem + ".", TPromptIcon::piError,
+            TPromptButtons::pbOK);
+        TSaveReport refused;
+        refused.Refused = true;
+        return refused;
     }
     models::TStatusDialog& dialog = environment.Dialog;
     models::TOperation operation(dialog, environment.EnableMainWindow);

@@ -47,14 +47,22 @@ struct TSaveEnvironment {
     TTargetFolder* Target = nullptr;
 };
 
+/// A file or folder that could not be saved, and why ("no space left on device").
+struct TSaveFailure {
+    std::string Path;
+    std::string Reason;
+};
+
 /// What one save run did, for front ends and tests.
 struct TSaveReport {
     uint64_t FilesSaved = 0;
     uint64_t BytesSaved = 0;
     std::vector<std::string> SavedPaths;
-    /// The run wrote nothing: the destination lies on the disk being read, or the selection
-    /// does not fit its free space.
+    /// The run wrote nothing: the destination lies on the disk being read, cannot be written,
+    /// or has too little free space for the selection.
     bool Refused = false;
+    /// Files and folders that were not saved for an error; a folder's items went with it.
+    std::vector<TSaveFailure> Failures;
 };
 
 /// One save run: the answers of its questions hold until it ends.
@@ -74,6 +82,8 @@ public:
     [[nodiscard]] bool Cancelled() const;
     /// Notes that the run saves nothing at all (the user was told why).
     void Refuse();
+    /// Notes a file or folder that could not be saved.
+    void NoteFailure(const std::string& path, const std::string& reason);
 
     bool ReplaceAllFiles = false;
     bool AllFolders = false;

@@ -2,7 +2,10 @@
 
 #include "diskio/shared_helpers.h"
 #include "platform/file_system_info.h"
+#include "platform/output_files.h"
 #include "platform/source_guard.h"
+
+#include <cerrno>
 
 namespace tw::fat {
 
@@ -13,6 +16,8 @@ public:
     bool Open(const std::string& path) { return m_File.Create(path); }
     bool Write(std::span<const std::byte> bytes) override { return m_File.Write(bytes); }
     bool Close() override { return m_File.Close(); }
+    [[nodiscard]] std::string Error() const override { return platform::ErrorText(m_File.Error()); }
+    [[nodiscard]] int ErrorNumber() const { return m_File.Error(); }
 
 private:
     platform::TOutputFile m_File;
@@ -25,12 +30,24 @@ platform::TPathKind TLocalTargetFolder::Kind(const std::string& path) {
 }
 
 bool TLocalTargetFolder::CreateFolder(const std::string& path) {
-    return platform::CreateFolder(path);
+    if (platform::CreateFolder(path)) {
+        return true;
+    }
+    m_LastError = platform::ErrorText(errno);
+    return false;
+}
+
+std::string TLocalTargetFolder::WriteProblem(const std::string& folder) {
+    return platform::WriteProblem(folder);
 }
 
 std::unique_ptr<TTargetFile> TLocalTargetFolder::CreateFile(const std::string& path) {
     auto file = std::make_unique<TLocalFile>();
-    return file->Open(path) ? std::move(file) : nullptr;
+    if (file->Open(path)) {
+        return file;
+    }
+    m_LastError = platform::ErrorText(file->ErrorNumber());
+    return nullptr;
 }
 
 bool TLocalTargetFolder::RemoveFile(const std::string& path) {

@@ -17,6 +17,8 @@ public:
     /// Writes all bytes; false on a short or failed write (a full disk, an I/O error).
     virtual bool Write(std::span<const std::byte> bytes) = 0;
     virtual bool Close() = 0;
+    /// Why the last Write or Close failed ("no space left on device").
+    [[nodiscard]] virtual std::string Error() const = 0;
 };
 
 /// Where a save writes: the folder the user chose and everything below it. Every file-system
@@ -29,6 +31,11 @@ public:
     [[nodiscard]] virtual platform::TPathKind Kind(const std::string& path) = 0;
     /// Creates one folder; true when it was created.
     virtual bool CreateFolder(const std::string& path) = 0;
+    /// Why the last CreateFolder or CreateFile failed ("permission denied").
+    [[nodiscard]] virtual std::string LastError() const = 0;
+    /// Why no file can be saved into folder at all ("read-only file system"); empty when
+    /// files can be.
+    [[nodiscard]] virtual std::string WriteProblem(const std::string& folder) = 0;
     /// Creates path, or truncates an existing regular file there, never through a link;
     /// null when that fails.
     [[nodiscard]] virtual std::unique_ptr<TTargetFile> CreateFile(const std::string& path) = 0;
@@ -52,6 +59,8 @@ class TLocalTargetFolder final : public TTargetFolder {
 public:
     [[nodiscard]] platform::TPathKind Kind(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
+    [[nodiscard]] std::string LastError() const override { return m_LastError; }
+    [[nodiscard]] std::string WriteProblem(const std::string& folder) override;
     [[nodiscard]] std::unique_ptr<TTargetFile> CreateFile(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
     [[nodiscard]] size_t MaxPathBytes() override;
@@ -60,6 +69,9 @@ public:
     [[nodiscard]] std::string RootOf(const std::string& path) override;
     [[nodiscard]] std::string OnSource(const std::string& path,
                                        const std::string& sourcePath) override;
+
+private:
+    std::string m_LastError;
 };
 
 } // namespace tw::fat

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,28 @@ TPathKind PathKind(const std::string& path) {
         return TPathKind::pkDirectory;
     }
     return TPathKind::pkOther;
+}
+
+std::string ErrorText(int errorNumber) {
+    std::string text = std::strerror(errorNumber);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string WriteProblem(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        return ErrorText(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return "not a folder";
+    }
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return ErrorText(errno);
+    }
+    return {};
 }
 
 bool CreateFolder(const std::string& path) {
@@ -41,6 +64,7 @@ TOutputFile::~TOutputFile() {
 bool TOutputFile::Create(const std::string& path) {
     (void)Close();
     m_Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    m_Error = m_Fd >= 0 ? 0 : errno;
     return m_Fd >= 0;
 }
 
@@ -52,6 +76,7 @@ bool TOutputFile::Write(std::span<const std::byte> bytes) {
             continue;
         }
         if (n <= 0) {
+            m_Error = n < 0 ? errno : ENOSPC;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -65,7 +90,11 @@ bool TOutputFile::Close() {
     }
     const int fd = m_Fd;
     m_Fd = -1;
-    return ::close(fd) == 0;
+    if (::close(fd) != 0) {
+        m_Error = errno;
+        return false;
+    }
+    return true;
 }
 
 } // namespace tw::platform

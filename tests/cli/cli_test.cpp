@@ -181,6 +181,32 @@ TEST_F(Cli, ABatchFindsLostDrivesOfAWipedDiskAndSavesFromThem) {
               Lines(400, 1));
 }
 
+TEST_F(Cli, SavingIntoAFullOrReadOnlyFolderFailsAndSaysWhy) {
+    // Real file systems (root only): a tmpfs too small for the deleted files, and a
+    // read-only one.
+    struct TCase {
+        const char* MountOptions;
+        const char* Cause;
+    };
+    for (const TCase& c :
+         {TCase{"size=8k", ", 8.0 KB free."}, TCase{"ro,size=1m", "read-only file system"}}) {
+        SCOPED_TRACE(c.MountOptions);
+        test::TTempDir out;
+        const std::string folder = out.File("mnt");
+        std::filesystem::create_directory(folder);
+        if (!test::Run(std::string("mount -t tmpfs -o ") + c.MountOptions + " tmpfs " +
+                       test::Quote(folder) + " 2>/dev/null")) {
+            GTEST_SKIP() << "no permission to mount a tmpfs";
+        }
+        const TResult r = RunCli(Disk() + " save 0 Deleted --to " + test::Quote(folder));
+        const bool empty = std::filesystem::is_empty(folder);
+        (void)test::Run("umount " + test::Quote(folder));
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_NE(r.Err.find(c.Cause), std::string::npos) << r.Err;
+        EXPECT_TRUE(empty) << "nothing is written";
+    }
+}
+
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli("").Status, 2);
     EXPECT_EQ(RunCli(Disk() + " frobnicate").Status, 2);

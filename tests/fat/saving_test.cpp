@@ -238,15 +238,28 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
         std::optional<uint64_t> FailWritesAfter;
         std::set<std::string> RefusedNames;
         std::string Message;
+        std::string Failed;
+        std::string Reason;
     };
-    for (const TCase& c : {TCase{"a write fails in the middle of BIG.TXT",
-                                 70000,
-                                 {},
-                                 "Could not write to destination file: /out/Root/DOCS/BIG.TXT!"},
-                           TCase{"KEEP.TXT cannot be created",
-                                 std::nullopt,
-                                 {"KEEP.TXT"},
-                                 "Could not write to destination file: /out/Root/KEEP.TXT!"}}) {
+    for (const TCase& c :
+         {TCase{"a write fails in the middle of BIG.TXT",
+                70000,
+                {},
+                "Could not write to destination file: /out/Root/DOCS/BIG.TXT! (input/output error)",
+                "/out/Root/DOCS/BIG.TXT",
+                "input/output error"},
+          TCase{"KEEP.TXT cannot be created",
+                std::nullopt,
+                {"KEEP.TXT"},
+                "Could not write to destination file: /out/Root/KEEP.TXT! (permission denied)",
+                "/out/Root/KEEP.TXT",
+                "permission denied"},
+          TCase{"the folder DOCS cannot be created",
+                std::nullopt,
+                {"DOCS"},
+                "Could not create directory: /out/Root/DOCS! (permission denied)",
+                "/out/Root/DOCS",
+                "permission denied"}}) {
         SCOPED_TRACE(c.What);
         test::TScriptedPrompter prompter;
         test::TFakeTargetFolder target("/out");
@@ -255,6 +268,9 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
         const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
         ASSERT_EQ(prompter.Shown().size(), 1u);
         EXPECT_EQ(prompter.Shown()[0].Text, c.Message);
+        ASSERT_EQ(report.Failures.size(), 1u);
+        EXPECT_EQ(report.Failures[0].Path, c.Failed);
+        EXPECT_EQ(report.Failures[0].Reason, c.Reason);
         EXPECT_EQ(report.FilesSaved, 1u);
         ASSERT_EQ(target.Files.size(), 1u) << "no partial file is left";
         const auto& [path, bytes] = *target.Files.begin();
@@ -262,6 +278,18 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected)
             << path;
     }
+}
+
+TEST_F(Saving, AnUnwritableDestinationIsRefusedWithItsCause) {
+    Open();
+    test::TScriptedPrompter prompter;
+    test::TFakeTargetFolder target("/out");
+    target.Unwritable = "read-only file system";
+    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+    EXPECT_TRUE(report.Refused);
+    EXPECT_TRUE(target.Files.empty());
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_EQ(prompter.Shown()[0].Text, "Cannot save to /out/: read-only file system.");
 }
 
 TEST_F(Saving, ASelectionLargerThanTheDestinationIsRefusedWithOneMessage) {

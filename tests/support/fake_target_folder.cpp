@@ -10,8 +10,12 @@ public:
         : m_Folder(folder), m_Path(std::move(path)) {}
     bool Write(std::span<const std::byte> bytes) override {
         const uint64_t after = m_Folder.Written + bytes.size();
-        if (m_Folder.BytesHeld() + bytes.size() > m_Folder.Capacity ||
-            (m_Folder.FailWritesAfter && after > *m_Folder.FailWritesAfter)) {
+        if (m_Folder.BytesHeld() + bytes.size() > m_Folder.Capacity) {
+            m_Error = "no space left on device";
+            return false;
+        }
+        if (m_Folder.FailWritesAfter && after > *m_Folder.FailWritesAfter) {
+            m_Error = "input/output error";
             return false;
         }
         m_Folder.Written = after;
@@ -20,8 +24,10 @@ public:
         return true;
     }
     bool Close() override { return true; }
+    [[nodiscard]] std::string Error() const override { return m_Error; }
 
 private:
+    std::string m_Error;
     TFakeTargetFolder& m_Folder;
     std::string m_Path;
 };
@@ -42,7 +48,9 @@ platform::TPathKind TFakeTargetFolder::Kind(const std::string& path) {
 }
 
 bool TFakeTargetFolder::CreateFolder(const std::string& path) {
-    if (Kind(path) != platform::TPathKind::pkNone || Folders.count(ParentOf(path)) == 0) {
+    const std::string parent = ParentOf(path);
+    if (Kind(path) != platform::TPathKind::pkNone || Folders.count(parent) == 0 ||
+        RefusedNames.count(path.substr(parent.size() + 1)) != 0) {
         return false;
     }
     Folders.insert(path);

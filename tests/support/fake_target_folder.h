@@ -20,9 +20,11 @@ public:
     /// The write that would bring the bytes written (in all) past this fails, as an I/O
     /// error would.
     std::optional<uint64_t> FailWritesAfter;
-    /// File names (the last path component) that cannot be created.
+    /// File and folder names (the last path component) that cannot be created.
     std::set<std::string> RefusedNames;
     bool Network = false;
+    /// What WriteProblem answers for every folder ("read-only file system").
+    std::string Unwritable;
     /// What OnSource answers for every path: the destination lies on the disk being read.
     std::string SourceMount;
 
@@ -34,6 +36,8 @@ public:
 
     [[nodiscard]] platform::TPathKind Kind(const std::string& path) override;
     bool CreateFolder(const std::string& path) override;
+    [[nodiscard]] std::string LastError() const override { return "permission denied"; }
+    [[nodiscard]] std::string WriteProblem(const std::string&) override { return Unwritable; }
     [[nodiscard]] std::unique_ptr<fat::TTargetFile> CreateFile(const std::string& path) override;
     bool RemoveFile(const std::string& path) override { return Files.erase(path) == 1; }
     [[nodiscard]] size_t MaxPathBytes() override { return 4096; }
