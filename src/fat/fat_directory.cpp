@@ -29,6 +29,16 @@ bool HasRoomInVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t cla
                             : drive.IsValidCluster(firstCluster);
 }
 
+/// The clusters a deleted file would be read from (consecutive, as no chain is left) all
+/// lie inside the volume.
+bool RunFitsVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t size) {
+    if (size == 0 || drive.BytesPerCluster == 0) {
+        return true;
+    }
+    const uint64_t clusters = (uint64_t{size} + drive.BytesPerCluster - 1) / drive.BytesPerCluster;
+    return uint64_t{firstCluster} + clusters - 1 <= drive.LastCluster();
+}
+
 } // namespace
 
 TFATdrive& TFATDirectory::FatDrive() const {
@@ -153,7 +163,8 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
                 file->Status |= devices::StatusDeleted;
                 file->Condition = JudgeCondition(drive, cluster);
             }
-            if (!HasRoomInVolume(drive, cluster, claimedSize)) {
+            if (!HasRoomInVolume(drive, cluster, claimedSize) ||
+                (deleted && !RunFitsVolume(drive, cluster, claimedSize))) {
                 file->Condition = devices::ConditionPoor;
             }
             Children->push_back(std::move(file));

@@ -71,6 +71,8 @@ struct TFATFileReader {
     uint32_t Size = 0;
     /// The chain or the volume ended before Size: the rest reads as zeros.
     bool PastEnd = false;
+    /// With PastEnd: the position from which the file reads as zeros.
+    uint32_t ZerosFrom = 0;
 };
 
 /// One FAT12, FAT16 or FAT32 volume.

@@ -42,6 +42,7 @@ bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {
                         "; the rest reads as zeros",
                     3);
         reader.PastEnd = true;
+        reader.ZerosFrom = reader.Position;
         return false;
     }
     reader.CurrentCluster = next;
@@ -67,6 +68,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
                             "; the rest reads as zeros",
                         3);
             reader.PastEnd = true;
+            reader.ZerosFrom = reader.Position;
         }
         if (reader.PastEnd) {
             std::memset(buffer, 0, remaining);

@@ -150,6 +150,11 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Dialog.ResetTimer();
         return;
     }
+    if (file.Size > 0 && !m_Drive.IsValidCluster(file.FirstCluster)) {
+        // Nothing of the file lies in the volume: a file of zeros would only pretend.
+        NoteFailure(path, "its first cluster lies outside the volume; nothing was saved");
+        return;
+    }
     std::vector<std::byte> buffer(SaveChunkBytes);
     const std::unique_ptr<TTargetFile> out = m_Target.CreateFile(path);
     bool writeFailed = !out;
@@ -159,16 +164,25 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Written.insert(path);
     }
     bool readFailed = false;
+    bool partial = false;
     uint64_t saved = 0;
     if (created && file.Size > 0) {
         uint32_t got = 0;
         bool written = false;
         do {
+            const uint32_t chunkStart = reader.Position;
             const bool ok =
                 m_Drive.ReadFile(reader, SaveChunkBytes, got, m_FATChoice, buffer.data());
             m_Dialog.StepSize = got;
             m_Dialog.StepProgress();
             written = false;
+            if (ok && reader.PastEnd) {
+                // The clusters ran out before the size did: the bytes the volume holds are
+                // saved, and the rest is not padded.
+                got = reader.ZerosFrom > chunkStart ? std::min(got, reader.ZerosFrom - chunkStart)
+                                                    : 0;
+                partial = true;
+            }
             if (ok) {
                 written = got > 0 && out->Write(std::span<const std::byte>(buffer.data(), got));
                 if (got > 0 && !written && !writeFailed) {
@@ -184,7 +198,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                      ", size: " + std::to_string(file.Size) + ")");
                 m_Dialog.ResetTimer();
             }
-        } while (written && !readFailed && got >= 4 && !Cancelled());
+        } while (written && !readFailed && !partial && got >= 4 && !Cancelled());
     }
     if (created && !out->Close() && !writeFailed) {
         writeFailed = true;
@@ -203,6 +217,10 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     }
     if (readFailed) {
         NoteFailure(path, "the source could not be read");
+    } else if (partial && !Cancelled()) {
+        NoteFailure(path, "partial: the volume holds " + std::to_string(saved) + " of its " +
+                              std::to_string(file.Size) + " bytes");
+        m_Report.BytesSaved += saved;
     } else if (!Cancelled()) {
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;

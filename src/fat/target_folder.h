@@ -36,8 +36,8 @@ public:
     /// Why no file can be saved into folder at all ("read-only file system"); empty when
     /// files can be.
     [[nodiscard]] virtual std::string WriteProblem(const std::string& folder) = 0;
-    /// Creates path, or truncates an existing regular file there, never through a link;
-    /// null when that fails.
+    /// Creates path, never through a link; an existing regular file there is replaced by a
+    /// new one, never written through. Null when that fails.
     [[nodiscard]] virtual std::unique_ptr<TTargetFile> CreateFile(const std::string& path) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     /// The longest path the destination accepts.

@@ -32,8 +32,39 @@ uint32_t ErrnoToCode(int err) {
 }
 } // namespace
 
+std::string SourceProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "does not exist"
+               : errno == EACCES
+                   ? "cannot be read: permission denied (run with permission to read disks)"
+                   : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "is a folder, not a disk image";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "is a pipe, not a disk image";
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        return "is a socket, not a disk image";
+    }
+    if (S_ISCHR(st.st_mode)) {
+        return "is a character device, not a disk";
+    }
+    if (S_ISREG(st.st_mode) && st.st_size == 0) {
+        return "is empty";
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        return "cannot be read: permission denied (run with permission to read disks)";
+    }
+    return {};
+}
+
 std::unique_ptr<TFileSource> TFileSource::Open(const std::string& path, uint32_t& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe named in place of an image never blocks the open; only
+    // regular files and block devices are kept.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = ErrnoToCode(errno);
         return nullptr;
@@ -46,6 +77,7 @@ std::unique_ptr<TFileSource> TFileSource::Open(const std::string& path, uint32_t
     }
     std::unique_ptr<TFileSource> source(new TFileSource());
     source->m_Fd = fd;
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (S_ISBLK(st.st_mode)) {
         source->m_IsBlockDevice = true;
         uint64_t bytes = 0;

@@ -36,6 +36,11 @@ public:
     [[nodiscard]] virtual uint32_t ReadAt(uint64_t offset, std::span<std::byte> out) = 0;
 };
 
+/// Why path cannot be read as a disk image or a disk ("does not exist", "is a folder, not a
+/// disk image", "is a pipe, not a disk image", "is empty"), or empty when it can: only
+/// regular files and block devices are sources.
+std::string SourceProblem(const std::string& path);
+
 /// A file or block device opened O_RDONLY | O_CLOEXEC.
 class TFileSource final : public TByteSource {
 public:

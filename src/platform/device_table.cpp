@@ -218,6 +218,10 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
 }
 
 bool TDeviceTable::AttachPath(const std::string& path, TAttachAs as, std::string& error) {
+    if (const std::string problem = SourceProblem(path); !problem.empty()) {
+        error = path + " " + problem;
+        return false;
+    }
     uint32_t code = 0;
     auto source = TFileSource::Open(path, code);
     if (!source) {

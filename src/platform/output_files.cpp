@@ -63,7 +63,14 @@ TOutputFile::~TOutputFile() {
 
 bool TOutputFile::Create(const std::string& path) {
     (void)Close();
-    m_Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Replacing a file removes its name and makes a new file: writing through the old inode
+    // would also change every hard link to it, outside the destination too.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) != 0) {
+        m_Error = errno;
+        return false;
+    }
+    m_Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     m_Error = m_Fd >= 0 ? 0 : errno;
     return m_Fd >= 0;
 }

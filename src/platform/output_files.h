@@ -33,7 +33,8 @@ public:
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
 
-    /// Creates path, or truncates an existing regular file there.
+    /// Creates path; an existing regular file there is removed first (never truncated, so a
+    /// hard link to it elsewhere keeps its bytes).
     bool Create(const std::string& path);
     /// Writes all bytes; false on a short or failed write.
     bool Write(std::span<const std::byte> bytes);

@@ -207,6 +207,50 @@ TEST_F(Cli, SavingIntoAFullOrReadOnlyFolderFailsAndSaysWhy) {
     }
 }
 
+TEST_F(Cli, ReplacingAFileNeverWritesThroughAHardLinkToAFileOutsideTheDestination) {
+    test::TTempDir out;
+    const std::string outside = out.File("outside.txt");
+    std::ofstream(outside) << "the user's own file\n";
+    std::filesystem::create_directory(out.File("dest"));
+    std::filesystem::create_hard_link(outside, out.File("dest/KEEP.TXT"));
+    const TResult r = RunCli(Disk() + " save 0 'Root\\KEEP.TXT' --to " +
+                             test::Quote(out.File("dest")) + " --existing replace");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    std::ifstream kept(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "the user's own file\n");
+    std::ifstream saved(out.File("dest/KEEP.TXT"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
+              Lines(20, 3));
+}
+
+TEST_F(Cli, OnlyFilesAndBlockDevicesAreSourcesAndOthersAreRefusedByWhatTheyAre) {
+    test::TTempDir dir;
+    ASSERT_TRUE(test::Run("mkfifo " + test::Quote(dir.File("pipe"))));
+    std::ofstream(dir.File("empty.img")).close();
+    struct TCase {
+        std::string Path;
+        const char* Says;
+    };
+    for (const TCase& c : {TCase{dir.File("pipe"), "is a pipe, not a disk image"},
+                           TCase{dir.Path(), "is a folder, not a disk image"},
+                           TCase{"/dev/null", "is a character device, not a disk"},
+                           TCase{dir.File("empty.img"), "is empty"},
+                           TCase{dir.File("missing.img"), "does not exist"}}) {
+        for (const bool fromEnvironment : {false, true}) {
+            SCOPED_TRACE(c.Path + (fromEnvironment ? " from the environment" : ""));
+            // A pipe must not block the open: the time limit ends a hang as a failure.
+            const TResult r =
+                fromEnvironment
+                    ? RunCli("devices",
+                             "timeout 20 env TARNWELL_DEVICES=image=" + test::Quote(c.Path))
+                    : RunCli("--image " + test::Quote(c.Path) + " devices", "timeout 20");
+            EXPECT_EQ(r.Status, 2);
+            EXPECT_NE(r.Err.find(c.Path + " " + c.Says), std::string::npos) << r.Err;
+        }
+    }
+}
+
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli("").Status, 2);
     EXPECT_EQ(RunCli(Disk() + " frobnicate").Status, 2);

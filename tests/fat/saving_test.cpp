@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -470,6 +471,50 @@ fat::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& li
     TScriptedDestination destination(folder);
     fat::TSaveEnvironment environment{dialog, destination, {}};
     return fat::SaveItems(volume.Drive, list, false, environment);
+}
+
+TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideIt) {
+    // TAIL claims three clusters, but its chain ends at the volume's last cluster after two;
+    // OUTSIDE starts past the volume.
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("TAIL    BIN", 0x20, 2847, 3 * 512),
+                           TFatImageBuilder::ShortEntry("OUTSIDE BIN", 0x20, 5000, 100),
+                           TFatImageBuilder::ShortEntry("SOUND   BIN", 0x20, 20, 100)});
+    image.Chain({2847, 2848});
+    image.Chain({20});
+    image.Fill(image.ClusterOffset(2847), 1024, std::byte{'t'});
+    image.Fill(image.ClusterOffset(20), 100, std::byte{'s'});
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    devices::TListView list;
+    volume.Root().FillList(list, false);
+    for (devices::TListItem& row : list.Items) {
+        row.Selected = true;
+    }
+    test::TFakeTargetFolder target("/out");
+    models::TStatusDialog dialog;
+    TScriptedDestination destination("/out");
+    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    test::TScriptedPrompter prompter;
+    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+
+    EXPECT_EQ(target.Files.at("/out/TAIL.BIN"), std::vector<std::byte>(1024, std::byte{'t'}))
+        << "not padded to its claimed size";
+    EXPECT_EQ(target.Files.at("/out/SOUND.BIN"), std::vector<std::byte>(100, std::byte{'s'}));
+    EXPECT_EQ(target.Files.count("/out/OUTSIDE.BIN"), 0u) << "no file of zeros is made";
+    EXPECT_EQ(report.FilesSaved, 1u);
+    std::map<std::string, std::string> failures;
+    for (const fat::TSaveFailure& failure : report.Failures) {
+        failures[failure.Path] = failure.Reason;
+    }
+    EXPECT_EQ(failures,
+              (std::map<std::string, std::string>{
+                  {"/out/TAIL.BIN", "partial: the volume holds 1024 of its 1536 bytes"},
+                  {"/out/OUTSIDE.BIN", "its first cluster lies outside the volume; nothing was "
+                                       "saved"}}));
 }
 
 TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
