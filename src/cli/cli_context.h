@@ -45,6 +45,20 @@ bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::s
                   std::vector<std::pair<std::string, std::string>>& options);
 /// Prints an error line on standard error.
 void Fail(const std::string& message);
+/// Watches a device for failed reads during one command: what the command listed, read or
+/// saved is then incomplete, and the user is told which sector failed.
+class TReadWatch {
+public:
+    explicit TReadWatch(const devices::TDevice* device);
+    /// status, or ExitFailed (with a message naming the sector) when a read failed meanwhile
+    /// and status was ExitDone.
+    [[nodiscard]] int Status(int status, const std::string& what) const;
+
+private:
+    const devices::TDevice* m_Device;
+    uint64_t m_FailuresAtStart;
+};
+
 /// The status of an operation the user stopped: 130 after Ctrl+C, else (an Abort answered to
 /// a read error) 1; with a message saying what was kept.
 int StoppedStatus(const std::string& message);

@@ -25,6 +25,15 @@ void EnsureDetected(TCliContext& context) {
     models::TStatusDialog dialog(&view);
     context.Session.DetectAll(dialog);
     context.Detected = true;
+    // A device whose partition table or boot sectors could not be read lists fewer drives
+    // than it has: say so rather than let "no drive 0" be the only word.
+    for (int i = 0; i < context.Session.DeviceList.Count(); ++i) {
+        const devices::TDevice& device = *context.Session.DeviceList.Items(i);
+        if (device.ReadFailures > 0) {
+            Fail("sector " + std::to_string(device.LastFailedSector) + " of " + device.Name +
+                 " could not be read; its drives may be missing from the list");
+        }
+    }
     for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
         auto* drive = static_cast<fat::TFATdrive*>(context.Session.DriveList.Items(i));
         if (context.FatInUse) {
@@ -79,6 +88,20 @@ int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& d
         return ExitFailed;
     }
     return ExitDone;
+}
+
+TReadWatch::TReadWatch(const devices::TDevice* device)
+    : m_Device(device), m_FailuresAtStart(device ? device->ReadFailures : 0) {}
+
+int TReadWatch::Status(int status, const std::string& what) const {
+    if (status != ExitDone || !m_Device || m_Device->ReadFailures == m_FailuresAtStart) {
+        return status;
+    }
+    Fail(std::to_string(m_Device->ReadFailures - m_FailuresAtStart) + " read" +
+         (m_Device->ReadFailures - m_FailuresAtStart == 1 ? "" : "s") + " of " + m_Device->Name +
+         " failed, the last at sector " + std::to_string(m_Device->LastFailedSector) + ": " + what +
+         " is incomplete");
+    return ExitFailed;
 }
 
 int StoppedStatus(const std::string& message) {

@@ -201,6 +201,18 @@ int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
                     fat::FatTypeText(drive.FATType).c_str(), drive.VolumeStart,
                     drive.VolumeSectors);
     }
+    std::fflush(stdout);
+    for (int i = 0; i < drives.Count(); ++i) {
+        const devices::TCustomDrive& drive = *drives.Items(i);
+        if (drive.Device &&
+            uint64_t{drive.VolumeStart} + drive.VolumeSectors > drive.Device->TotalSectors) {
+            Fail("warning: drive " + std::to_string(i) + " ends at sector " +
+                 std::to_string(uint64_t{drive.VolumeStart} + drive.VolumeSectors) +
+                 ", past the end of " + drive.Device->Name + " (" +
+                 std::to_string(drive.Device->TotalSectors) +
+                 " sectors): the disk is shorter than its partition table says");
+        }
+    }
     return ExitDone;
 }
 
@@ -221,12 +233,13 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
     }
+    const TReadWatch watch(drive->Device);
     const std::string path = positional.size() > 1 ? positional[1] : "Root";
     bool deletedMode = false;
     devices::TCustomItem* item = fat::FindItemByPath(*drive, path, deletedMode);
     if (!item) {
         Fail("no folder '" + path + "' on drive " + positional[0]);
-        return ExitFailed;
+        return watch.Status(ExitFailed, "the path");
     }
     std::string base = path;
     while (!base.empty() && base.back() == '\\') {
@@ -245,7 +258,8 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
     fat::TWalkedFolders walked;
     (void)folder.EnterOnce(walked);
     ListFolder(folder, base, deletedMode, ls, walked);
-    return ExitDone;
+    std::fflush(stdout);
+    return watch.Status(ExitDone, "the list");
 }
 
 int CommandCat(TCliContext& context, const std::vector<std::string>& args) {
@@ -257,6 +271,7 @@ int CommandCat(TCliContext& context, const std::vector<std::string>& args) {
                            status)) {
         return status;
     }
+    const TReadWatch watch(drive->Device);
     fat::TFATFileReader reader;
     drive->InitReader(reader, file->FirstCluster, file->Size);
     std::vector<std::byte> buffer(65536);
@@ -272,7 +287,8 @@ int CommandCat(TCliContext& context, const std::vector<std::string>& args) {
             return ExitFailed;
         }
     } while (got > 0);
-    return ExitDone;
+    std::fflush(stdout);
+    return watch.Status(ExitDone, "the file");
 }
 
 int CommandHexdump(TCliContext& context, const std::vector<std::string>& args) {

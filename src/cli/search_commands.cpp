@@ -88,13 +88,14 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
+    const TReadWatch watch(drive->Device);
     fat::FindLostData(*drive, dialog, range, {});
     models::Options().FindLostFiles = savedOption;
     const int listed = CommandLs(context, {positional[0], "Lost", "-r"});
     if (dialog.Cancelled) {
         return StoppedStatus("the search was cancelled; what it found so far is kept");
     }
-    return listed;
+    return watch.Status(listed, "the search");
 }
 
 int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args) {

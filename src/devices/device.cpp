@@ -70,7 +70,12 @@ bool TDevice::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void
     m_Cache.Enabled = g_ReadAheadEnabled && CacheEnabled && BytesPerSector != 0;
     m_Cache.ReadAheadSectors = ReadAheadSectors;
     m_Cache.SectorLimit = TotalSectors;
-    return m_Cache.ReadSectors(sector, count, showErrors, static_cast<std::byte*>(buffer));
+    if (m_Cache.ReadSectors(sector, count, showErrors, static_cast<std::byte*>(buffer))) {
+        return true;
+    }
+    ++ReadFailures;
+    LastFailedSector = sector;
+    return false;
 }
 
 void TDevice::CalibrateReadAhead() {

@@ -41,6 +41,10 @@ public:
     uint8_t DriveNumber = 0;
     /// Sectors per cache fill; 0 means never cached.
     uint32_t ReadAheadSectors = 0;
+    /// Reads that failed (also after Ignore or Abort), and the first sector of the last one:
+    /// what a front end tells the user when a list or a file came out incomplete.
+    uint64_t ReadFailures = 0;
+    uint64_t LastFailedSector = 0;
 
     /// Reads count device sectors from sector on into buffer (count × BytesPerSector bytes).
     /// True when every sector was delivered.

@@ -94,6 +94,13 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
         const TPartitionEntry entry = EntryAt(sector, e);
         if (IsFatPartitionType(entry.Type)) {
             const uint32_t start = tableSector + entry.Start;
+            if (uint64_t{start} + entry.Length > device.TotalSectors) {
+                models::Log("the partition at sector " + std::to_string(start) + " of " +
+                                std::to_string(entry.Length) + " sectors ends past the end of " +
+                                device.Name + " (" + std::to_string(device.TotalSectors) +
+                                " sectors): the disk is shorter than its partition table says",
+                            1);
+            }
             AddDrive(device, 0, start, start, entry.Length, false);
         }
     }

@@ -251,6 +251,30 @@ TEST_F(Cli, OnlyFilesAndBlockDevicesAreSourcesAndOthersAreRefusedByWhatTheyAre) 
     }
 }
 
+TEST_F(Cli, ATruncatedImageIsNamedAsSuchAndWhatCouldNotBeReadFailsTheCommand) {
+    test::TTempDir dir;
+    const std::string cut = dir.File("cut.img");
+    // The first partition's FATs and root folder stay; its data area and the rest go.
+    std::vector<unsigned char> boot(512);
+    std::ifstream disk(s_Disk, std::ios::binary);
+    disk.seekg(2048 * 512);
+    disk.read(reinterpret_cast<char*>(boot.data()), 512);
+    const unsigned dataStart = (boot[14] | boot[15] << 8) + boot[16] * (boot[22] | boot[23] << 8) +
+                               (boot[17] | boot[18] << 8) * 32 / 512;
+    ASSERT_TRUE(test::Run("head -c " + std::to_string((2048 + dataStart) * 512) + " " +
+                          test::Quote(s_Disk) + " > " + test::Quote(cut)));
+    const TResult drives = RunCli("--image " + test::Quote(cut) + " drives");
+    EXPECT_EQ(drives.Status, 0);
+    EXPECT_NE(drives.Err.find("the disk is shorter than its partition table says"),
+              std::string::npos)
+        << drives.Err;
+    const TResult listing = RunCli("--image " + test::Quote(cut) + " ls 0 Root -r");
+    EXPECT_EQ(listing.Status, 1);
+    EXPECT_NE(listing.Out.find("KEEP.TXT"), std::string::npos) << "what could be read is listed";
+    EXPECT_NE(listing.Err.find("failed, the last at sector "), std::string::npos) << listing.Err;
+    EXPECT_NE(listing.Err.find("the list is incomplete"), std::string::npos) << listing.Err;
+}
+
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli("").Status, 2);
     EXPECT_EQ(RunCli(Disk() + " frobnicate").Status, 2);
