@@ -114,6 +114,12 @@ void ListFolder(fat::TFATDirectory& folder, const std::string& path, bool delete
                 const TLsOptions& options, fat::TWalkedFolders& walked) {
     devices::TListView list;
     folder.FillList(list, deletedMode);
+    if (folder.StoppedEarly) {
+        std::fflush(stdout);
+        Fail("note: folder " + path + ": its entries stop at cluster " +
+             std::to_string(folder.FirstCluster) +
+             "'s chain without an end marker; it may hold more entries elsewhere");
+    }
     for (const devices::TListItem& row : list.Items) {
         const std::string childPath = path + "\\" + row.Caption;
         PrintRow(row, childPath, options);

@@ -49,7 +49,11 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
                             3);
                 return false;
             }
-            if (!ChainStep(position) || (FATInUse == 0 && !ContinuesFolder(position.Cluster))) {
+            if (!ChainStep(position)) {
+                return false;
+            }
+            if (FATInUse == 0 && !ContinuesFolder(position.Cluster)) {
+                position.StoppedEarly = true;
                 return false;
             }
             position.Index = 0;

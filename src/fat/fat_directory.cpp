@@ -100,75 +100,86 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     TEntryName name;
     TEntryBytes entry{};
     while (drive.NextEntry(position, deletedMode, name, entry)) {
-        const uint8_t attributes = AttributesOf(entry);
-        const bool deleted = IsDeletedEntry(entry);
-        const uint32_t cluster = FirstClusterOf(entry);
-        if ((attributes & Attribute::Directory) != 0 &&
-            (attributes & Attribute::VolumeLabel) == 0) {
-            // The dot entries are told by their stored bytes: a long name may read ".." too.
-            const std::string shortName = ShortNameText(entry);
-            if (shortName == "." || shortName == ".." || tooDeep) {
-                continue;
-            }
-            // A folder entry that points outside the data area would list the boot sector
-            // and the FATs as entries.
-            if (!drive.IsValidCluster(cluster)) {
-                models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
-                                " names cluster " + std::to_string(cluster) +
-                                ", outside the volume; left out",
-                            3);
-                continue;
-            }
-            if (deleted && !drive.StartsWithDotEntries(cluster, 0)) {
-                continue;
-            }
-            // A subfolder that names this folder or one above it would nest for ever.
-            if (IsOnAncestorPath(cluster, 0)) {
-                models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
-                                " names an enclosing folder (cluster " + std::to_string(cluster) +
-                                "); left out",
-                            3);
-                continue;
-            }
-            auto folder = std::make_unique<TFATDirectory>();
-            folder->Drive = &drive;
-            folder->FirstCluster = cluster;
-            folder->FirstSector = 0;
-            folder->Name = name.Text;
-            folder->FirstCharLost = name.FirstCharLost;
-            folder->Time = LoadLE16(entry, Entry::WriteTime);
-            folder->Date = LoadLE16(entry, Entry::WriteDate);
-            folder->Parent = this;
-            if (deleted) {
-                folder->Status |= devices::StatusDeleted;
-                folder->Condition = JudgeCondition(drive, cluster);
-            }
-            Children->push_back(std::move(folder));
-        } else if ((attributes & (Attribute::Directory | Attribute::VolumeLabel)) == 0) {
-            if (deletedMode && onlyDeleted && !deleted) {
-                continue;
-            }
-            auto file = std::make_unique<TFATFile>();
-            file->Drive = &drive;
-            file->FirstCluster = cluster;
-            file->Attributes = attributes;
-            const uint32_t claimedSize = LoadLE32(entry, Entry::FileSize);
-            file->Size = drive.ReadableSize(claimedSize);
-            file->Time = LoadLE16(entry, Entry::WriteTime);
-            file->Date = LoadLE16(entry, Entry::WriteDate);
-            file->Name = name.Text;
-            file->FirstCharLost = name.FirstCharLost;
-            file->Parent = this;
-            if (deleted) {
-                file->Status |= devices::StatusDeleted;
-                file->Condition = JudgeCondition(drive, cluster);
-            }
-            if (!HasRoomInVolume(drive, cluster, claimedSize) ||
-                (deleted && !RunFitsVolume(drive, cluster, claimedSize))) {
-                file->Condition = devices::ConditionPoor;
-            }
-            Children->push_back(std::move(file));
+        LoadEntry(drive, name, entry, deletedMode, onlyDeleted, tooDeep);
+    }
+    StoppedEarly = position.StoppedEarly;
+    if (StoppedEarly) {
+        models::Log("folder " + GetPath(nullptr) + ": its entries stop at cluster " +
+                        std::to_string(position.Cluster) +
+                        " without an end marker; it may hold more entries elsewhere",
+                    1);
+    }
+}
+
+void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TEntryBytes& entry,
+                              bool deletedMode, bool onlyDeleted, bool tooDeep) {
+    const uint8_t attributes = AttributesOf(entry);
+    const bool deleted = IsDeletedEntry(entry);
+    const uint32_t cluster = FirstClusterOf(entry);
+    if ((attributes & Attribute::Directory) != 0 && (attributes & Attribute::VolumeLabel) == 0) {
+        // The dot entries are told by their stored bytes: a long name may read ".." too.
+        const std::string shortName = ShortNameText(entry);
+        if (shortName == "." || shortName == ".." || tooDeep) {
+            return;
         }
+        // A folder entry that points outside the data area would list the boot sector
+        // and the FATs as entries.
+        if (!drive.IsValidCluster(cluster)) {
+            models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+                            " names cluster " + std::to_string(cluster) +
+                            ", outside the volume; left out",
+                        3);
+            return;
+        }
+        if (deleted && !drive.StartsWithDotEntries(cluster, 0)) {
+            return;
+        }
+        // A subfolder that names this folder or one above it would nest for ever.
+        if (IsOnAncestorPath(cluster, 0)) {
+            models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+                            " names an enclosing folder (cluster " + std::to_string(cluster) +
+                            "); left out",
+                        3);
+            return;
+        }
+        auto folder = std::make_unique<TFATDirectory>();
+        folder->Drive = &drive;
+        folder->FirstCluster = cluster;
+        folder->FirstSector = 0;
+        folder->Name = name.Text;
+        folder->FirstCharLost = name.FirstCharLost;
+        folder->Time = LoadLE16(entry, Entry::WriteTime);
+        folder->Date = LoadLE16(entry, Entry::WriteDate);
+        folder->Parent = this;
+        if (deleted) {
+            folder->Status |= devices::StatusDeleted;
+            folder->Condition = JudgeCondition(drive, cluster);
+        }
+        Children->push_back(std::move(folder));
+    } else if ((attributes & (Attribute::Directory | Attribute::VolumeLabel)) == 0) {
+        if (deletedMode && onlyDeleted && !deleted) {
+            return;
+        }
+        auto file = std::make_unique<TFATFile>();
+        file->Drive = &drive;
+        file->FirstCluster = cluster;
+        file->Attributes = attributes;
+        const uint32_t claimedSize = LoadLE32(entry, Entry::FileSize);
+        file->Size = drive.ReadableSize(claimedSize);
+        file->Time = LoadLE16(entry, Entry::WriteTime);
+        file->Date = LoadLE16(entry, Entry::WriteDate);
+        file->Name = name.Text;
+        file->FirstCharLost = name.FirstCharLost;
+        file->Parent = this;
+        if (deleted) {
+            file->Status |= devices::StatusDeleted;
+            file->Condition = JudgeCondition(drive, cluster);
+        }
+        if (!HasRoomInVolume(drive, cluster, claimedSize) ||
+            (deleted && !RunFitsVolume(drive, cluster, claimedSize))) {
+            file->Condition = devices::ConditionPoor;
+        }
+        Children->push_back(std::move(file));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/custom_drive.h"
+#include "fat/fat_entry.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     uint32_t FirstSector = 0;
     uint16_t Time = 0;
     uint16_t Date = 0;
+    /// The last load read the entries up to a cluster where the folder could not be followed
+    /// further (see TDirPosition::StoppedEarly): its list may be incomplete.
+    bool StoppedEarly = false;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     void CopyTo(devices::TCustomDirectory& destination) const override;
@@ -37,6 +41,9 @@ public:
     /// Subfolders that name a folder on the ancestor path, and folders deeper than 256
     /// levels, are left out.
     void LoadChildren(bool deletedMode, bool onlyDeleted);
+    /// Adds the item one directory entry names (LoadChildren's step).
+    void LoadEntry(TFATdrive& drive, const TEntryName& name, const TEntryBytes& entry,
+                   bool deletedMode, bool onlyDeleted, bool tooDeep);
     /// The folder's entries on disk hold a subfolder.
     [[nodiscard]] bool HasSubdirEntries(bool deletedMode);
     /// Calls callback for each child (and below, when recursive), loading and unloading the

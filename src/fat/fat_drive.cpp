@@ -276,6 +276,7 @@ bool TFATdrive::ChainStep(TDirPosition& position) {
     // A free, reserved or out-of-volume link ends the chain, and so does a chain longer than
     // the volume has clusters (a cycle).
     if (!IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {
+        position.StoppedEarly = true;
         models::Log("cluster chain from " + std::to_string(position.Cluster) + " ends at value " +
                         std::to_string(next) + " after " + std::to_string(position.ChainSteps) +
                         " steps",

@@ -57,6 +57,10 @@ struct TDirPosition {
     uint32_t Index = 0;
     uint32_t FirstSector = 0;
     uint64_t ChainSteps = 0;
+    /// The entries ended at a cluster boundary without an end of chain or an end marker: a
+    /// freed or broken chain, or a next cluster that holds no entries. The folder may hold
+    /// more entries elsewhere.
+    bool StoppedEarly = false;
 
     static TDirPosition Start(uint32_t cluster, uint32_t sector) {
         return TDirPosition{cluster, sector, 0, sector, 0};

@@ -366,6 +366,34 @@ TEST(FolderWithoutChain, TakesTheNextClusterOnlyWhenItHoldsDirectoryEntries) {
     EXPECT_EQ(paths, expected);
 }
 
+TEST(FolderWithoutChain, TellsWhenAFolderCouldNotBeFollowedToItsEnd) {
+    // DONE ends with an end marker; FULL fills its cluster and was deleted, so its chain is
+    // free and nothing tells where its later entries lie.
+    TFatImageBuilder image{TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0), std::vector<TFatImageBuilder::TEntry>{
+                                              TFatImageBuilder::ShortEntry("DONE", AFolder, 3, 0),
+                                              TFatImageBuilder::ShortEntry("\xE5"
+                                                                           "ULL",
+                                                                           AFolder, 6, 0)});
+    image.Chain({3});
+    image.Chain({10}); // a live file, so that the FAT is in use
+    image.WriteDotEntries(3, 0);
+    WriteFiles(image, 3, 2, 3, "D");
+    image.WriteDotEntries(6, 0);
+    WriteFiles(image, 6, 2, 14, "F");
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 1);
+    volume.Deleted().LoadChildren(true, true);
+    std::map<std::string, bool> stopped;
+    for (const auto& child : *volume.Deleted().Children) {
+        auto& folder = static_cast<fat::TFATDirectory&>(*child);
+        folder.LoadChildren(true, false);
+        stopped[devices::ReplaceDeletedChar(folder)] = folder.StoppedEarly;
+    }
+    EXPECT_EQ(stopped, (std::map<std::string, bool>{{"DONE", false}, {"_ULL", true}}));
+}
+
 TEST(FolderWithoutChain, JudgesRecordsByEveryEntryUpToTheEndMarker) {
     struct TCase {
         const char* What;
