@@ -1,9 +1,8 @@
 // The lost-drive search over every sector of a disk: boot sectors no listed drive starts at,
 // and volumes pieced together from their FATs and directory sectors.
 
-#include "fuzz/fuzz_support.h"
-
 #include "fat/fat_analyser.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tw;

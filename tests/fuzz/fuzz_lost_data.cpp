@@ -1,10 +1,9 @@
 // The lost-data search over the whole cluster range of a volume, the range dialog confirmed
 // as offered.
 
-#include "fuzz/fuzz_support.h"
-
 #include "fat/fat_directory.h"
 #include "fat/lost_data_search.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // A volume image: opened, Root and Deleted walked recursively, every file read through the
 // viewers' stream (a middle seek and a tail read included) until a byte budget is spent.
 
-#include "fuzz/fuzz_support.h"
-
 #include "fat/fat_directory.h"
 #include "fat/fat_stream.h"
+#include "fuzz/fuzz_support.h"
 
 #include <algorithm>
 #include <array>
@@ -31,8 +30,8 @@ void Walk(fat::TFATDirectory& category, bool deletedMode, uint64_t& budget) {
                 stream.Seek(0, 0);
                 uint32_t left = file.Size;
                 while (left > 0 && budget > 0) {
-                    const uint32_t want = static_cast<uint32_t>(
-                        std::min<uint64_t>({left, buffer.size(), budget}));
+                    const uint32_t want =
+                        static_cast<uint32_t>(std::min<uint64_t>({left, buffer.size(), budget}));
                     const uint32_t got = stream.Read(buffer.data(), want);
                     if (got == 0) {
                         break;
