@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/help.h"
 #include "cli/terminal_ports.h"
 #include "diskio/logical_disk_io.h"
 #include "diskio/shared_helpers.h"
@@ -16,29 +17,6 @@
 namespace {
 
 using namespace tw;
-
-void PrintUsage() {
-    std::fprintf(
-        stderr,
-        "usage: tarnwell-cli [DEVICE OPTIONS] [--quiet] [--fat-in-use N] [--skip-bad-clusters]\n"
-        "                    COMMAND [ARGS]\n"
-        "device options: --image FILE, --disk FILE, --floppy FILE, --volume FILE, --cdrom FILE,\n"
-        "                --no-system-devices\n"
-        "commands:\n"
-        "  devices                        the device list\n"
-        "  driveinfo DEVICE               the geometry of a device\n"
-        "  drives                         the drive list\n"
-        "  ls DRIVE [PATH] [-r] [--json]  a folder's items (PATH like Root\\DOCS or Deleted)\n"
-        "  cat DRIVE PATH [--fat N]       a file's bytes to standard output\n"
-        "  hexdump DRIVE PATH [--fat N]   a file as hex lines\n"
-        "  save DRIVE PATH... --to DIR [--fat N] [--existing ask|replace|skip]\n"
-        "  lost-data DRIVE [--start C] [--end C] [--no-files]\n"
-        "                                 the lost-data search, then the Lost tree\n"
-        "  lost-drives DEVICE [--start S] [--end S]\n"
-        "                                 the lost-drive search, then the drive list\n"
-        "  find DRIVE TEXT                the name search, then the Searched items\n"
-        "  batch                          commands from standard input, one a line\n");
-}
 
 using TCommand = std::function<int(cli::TCliContext&, const std::vector<std::string>&)>;
 
@@ -117,12 +95,27 @@ int Run(std::vector<std::string> args) {
         }
     }
     if (rest.empty()) {
-        PrintUsage();
+        cli::PrintHelp(stderr);
         return cli::ExitUsage;
     }
-    if (rest.front() != "batch" && Commands().find(rest.front()) == Commands().end()) {
-        cli::Fail("unknown command '" + rest.front() + "'");
-        PrintUsage();
+    const std::string& first = rest.front();
+    if (first == "--help" || first == "-h" || (first == "help" && rest.size() == 1)) {
+        cli::PrintHelp(stdout);
+        return cli::ExitDone;
+    }
+    if (first == "--version") {
+        std::printf("%s\n", cli::VersionText().c_str());
+        return cli::ExitDone;
+    }
+    if (first == "help") {
+        if (rest.size() != 2 || !cli::PrintCommandHelp(rest[1])) {
+            cli::Fail("no command '" + rest.back() + "'; tarnwell-cli --help lists them");
+            return cli::ExitUsage;
+        }
+        return cli::ExitDone;
+    }
+    if (first != "batch" && Commands().find(first) == Commands().end()) {
+        cli::Fail("unknown command '" + first + "'; tarnwell-cli --help lists the commands");
         return cli::ExitUsage;
     }
     cli::InstallInterruptHandler();

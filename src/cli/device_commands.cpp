@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 #include "cli/terminal_ports.h"
+#include "cli/text_output.h"
 #include "devices/device.h"
 #include "diskio/logical_disk_io.h"
 #include "diskio/physical_disk_io.h"
@@ -133,18 +134,31 @@ bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 int CommandDevices(TCliContext& context, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        Fail("usage: devices");
+    const bool json = args.size() == 1 && args[0] == "--json";
+    if (!args.empty() && !json) {
+        Fail("usage: devices [--json]");
         return ExitUsage;
     }
     EnsureDetected(context);
-    std::printf("%-3s %-34s %-6s %6s %10s %6s %9s\n", "#", "Name", "Access", "Number", "Sectors",
-                "Bytes", "ReadAhead");
+    if (!json) {
+        std::printf("%-3s %-34s %-6s %6s %10s %6s %9s\n", "#", "Name", "Access", "Number",
+                    "Sectors", "Bytes", "ReadAhead");
+    }
     const devices::TDeviceList& list = context.Session.DeviceList;
     for (int i = 0; i < list.Count(); ++i) {
         const devices::TDevice& device = *list.Items(i);
         const bool bios = device.AccessKind == devices::TAccessKind::akBIOS;
-        std::printf("%-3d %-34s %-6s %6u %10u %6u %9u\n", i, device.Name.c_str(),
+        if (json) {
+            std::printf("{\"index\":%d,\"name\":%s,\"source\":%s,\"access\":\"%s\","
+                        "\"number\":%u,\"sectors\":%u,\"bytes_per_sector\":%u,"
+                        "\"read_ahead\":%u}\n",
+                        i, JsonString(device.Name).c_str(), JsonString(device.SourcePath()).c_str(),
+                        bios ? "BIOS" : "Letter", static_cast<unsigned>(device.DriveNumber),
+                        device.TotalSectors, static_cast<unsigned>(device.BytesPerSector),
+                        device.ReadAheadSectors);
+            continue;
+        }
+        std::printf("%-3d %s %-6s %6u %10u %6u %9u\n", i, PadToWidth(device.Name, 34).c_str(),
                     bios ? "BIOS" : "Letter", static_cast<unsigned>(device.DriveNumber),
                     device.TotalSectors, static_cast<unsigned>(device.BytesPerSector),
                     device.ReadAheadSectors);

@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/text_output.h"
 #include "devices/device.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_choice.h"
@@ -13,38 +14,6 @@
 namespace tw::cli {
 
 namespace {
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
 
 /// Control characters in a name are shown as "?" on a terminal.
 std::string Printable(const std::string& text) {
@@ -84,7 +53,8 @@ void PrintRow(const devices::TListItem& row, const std::string& path, const TLsO
     }
     // Long listings print many rows: the line is put together by hand rather than by printf.
     auto pad = [](std::string& line, const std::string& text, size_t width, bool right) {
-        const size_t fill = text.size() < width ? width - text.size() : 0;
+        const size_t used = DisplayWidth(text);
+        const size_t fill = used < width ? width - used : 0;
         if (right) {
             line.append(fill, ' ');
         }
@@ -194,16 +164,30 @@ bool OpenFileArguments(TCliContext& context, const std::vector<std::string>& arg
 } // namespace
 
 int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        Fail("usage: drives");
+    const bool json = args.size() == 1 && args[0] == "--json";
+    if (!args.empty() && !json) {
+        Fail("usage: drives [--json]");
         return ExitUsage;
     }
     EnsureDetected(context);
-    std::printf("%-3s %-48s %-6s %12s %12s\n", "#", "Drive", "FAT", "Start", "Sectors");
+    if (!json) {
+        std::printf("%-3s %s %-6s %12s %12s\n", "#", PadToWidth("Drive", 48).c_str(), "FAT",
+                    "Start", "Sectors");
+    }
     const devices::TDriveList& drives = context.Session.DriveList;
     for (int i = 0; i < drives.Count(); ++i) {
         const auto& drive = static_cast<const fat::TFATdrive&>(*drives.Items(i));
-        std::printf("%-3d %-48s %-6s %12u %12u\n", i, context.Session.DriveText(i).c_str(),
+        const std::string text = context.Session.DriveText(i);
+        if (json) {
+            std::printf("{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%u,"
+                        "\"sectors\":%u,\"lost\":%s}\n",
+                        i, JsonString(text).c_str(),
+                        context.Session.DeviceList.IndexOf(drive.Device),
+                        JsonString(fat::FatTypeText(drive.FATType)).c_str(), drive.VolumeStart,
+                        drive.VolumeSectors, (drive.Flags & 1) != 0 ? "true" : "false");
+            continue;
+        }
+        std::printf("%-3d %s %-6s %12u %12u\n", i, PadToWidth(text, 48).c_str(),
                     fat::FatTypeText(drive.FATType).c_str(), drive.VolumeStart,
                     drive.VolumeSectors);
     }

@@ -5,8 +5,11 @@
 #include "fat/list_order.h"
 #include "fat/saving.h"
 #include "platform/output_files.h"
+#include "platform/source_guard.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace tw::cli {
 
@@ -49,13 +52,28 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         Fail("save needs --to DIR");
         return ExitUsage;
     }
-    if (platform::PathKind(folder) != platform::TPathKind::pkDirectory) {
-        Fail("'" + folder + "' is not a folder");
-        return ExitFailed;
-    }
     fat::TFATdrive* drive = nullptr;
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
+    }
+    // --to may name a link to a folder, or a folder still to be made (with its parents); it
+    // is made only once it is known not to lie on the disk being read.
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        const std::string mount =
+            platform::DestinationOnSource(folder, drive->Device ? drive->Device->SourcePath() : "");
+        if (!mount.empty()) {
+            Fail("cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
+                 ")");
+            return ExitFailed;
+        }
+        if (!std::filesystem::create_directories(folder, error)) {
+            Fail("cannot make the folder " + folder + ": " + error.message());
+            return ExitFailed;
+        }
+    } else if (!std::filesystem::is_directory(folder, error)) {
+        Fail("'" + folder + "' is not a folder");
+        return ExitFailed;
     }
     // The rows to save, as if selected in the list; they must lie under one category mode.
     devices::TListView list;

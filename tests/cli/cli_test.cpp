@@ -1,10 +1,12 @@
 #include "support/image_tools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace tw {
@@ -273,6 +275,82 @@ TEST_F(Cli, ATruncatedImageIsNamedAsSuchAndWhatCouldNotBeReadFailsTheCommand) {
     EXPECT_NE(listing.Out.find("KEEP.TXT"), std::string::npos) << "what could be read is listed";
     EXPECT_NE(listing.Err.find("failed, the last at sector "), std::string::npos) << listing.Err;
     EXPECT_NE(listing.Err.find("the list is incomplete"), std::string::npos) << listing.Err;
+}
+
+/// The golden copy of a command's output in tests/cli/golden; TW_UPDATE_GOLDEN=1 rewrites it.
+void ExpectGolden(const std::string& name, const std::string& actual) {
+    const char* source = std::getenv("TW_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string path = std::string(source) + "/tests/cli/golden/" + name;
+    if (std::getenv("TW_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path, std::ios::binary) << actual;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(actual, expected) << "golden file " << path << "; TW_UPDATE_GOLDEN=1 rewrites it";
+}
+
+TEST_F(Cli, HelpVersionAndTheTablesAreAsUsersExpectThem) {
+    for (const char* asked : {"--help", "-h", "help"}) {
+        const TResult r = RunCli(asked);
+        EXPECT_EQ(r.Status, 0) << asked;
+        ExpectGolden("help.txt", r.Out);
+    }
+    EXPECT_EQ(RunCli("--version").Out, "tarnwell-cli " TW_VERSION "\n");
+    const TResult save = RunCli("help save");
+    EXPECT_EQ(save.Status, 0);
+    EXPECT_EQ(save.Out.rfind("usage: tarnwell-cli [DEVICE OPTIONS] save DRIVE PATH... --to DIR", 0),
+              0u)
+        << save.Out;
+    EXPECT_EQ(RunCli("help frobnicate").Status, 2);
+
+    ExpectGolden("drives.txt", RunCli(Disk() + " drives").Out);
+    const TResult json = RunCli(Disk() + " drives --json");
+    EXPECT_EQ(json.Out.rfind("{\"index\":0,\"drive\":\"LIVE16        on fixed disk #1\",", 0), 0u)
+        << json.Out;
+    EXPECT_EQ(std::count(json.Out.begin(), json.Out.end(), '\n'), 2);
+    const TResult devices = RunCli(Disk() + " devices --json");
+    EXPECT_NE(devices.Out.find("\"source\":\"" + s_Disk + "\""), std::string::npos) << devices.Out;
+
+    // A Chinese label takes two columns a character: the columns after it still line up.
+    test::TTempDir dir;
+    const std::string floppy = dir.File("floppy.img");
+    ASSERT_TRUE(test::MakeFloppyImage(floppy));
+    std::fstream patch(floppy, std::ios::binary | std::ios::in | std::ios::out);
+    patch.seekp(43);
+    patch << "\xB1\xA8\xB8\xE6\xC5\xCC     "; // 报告盘 in CP936
+    patch.close();
+    const TResult table = RunCli("--image " + test::Quote(floppy) + " drives");
+    std::istringstream lines(table.Out);
+    std::vector<size_t> fatColumn;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("FAT");
+        std::string before = line.substr(0, at);
+        size_t width = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            const auto b = static_cast<unsigned char>(before[i]);
+            width += (b & 0xC0) == 0x80 ? 0 : b >= 0xE0 ? 2 : 1; // CJK: three bytes, two columns
+        }
+        fatColumn.push_back(width);
+    }
+    ASSERT_EQ(fatColumn.size(), 3u) << table.Out;
+    EXPECT_EQ(fatColumn[0], fatColumn[1]) << table.Out;
+    EXPECT_EQ(fatColumn[0], fatColumn[2]) << table.Out;
+    EXPECT_EQ(table.Out.back(), '\n');
+}
+
+TEST_F(Cli, SaveMakesAMissingDestinationWithItsParentsAndFollowsALinkToAFolder) {
+    test::TTempDir out;
+    const std::string nested = out.File("a/b/c");
+    EXPECT_EQ(RunCli(Disk() + " save 0 'Root\\KEEP.TXT' --to " + test::Quote(nested)).Status, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested + "/KEEP.TXT"));
+    std::filesystem::create_directory(out.File("real"));
+    std::filesystem::create_directory_symlink(out.File("real"), out.File("link"));
+    EXPECT_EQ(
+        RunCli(Disk() + " save 0 'Root\\KEEP.TXT' --to " + test::Quote(out.File("link"))).Status,
+        0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(out.File("real/KEEP.TXT")));
 }
 
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
