@@ -9,7 +9,8 @@
 
 namespace tw::fat {
 class TFATdrive;
-}
+struct TSaveFailure;
+} // namespace tw::fat
 
 namespace tw::cli {
 
@@ -63,6 +64,12 @@ private:
 /// a read error) 1; with a message saying what was kept.
 int StoppedStatus(const std::string& message);
 
+/// Makes a save's destination folder (with its parents) when missing, after making sure it
+/// does not lie on the drive's disk; follows a link to a folder. An exit status.
+int PrepareDestination(const std::string& folder, const fat::TFATdrive& drive);
+/// Lists what a save could not save on standard error: ExitFailed, or ExitDone for nothing.
+int ReportFailures(const std::vector<fat::TSaveFailure>& failures);
+
 int CommandDevices(TCliContext& context, const std::vector<std::string>& args);
 int CommandDriveInfo(TCliContext& context, const std::vector<std::string>& args);
 int CommandDrives(TCliContext& context, const std::vector<std::string>& args);
@@ -73,6 +80,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args);
 int CommandLostData(TCliContext& context, const std::vector<std::string>& args);
 int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args);
 int CommandFind(TCliContext& context, const std::vector<std::string>& args);
+int CommandRecover(TCliContext& context, const std::vector<std::string>& args);
 /// Runs one command line of a batch in the same context.
 int RunCommand(TCliContext& context, const std::vector<std::string>& words);
 /// Splits a batch line into words: blanks separate, single or double quotes group;

@@ -32,6 +32,7 @@ const std::map<std::string, TCommand>& Commands() {
         {"lost-data", cli::CommandLostData},
         {"lost-drives", cli::CommandLostDrives},
         {"find", cli::CommandFind},
+        {"recover", cli::CommandRecover},
     };
     return commands;
 }

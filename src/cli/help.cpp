@@ -38,6 +38,11 @@ constexpr TCommandHelp Commands[] = {
      "searches the sectors (default: all) for lost FAT volumes, then lists the drives"},
     {"find", "find DRIVE TEXT",
      "finds names (\"report\", \"*.txt\") in Deleted, Lost and Root, then lists \"Searched\""},
+    {"recover", "recover [DRIVE|all] --to DIR [--lost-drives] [--live]",
+     "the common case in one command: for the drive (or every drive, with --lost-drives also\n"
+     "those the lost-drive search finds) saves \"Deleted\", runs the lost-data search and\n"
+     "saves \"Lost\", and with --live saves \"Root\" too, into DIR/INDEX/Deleted, .../Lost\n"
+     "and .../Root; an unreadable sector reads as zeros and never stops it"},
     {"batch", "batch",
      "reads commands from standard input, one a line, in one run: what lost-drives,\n"
      "lost-data and find found can be listed and saved by later lines"},

@@ -13,6 +13,41 @@
 
 namespace tw::cli {
 
+int PrepareDestination(const std::string& folder, const fat::TFATdrive& drive) {
+    // --to may name a link to a folder, or a folder still to be made (with its parents); it
+    // is made only once it is known not to lie on the disk being read.
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        const std::string mount =
+            platform::DestinationOnSource(folder, drive.Device ? drive.Device->SourcePath() : "");
+        if (!mount.empty()) {
+            Fail("cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
+                 ")");
+            return ExitFailed;
+        }
+        if (!std::filesystem::create_directories(folder, error)) {
+            Fail("cannot make the folder " + folder + ": " + error.message());
+            return ExitFailed;
+        }
+    } else if (!std::filesystem::is_directory(folder, error)) {
+        Fail("'" + folder + "' is not a folder");
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
+int ReportFailures(const std::vector<fat::TSaveFailure>& failures) {
+    if (failures.empty()) {
+        return ExitDone;
+    }
+    Fail(std::to_string(failures.size()) + (failures.size() == 1 ? " item was" : " items were") +
+         " not saved:");
+    for (const fat::TSaveFailure& failure : failures) {
+        std::fprintf(stderr, "  %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
+    }
+    return ExitFailed;
+}
+
 int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
@@ -56,24 +91,8 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
     }
-    // --to may name a link to a folder, or a folder still to be made (with its parents); it
-    // is made only once it is known not to lie on the disk being read.
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        const std::string mount =
-            platform::DestinationOnSource(folder, drive->Device ? drive->Device->SourcePath() : "");
-        if (!mount.empty()) {
-            Fail("cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
-                 ")");
-            return ExitFailed;
-        }
-        if (!std::filesystem::create_directories(folder, error)) {
-            Fail("cannot make the folder " + folder + ": " + error.message());
-            return ExitFailed;
-        }
-    } else if (!std::filesystem::is_directory(folder, error)) {
-        Fail("'" + folder + "' is not a folder");
-        return ExitFailed;
+    if (const int status = PrepareDestination(folder, *drive); status != ExitDone) {
+        return status;
     }
     // The rows to save, as if selected in the list; they must lie under one category mode.
     devices::TListView list;
@@ -121,15 +140,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     if (dialog.Cancelled) {
         return StoppedStatus("saving was cancelled; the files saved so far are kept");
     }
-    if (!report.Failures.empty()) {
-        Fail(std::to_string(report.Failures.size()) +
-             (report.Failures.size() == 1 ? " item was" : " items were") + " not saved:");
-        for (const fat::TSaveFailure& failure : report.Failures) {
-            std::fprintf(stderr, "  %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
-        }
-        return ExitFailed;
-    }
-    return ExitDone;
+    return ReportFailures(report.Failures);
 }
 
 } // namespace tw::cli

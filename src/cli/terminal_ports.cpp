@@ -70,6 +70,9 @@ platform::TPromptAnswer TTerminalPrompter::Ask(const platform::TPrompt& prompt) 
     if (existing && Policy != TExistingPolicy::epAsk) {
         return Policy == TExistingPolicy::epReplace ? TPromptAnswer::paAll : TPromptAnswer::paNo;
     }
+    if (IgnoreReadErrors && prompt.Buttons == TPromptButtons::pbAbortRetryIgnore) {
+        return TPromptAnswer::paIgnore;
+    }
     if (!m_Interactive || prompt.Buttons == TPromptButtons::pbOK) {
         if (!m_Quiet || prompt.Icon == platform::TPromptIcon::piError) {
             std::fprintf(stderr, "%s%s%s\n", prompt.Caption.c_str(),

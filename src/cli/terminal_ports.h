@@ -34,6 +34,9 @@ public:
     TTerminalPrompter(TExistingPolicy policy, bool quiet);
     platform::TPromptAnswer Ask(const platform::TPrompt& prompt) override;
     TExistingPolicy Policy;
+    /// Answer Ignore to every read error (the sector reads as zeros) instead of asking or
+    /// aborting: one bad sector does not end a whole recovery.
+    bool IgnoreReadErrors = false;
 
 private:
     bool m_Quiet;

@@ -353,6 +353,34 @@ TEST_F(Cli, SaveMakesAMissingDestinationWithItsParentsAndFollowsALinkToAFolder) 
     EXPECT_TRUE(std::filesystem::is_regular_file(out.File("real/KEEP.TXT")));
 }
 
+TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn) {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    test::TTempDir out;
+    const TResult r = RunCli(Disk() + " recover --live --to " + test::Quote(out.File("all")));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(read(out.File("all/0/Deleted/DOCS/Annual report.txt")), Lines(400, 1));
+    EXPECT_EQ(read(out.File("all/0/Deleted/_EADME.TXT")), Lines(900, 4));
+    EXPECT_EQ(read(out.File("all/0/Root/KEEP.TXT")), Lines(20, 3));
+    EXPECT_EQ(read(out.File("all/1/Root/DATA.BIN")), Lines(50, 5));
+    EXPECT_TRUE(std::filesystem::is_directory(out.File("all/1/Lost")));
+    EXPECT_NE(r.Out.find("drive 0 (LIVE16        on fixed disk #1): 3 deleted"), std::string::npos)
+        << r.Out;
+
+    // The partition table wiped: the lost-drive search finds the volumes again.
+    const std::string wiped = out.File("wiped.img");
+    std::filesystem::copy_file(s_Disk, wiped);
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(wiped) +
+                          " bs=512 count=1 conv=notrunc status=none"));
+    const TResult lost = RunCli("--image " + test::Quote(wiped) +
+                                " recover all --lost-drives --to " + test::Quote(out.File("lost")));
+    EXPECT_EQ(lost.Status, 0) << lost.Err;
+    EXPECT_EQ(read(out.File("lost/0/Deleted/DOCS/Annual report.txt")), Lines(400, 1)) << lost.Out;
+    EXPECT_EQ(RunCli(Disk() + " recover 0").Status, 2) << "recover needs --to";
+}
+
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli("").Status, 2);
     EXPECT_EQ(RunCli(Disk() + " frobnicate").Status, 2);

@@ -1,0 +1,145 @@
+// recover: the common case in one command. For each drive: its deleted files, then a
+// lost-data search and what it found, and on request the live tree, each saved into a folder
+// of its own.
+#include "cli/cli_context.h"
+#include "cli/terminal_ports.h"
+#include "devices/device.h"
+#include "fat/fat_analyser.h"
+#include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
+#include "fat/list_order.h"
+#include "fat/lost_data_search.h"
+#include "fat/saving.h"
+#include "fat/session.h"
+
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace tw::cli {
+
+namespace {
+
+/// The whole cluster range, as the search offers it.
+class TWholeVolume final : public fat::TClusterDialog {
+public:
+    bool Execute() override { return true; }
+};
+
+/// One category of a drive saved into folder: "Deleted", "Lost" or "Root".
+fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
+                              const std::string& category, const std::string& folder) {
+    bool deletedMode = false;
+    devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
+    if (!item) {
+        return {};
+    }
+    devices::TListView list;
+    list.Items.push_back(fat::MakeListItem(*item));
+    list.Items.back().Selected = true;
+    TTerminalProgress view(context.Quiet);
+    models::TStatusDialog dialog(&view);
+    view.Dialog = &dialog;
+    TFixedDestination destination(folder, std::nullopt);
+    fat::TSaveEnvironment environment{dialog, destination, {}};
+    return fat::SaveItems(drive, list, deletedMode, environment);
+}
+
+} // namespace
+
+int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    if (!SplitOptions(args, {"--to"}, {"--lost-drives", "--live"}, positional, options) ||
+        positional.size() > 1) {
+        Fail("usage: recover [DRIVE|all] --to DIR [--lost-drives] [--live]");
+        return ExitUsage;
+    }
+    std::string folder;
+    bool lostDrives = false;
+    bool live = false;
+    for (const auto& [name, value] : options) {
+        folder = name == "--to" ? value : folder;
+        lostDrives = lostDrives || name == "--lost-drives";
+        live = live || name == "--live";
+    }
+    if (folder.empty()) {
+        Fail("recover needs --to DIR");
+        return ExitUsage;
+    }
+    const bool all = positional.empty() || positional[0] == "all";
+    fat::TFATdrive* chosen = nullptr;
+    if (!all) {
+        if (const int status = ParseDrive(context, positional[0], chosen); status != ExitDone) {
+            return status;
+        }
+    }
+    EnsureDetected(context);
+
+    TTerminalPrompter prompter(TExistingPolicy::epSkip, context.Quiet);
+    prompter.IgnoreReadErrors = true;
+    platform::TPrompter* previous = &platform::Prompter();
+    platform::SetPrompter(&prompter);
+    if (lostDrives) {
+        for (int d = 0; d < context.Session.DeviceList.Count() && !InterruptRequested(); ++d) {
+            devices::TDevice& device = *context.Session.DeviceList.Items(d);
+            TTerminalProgress view(context.Quiet);
+            models::TStatusDialog dialog(&view);
+            view.Dialog = &dialog;
+            const uint32_t last = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
+            (void)fat::FindLostDrives(device, 0, last, context.Session.DriveList, dialog);
+        }
+    }
+
+    int status = ExitDone;
+    std::vector<fat::TSaveFailure> failures;
+    // A floppy image answers as a disk and as a drive letter: one volume, recovered once.
+    std::set<std::pair<std::string, uint32_t>> recovered;
+    for (int i = 0; i < context.Session.DriveList.Count() && !InterruptRequested(); ++i) {
+        auto& drive = static_cast<fat::TFATdrive&>(*context.Session.DriveList.Items(i));
+        if ((!all && &drive != chosen) || !drive.RootDir) {
+            continue;
+        }
+        const std::string source = drive.Device ? drive.Device->SourcePath() : std::string();
+        if (!source.empty() && !recovered.insert({source, drive.VolumeStart}).second) {
+            continue;
+        }
+        const std::string target = folder + "/" + std::to_string(i);
+        if (const int prepared = PrepareDestination(target, drive); prepared != ExitDone) {
+            status = prepared;
+            continue;
+        }
+        const TReadWatch watch(drive.Device);
+        const fat::TSaveReport deleted = SaveCategory(context, drive, "Deleted", target);
+        TWholeVolume range;
+        TTerminalProgress view(context.Quiet);
+        models::TStatusDialog search(&view);
+        view.Dialog = &search;
+        fat::FindLostData(drive, search, range, {});
+        const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target);
+        const fat::TSaveReport root =
+            live ? SaveCategory(context, drive, "Root", target) : fat::TSaveReport{};
+        for (const fat::TSaveReport* report : {&deleted, &lost, &root}) {
+            failures.insert(failures.end(), report->Failures.begin(), report->Failures.end());
+            if (report->Refused) {
+                status = ExitFailed;
+            }
+        }
+        std::printf("drive %d (%s): %llu deleted, %llu lost%s files saved to %s\n", i,
+                    context.Session.DriveText(i).c_str(),
+                    static_cast<unsigned long long>(deleted.FilesSaved),
+                    static_cast<unsigned long long>(lost.FilesSaved),
+                    live ? (", " + std::to_string(root.FilesSaved) + " live").c_str() : "",
+                    target.c_str());
+        std::fflush(stdout);
+        status = watch.Status(status, "drive " + std::to_string(i) + "'s recovery");
+    }
+    platform::SetPrompter(previous);
+    if (InterruptRequested()) {
+        return StoppedStatus("the recovery was cancelled; what was saved so far is kept");
+    }
+    const int failed = ReportFailures(failures);
+    return status != ExitDone ? status : failed;
+}
+
+} // namespace tw::cli
