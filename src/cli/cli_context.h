@@ -10,6 +10,7 @@
 namespace tw::fat {
 class TFATdrive;
 struct TSaveFailure;
+struct TSavedFile;
 } // namespace tw::fat
 
 namespace tw::cli {
@@ -67,6 +68,17 @@ int StoppedStatus(const std::string& message);
 /// Makes a save's destination folder (with its parents) when missing, after making sure it
 /// does not lie on the drive's disk; follows a link to a folder. An exit status.
 int PrepareDestination(const std::string& folder, const fat::TFATdrive& drive);
+/// Which reports a save writes into its destination.
+struct TReportKinds {
+    bool Csv = false;
+    bool Dfxml = false;
+    [[nodiscard]] bool Any() const { return Csv || Dfxml; }
+};
+/// Parses --report's value: csv, dfxml, both or none. False for anything else.
+bool ParseReportKinds(const std::string& text, TReportKinds& kinds);
+/// Writes report.csv and/or report.xml into folder: an exit status.
+int WriteReports(const TReportKinds& kinds, const std::string& folder,
+                 const std::vector<fat::TSavedFile>& files, const devices::TDevice* device);
 /// Lists what a save could not save on standard error: ExitFailed, or ExitDone for nothing.
 int ReportFailures(const std::vector<fat::TSaveFailure>& failures);
 

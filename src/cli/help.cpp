@@ -28,21 +28,27 @@ constexpr TCommandHelp Commands[] = {
      "object a line"},
     {"cat", "cat DRIVE PATH [--fat N]", "a file's bytes to standard output"},
     {"hexdump", "hexdump DRIVE PATH [--fat N]", "a file as hex lines of 16 bytes"},
-    {"save", "save DRIVE PATH... --to DIR [--fat N] [--existing ask|replace|skip]",
+    {"save",
+     "save DRIVE PATH... --to DIR [--fat N] [--existing ask|replace|skip]\n"
+     "       [--report csv|dfxml|both|none]",
      "saves files and folders (with their subfolders) into DIR, which is made when missing;\n"
      "--fat 0 reads clusters one after the other, N follows FAT copy N (the default: none\n"
-     "for deleted and lost items, the drive's FAT for live ones)"},
+     "for deleted and lost items, the drive's FAT for live ones); --report writes\n"
+     "DIR/report.csv and/or DIR/report.xml (DFXML) with each saved file's original path,\n"
+     "status, clusters and SHA-256 (default none)"},
     {"lost-data", "lost-data DRIVE [--start C] [--end C] [--no-files]",
      "searches the clusters for lost folders and files, then lists \"Lost\""},
     {"lost-drives", "lost-drives DEVICE [--start S] [--end S]",
      "searches the sectors (default: all) for lost FAT volumes, then lists the drives"},
     {"find", "find DRIVE TEXT",
      "finds names (\"report\", \"*.txt\") in Deleted, Lost and Root, then lists \"Searched\""},
-    {"recover", "recover [DRIVE|all] --to DIR [--lost-drives] [--live]",
+    {"recover",
+     "recover [DRIVE|all] --to DIR [--lost-drives] [--live] [--report csv|dfxml|both|none]",
      "the common case in one command: for the drive (or every drive, with --lost-drives also\n"
      "those the lost-drive search finds) saves \"Deleted\", runs the lost-data search and\n"
      "saves \"Lost\", and with --live saves \"Root\" too, into DIR/INDEX/Deleted, .../Lost\n"
-     "and .../Root; an unreadable sector reads as zeros and never stops it"},
+     "and .../Root; an unreadable sector reads as zeros and never stops it; the report\n"
+     "(default both) lists every saved file"},
     {"batch", "batch",
      "reads commands from standard input, one a line, in one run: what lost-drives,\n"
      "lost-data and find found can be listed and saved by later lines"},

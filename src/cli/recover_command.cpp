@@ -13,6 +13,7 @@
 #include "fat/session.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -28,7 +29,7 @@ public:
 
 /// One category of a drive saved into folder: "Deleted", "Lost" or "Root".
 fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
-                              const std::string& category, const std::string& folder) {
+                              const std::string& category, const std::string& folder, bool record) {
     bool deletedMode = false;
     devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
     if (!item) {
@@ -42,6 +43,7 @@ fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
     view.Dialog = &dialog;
     TFixedDestination destination(folder, std::nullopt);
     fat::TSaveEnvironment environment{dialog, destination, {}};
+    environment.RecordFiles = record;
     return fat::SaveItems(drive, list, deletedMode, environment);
 }
 
@@ -50,18 +52,25 @@ fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
 int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
-    if (!SplitOptions(args, {"--to"}, {"--lost-drives", "--live"}, positional, options) ||
+    if (!SplitOptions(args, {"--to", "--report"}, {"--lost-drives", "--live"}, positional,
+                      options) ||
         positional.size() > 1) {
-        Fail("usage: recover [DRIVE|all] --to DIR [--lost-drives] [--live]");
+        Fail("usage: recover [DRIVE|all] --to DIR [--lost-drives] [--live] "
+             "[--report csv|dfxml|both|none]");
         return ExitUsage;
     }
     std::string folder;
     bool lostDrives = false;
     bool live = false;
+    TReportKinds reports{true, true};
     for (const auto& [name, value] : options) {
         folder = name == "--to" ? value : folder;
         lostDrives = lostDrives || name == "--lost-drives";
         live = live || name == "--live";
+        if (name == "--report" && !ParseReportKinds(value, reports)) {
+            Fail("--report takes csv, dfxml, both or none, not '" + value + "'");
+            return ExitUsage;
+        }
     }
     if (folder.empty()) {
         Fail("recover needs --to DIR");
@@ -93,6 +102,8 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
 
     int status = ExitDone;
     std::vector<fat::TSaveFailure> failures;
+    std::vector<fat::TSavedFile> saved;
+    const devices::TDevice* firstDevice = nullptr;
     // A floppy image answers as a disk and as a drive letter: one volume, recovered once.
     std::set<std::pair<std::string, uint32_t>> recovered;
     for (int i = 0; i < context.Session.DriveList.Count() && !InterruptRequested(); ++i) {
@@ -110,17 +121,20 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
             continue;
         }
         const TReadWatch watch(drive.Device);
-        const fat::TSaveReport deleted = SaveCategory(context, drive, "Deleted", target);
+        firstDevice = firstDevice ? firstDevice : drive.Device;
+        const bool record = reports.Any();
+        const fat::TSaveReport deleted = SaveCategory(context, drive, "Deleted", target, record);
         TWholeVolume range;
         TTerminalProgress view(context.Quiet);
         models::TStatusDialog search(&view);
         view.Dialog = &search;
         fat::FindLostData(drive, search, range, {});
-        const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target);
+        const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target, record);
         const fat::TSaveReport root =
-            live ? SaveCategory(context, drive, "Root", target) : fat::TSaveReport{};
+            live ? SaveCategory(context, drive, "Root", target, record) : fat::TSaveReport{};
         for (const fat::TSaveReport* report : {&deleted, &lost, &root}) {
             failures.insert(failures.end(), report->Failures.begin(), report->Failures.end());
+            saved.insert(saved.end(), report->Files.begin(), report->Files.end());
             if (report->Refused) {
                 status = ExitFailed;
             }
@@ -135,6 +149,12 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         status = watch.Status(status, "drive " + std::to_string(i) + "'s recovery");
     }
     platform::SetPrompter(previous);
+    if (std::error_code error; std::filesystem::is_directory(folder, error)) {
+        if (const int written = WriteReports(reports, folder, saved, firstDevice);
+            written != ExitDone) {
+            status = written;
+        }
+    }
     if (InterruptRequested()) {
         return StoppedStatus("the recovery was cancelled; what was saved so far is kept");
     }

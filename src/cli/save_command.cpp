@@ -1,9 +1,12 @@
 #include "cli/cli_context.h"
 #include "cli/terminal_ports.h"
+#include "devices/device.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
+#include "fat/recovery_report.h"
 #include "fat/saving.h"
+#include "fat/target_folder.h"
 #include "platform/output_files.h"
 #include "platform/source_guard.h"
 
@@ -36,6 +39,37 @@ int PrepareDestination(const std::string& folder, const fat::TFATdrive& drive) {
     return ExitDone;
 }
 
+bool ParseReportKinds(const std::string& text, TReportKinds& kinds) {
+    if (text != "csv" && text != "dfxml" && text != "both" && text != "none") {
+        return false;
+    }
+    kinds.Csv = text == "csv" || text == "both";
+    kinds.Dfxml = text == "dfxml" || text == "both";
+    return true;
+}
+
+int WriteReports(const TReportKinds& kinds, const std::string& folder,
+                 const std::vector<fat::TSavedFile>& files, const devices::TDevice* device) {
+    fat::TLocalTargetFolder target;
+    std::string error;
+    if (kinds.Csv && !fat::WriteCsvReport(target, folder + "/report.csv", files, error)) {
+        Fail("the report could not be written: " + error);
+        return ExitFailed;
+    }
+    fat::TReportSource source;
+    if (device) {
+        source.ImageFilename = device->SourcePath().empty() ? device->Name : device->SourcePath();
+        source.SectorSize = device->BytesPerSector;
+        source.ImageSize = uint64_t{device->TotalSectors} * device->BytesPerSector;
+    }
+    if (kinds.Dfxml &&
+        !fat::WriteDfxmlReport(target, folder + "/report.xml", files, source, error)) {
+        Fail("the report could not be written: " + error);
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
 int ReportFailures(const std::vector<fat::TSaveFailure>& failures) {
     if (failures.empty()) {
         return ExitDone;
@@ -51,11 +85,13 @@ int ReportFailures(const std::vector<fat::TSaveFailure>& failures) {
 int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
-    if (!SplitOptions(args, {"--to", "--fat", "--existing"}, {}, positional, options) ||
+    if (!SplitOptions(args, {"--to", "--fat", "--existing", "--report"}, {}, positional, options) ||
         positional.size() < 2) {
-        Fail("usage: save DRIVE PATH... --to DIR [--fat N] [--existing ask|replace|skip]");
+        Fail("usage: save DRIVE PATH... --to DIR [--fat N] [--existing ask|replace|skip] "
+             "[--report csv|dfxml|both|none]");
         return ExitUsage;
     }
+    TReportKinds reports;
     std::string folder;
     std::optional<int> fatChoice;
     TExistingPolicy policy = TExistingPolicy::epAsk;
@@ -70,6 +106,11 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
                 return ExitUsage;
             }
             fatChoice = static_cast<int>(*n);
+        } else if (name == "--report") {
+            if (!ParseReportKinds(value, reports)) {
+                Fail("--report takes csv, dfxml, both or none, not '" + value + "'");
+                return ExitUsage;
+            }
         } else if (name == "--existing") {
             if (value == "ask") {
                 policy = TExistingPolicy::epAsk;
@@ -125,6 +166,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     view.Dialog = &dialog;
     TFixedDestination destination(folder, fatChoice);
     fat::TSaveEnvironment environment{dialog, destination, {}};
+    environment.RecordFiles = reports.Any();
     const fat::TSaveReport report = fat::SaveItems(*drive, list, *deletedMode, environment);
     platform::SetPrompter(previous);
 
@@ -136,6 +178,10 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
                 static_cast<unsigned long long>(report.BytesSaved), folder.c_str());
     if (report.Refused) {
         return ExitFailed;
+    }
+    if (const int written = WriteReports(reports, folder, report.Files, drive->Device);
+        written != ExitDone) {
+        return written;
     }
     if (dialog.Cancelled) {
         return StoppedStatus("saving was cancelled; the files saved so far are kept");

@@ -67,6 +67,13 @@ struct TDirPosition {
     }
 };
 
+/// Clusters first .. first + count - 1 of a file, read one after the other.
+struct TClusterRun {
+    uint32_t First = 0;
+    uint32_t Count = 0;
+    bool operator==(const TClusterRun&) const = default;
+};
+
 /// The read position of one file: start cluster, current cluster, position and size.
 struct TFATFileReader {
     uint32_t StartCluster = 0;
@@ -77,6 +84,9 @@ struct TFATFileReader {
     bool PastEnd = false;
     /// With PastEnd: the position from which the file reads as zeros.
     uint32_t ZerosFrom = 0;
+    /// When set, every cluster the reader moves on to is added (the first one is the
+    /// caller's to add): the runs a saved file was read from.
+    std::vector<TClusterRun>* Runs = nullptr;
 };
 
 /// One FAT12, FAT16 or FAT32 volume.

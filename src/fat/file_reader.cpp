@@ -46,6 +46,14 @@ bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {
         return false;
     }
     reader.CurrentCluster = next;
+    if (reader.Runs) {
+        if (!reader.Runs->empty() &&
+            uint64_t{reader.Runs->back().First} + reader.Runs->back().Count == next) {
+            ++reader.Runs->back().Count;
+        } else {
+            reader.Runs->push_back(TClusterRun{next, 1});
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "fat/saving.h"
 
 #include "devices/device.h"
+#include "diskio/sha256.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
@@ -37,6 +38,20 @@ std::string SafeDisplayName(const devices::TCustomItem& item) {
     return SafeComponent(devices::ReplaceDeletedChar(item));
 }
 
+/// "deleted" for a deleted item or one inside a deleted folder, "lost" for one the
+/// lost-data search found, else "live".
+std::string StatusOf(const devices::TCustomItem& item) {
+    const devices::TCustomDirectory* lost = item.Drive ? item.Drive->LostDir.get() : nullptr;
+    bool deleted = false;
+    for (const devices::TCustomItem* at = &item; at; at = at->Parent) {
+        if ((at->Status & devices::StatusLost) != 0 || at == lost) {
+            return "lost";
+        }
+        deleted = deleted || at->IsDeleted();
+    }
+    return deleted ? "deleted" : "live";
+}
+
 /// The counted total fits the destination's free space (a network file system is not
 /// asked). When it does not, one message says so, and nothing is to be written: a save that
 /// cannot fit would only fill the disk.
@@ -58,6 +73,42 @@ bool FitsDestination(TTargetFolder& target, const std::string& folder, uint64_t 
 
 void TSaveRun::Refuse() {
     m_Report.Refused = true;
+}
+
+void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t saved,
+                      std::vector<TClusterRun> runs, std::string sha256, bool partial) {
+    if (!RecordFiles) {
+        return;
+    }
+    TSavedFile record;
+    record.SavedPath = path;
+    record.OriginalPath = file.GetPath(nullptr) + "\\" + devices::ReplaceDeletedChar(file);
+    record.Status = StatusOf(file);
+    record.Condition = file.Condition == devices::ConditionPoor   ? "poor"
+                       : file.Condition == devices::ConditionGood ? "good"
+                                                                  : "";
+    record.BytesSaved = saved;
+    record.ClaimedSize = file.Size;
+    record.FirstCluster = file.FirstCluster;
+    // The bytes each run of clusters gave, where they lie on the device.
+    const uint64_t clusterBytes = m_Drive.BytesPerCluster;
+    const uint64_t sectorBytes = m_Drive.Device ? m_Drive.Device->BytesPerSector : 512;
+    uint64_t offset = 0;
+    for (const TClusterRun& run : runs) {
+        if (offset >= saved) {
+            break;
+        }
+        const uint64_t length = std::min<uint64_t>(run.Count * clusterBytes, saved - offset);
+        const uint64_t sector = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(run.First);
+        record.ByteRuns.push_back(TByteRun{offset, sector * sectorBytes, length});
+        offset += length;
+    }
+    record.Runs = std::move(runs);
+    record.Sha256 = std::move(sha256);
+    record.Time = file.Time;
+    record.Date = file.Date;
+    record.Partial = partial;
+    m_Report.Files.push_back(std::move(record));
 }
 
 void TSaveRun::NoteFailure(const std::string& path, const std::string& reason) {
@@ -155,6 +206,12 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         NoteFailure(path, "its first cluster lies outside the volume; nothing was saved");
         return;
     }
+    std::vector<TClusterRun> runs;
+    if (file.Size > 0) {
+        runs.push_back(TClusterRun{file.FirstCluster, 1});
+        reader.Runs = &runs;
+    }
+    diskio::TSha256 hash;
     std::vector<std::byte> buffer(SaveChunkBytes);
     const std::unique_ptr<TTargetFile> out = m_Target.CreateFile(path);
     bool writeFailed = !out;
@@ -190,6 +247,9 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                     writeError = out->Error();
                 }
                 saved += written ? got : 0;
+                if (written && RecordFiles) {
+                    hash.Add(std::span<const std::byte>(buffer.data(), got));
+                }
             } else {
                 readFailed = true;
                 Warn("Could not read source file! (dev:" +
@@ -221,7 +281,9 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         NoteFailure(path, "partial: the volume holds " + std::to_string(saved) + " of its " +
                               std::to_string(file.Size) + " bytes");
         m_Report.BytesSaved += saved;
+        Record(file, path, saved, std::move(runs), hash.HexDigest(), true);
     } else if (!Cancelled()) {
+        Record(file, path, saved, std::move(runs), hash.HexDigest(), false);
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);
@@ -372,6 +434,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     dialog.Show();
 
     TSaveRun run(drive, operation, target, fatChoice, deletedMode);
+    run.RecordFiles = environment.RecordFiles;
     uint64_t total = 0;
     run.CountBytes(items, total);
     dialog.Total = total;

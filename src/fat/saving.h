@@ -2,6 +2,7 @@
 
 #include "devices/view_model.h"
 #include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,12 +46,42 @@ struct TSaveEnvironment {
     std::function<void(bool)> EnableMainWindow;
     /// Where the files go; null for the machine's own file systems.
     TTargetFolder* Target = nullptr;
+    /// Keep a record of every saved file (its runs and its SHA-256) for a report.
+    bool RecordFiles = false;
 };
 
 /// A file or folder that could not be saved, and why ("no space left on device").
 struct TSaveFailure {
     std::string Path;
     std::string Reason;
+};
+
+/// One stretch of a saved file on the disk: where in the file, where on the disk (in bytes
+/// from the start of the device), and how long.
+struct TByteRun {
+    uint64_t FileOffset = 0;
+    uint64_t ImageOffset = 0;
+    uint64_t Length = 0;
+};
+
+/// A saved file as the recovery report lists it.
+struct TSavedFile {
+    std::string SavedPath;
+    /// The display path inside the drive, from its category on ("Deleted\DOCS\_EADME.TXT").
+    std::string OriginalPath;
+    /// "live", "deleted" or "lost".
+    std::string Status;
+    std::string Condition;
+    uint64_t BytesSaved = 0;
+    uint32_t ClaimedSize = 0;
+    uint32_t FirstCluster = 0;
+    std::vector<TClusterRun> Runs;
+    std::vector<TByteRun> ByteRuns;
+    std::string Sha256;
+    uint16_t Time = 0;
+    uint16_t Date = 0;
+    /// The volume held fewer bytes than the entry claims.
+    bool Partial = false;
 };
 
 /// What one save run did, for front ends and tests.
@@ -63,6 +94,8 @@ struct TSaveReport {
     bool Refused = false;
     /// Files and folders that were not saved for an error; a folder's items went with it.
     std::vector<TSaveFailure> Failures;
+    /// With TSaveEnvironment::RecordFiles: every file saved, whole or partial.
+    std::vector<TSavedFile> Files;
 };
 
 /// One save run: the answers of its questions hold until it ends.
@@ -84,9 +117,13 @@ public:
     void Refuse();
     /// Notes a file or folder that could not be saved.
     void NoteFailure(const std::string& path, const std::string& reason);
+    /// Adds a saved file to the report's records, when RecordFiles asks for them.
+    void Record(const TFATFile& file, const std::string& path, uint64_t saved,
+                std::vector<TClusterRun> runs, std::string sha256, bool partial);
 
     bool ReplaceAllFiles = false;
     bool AllFolders = false;
+    bool RecordFiles = false;
 
 private:
     /// Copies the file's bytes to path. Leaves no partial file on a failed read or a cancel.

@@ -1,3 +1,4 @@
+#include "diskio/sha256.h"
 #include "support/image_tools.h"
 
 #include <algorithm>
@@ -379,6 +380,49 @@ TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn
     EXPECT_EQ(lost.Status, 0) << lost.Err;
     EXPECT_EQ(read(out.File("lost/0/Deleted/DOCS/Annual report.txt")), Lines(400, 1)) << lost.Out;
     EXPECT_EQ(RunCli(Disk() + " recover 0").Status, 2) << "recover needs --to";
+}
+
+TEST_F(Cli, TheReportListsEverySavedFileWithItsHashAndIsValidDfxml) {
+    test::TTempDir out;
+    const TResult r =
+        RunCli(Disk() + " save 0 Deleted --to " + test::Quote(out.Path()) + " --report both");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::ifstream csv(out.File("report.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, "path,original_path,size,claimed_size,status,condition,grade,first_cluster,"
+                    "runs,sha256,modified");
+    size_t rows = 0;
+    while (std::getline(csv, line)) {
+        ++rows;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) {
+            fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 11u) << line;
+        const std::vector<std::byte> bytes = test::ReadWholeFile(fields[0]);
+        diskio::TSha256 hash;
+        hash.Add(bytes);
+        EXPECT_EQ(fields[9], hash.HexDigest()) << fields[0];
+        EXPECT_EQ(fields[2], std::to_string(bytes.size())) << fields[0];
+        EXPECT_EQ(fields[4], "deleted") << fields[0];
+        EXPECT_EQ(fields[1].rfind("Deleted\\", 0), 0u) << fields[1];
+    }
+    EXPECT_EQ(rows, 3u);
+    const char* source = std::getenv("TW_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(test::Run("xmllint --noout --dtdvalid " +
+                          test::Quote(std::string(source) + "/tests/cli/dfxml.dtd") + " " +
+                          test::Quote(out.File("report.xml"))));
+    std::ifstream xml(out.File("report.xml"));
+    const std::string text((std::istreambuf_iterator<char>(xml)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<filename>DOCS/Annual report.txt</filename>"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(out.File("none/report.csv")));
+    EXPECT_EQ(RunCli(Disk() + " save 0 Deleted --to " + test::Quote(out.File("none"))).Status, 0);
+    EXPECT_FALSE(std::filesystem::exists(out.File("none/report.csv")))
+        << "save writes none unasked";
+    EXPECT_EQ(RunCli(Disk() + " save 0 Deleted --to x --report pdf").Status, 2);
 }
 
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {

@@ -1,3 +1,4 @@
+#include "diskio/sha256.h"
 #include "diskio/shared_helpers.h"
 
 #include <cstdint>
@@ -224,6 +225,37 @@ TEST(DriveRootOf, LongestMountPointOnComponentBoundary) {
     EXPECT_EQ(DriveRootOf("/proc/no/such/file"), "/proc");
     // "/procfoo" shares a prefix with "/proc" but lies on the root file system.
     EXPECT_EQ(DriveRootOf("/procfoo/bar"), "/");
+}
+
+} // namespace
+} // namespace tw::diskio
+
+namespace tw::diskio {
+namespace {
+
+TEST(Sha256, GivesTheDigestsOfTheStandardVectorsFedInAnyPieces) {
+    struct TCase {
+        std::string Text;
+        const char* Digest;
+    };
+    const TCase cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const TCase& c : cases) {
+        for (const size_t piece : {size_t{1}, size_t{63}, size_t{64}, size_t{1000}}) {
+            TSha256 hash;
+            for (size_t at = 0; at < c.Text.size(); at += piece) {
+                const std::string part = c.Text.substr(at, piece);
+                hash.Add(std::as_bytes(std::span(part.data(), part.size())));
+            }
+            EXPECT_EQ(hash.HexDigest(), c.Digest) << c.Text.size() << " in pieces of " << piece;
+        }
+    }
 }
 
 } // namespace
