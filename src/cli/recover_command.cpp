@@ -41,6 +41,7 @@ fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
+    view.UnitBytes = 1;
     TFixedDestination destination(folder, std::nullopt);
     fat::TSaveEnvironment environment{dialog, destination, {}};
     environment.RecordFiles = record;
@@ -128,6 +129,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         TTerminalProgress view(context.Quiet);
         models::TStatusDialog search(&view);
         view.Dialog = &search;
+        view.UnitBytes = drive.BytesPerCluster;
         fat::FindLostData(drive, search, range, {});
         const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target, record);
         const fat::TSaveReport root =

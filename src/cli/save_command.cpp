@@ -164,6 +164,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
+    view.UnitBytes = 1;
     TFixedDestination destination(folder, fatChoice);
     fat::TSaveEnvironment environment{dialog, destination, {}};
     environment.RecordFiles = reports.Any();

@@ -88,6 +88,7 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
+    view.UnitBytes = drive->BytesPerCluster;
     const TReadWatch watch(drive->Device);
     fat::FindLostData(*drive, dialog, range, {});
     models::Options().FindLostFiles = savedOption;
@@ -120,6 +121,7 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
+    view.UnitBytes = device->BytesPerSector;
     const uint32_t found =
         fat::FindLostDrives(*device, first, last, context.Session.DriveList, dialog);
     if (!context.Quiet) {

@@ -1,8 +1,11 @@
 #include "cli/terminal_ports.h"
 
+#include "cli/text_output.h"
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tw::cli {
@@ -28,24 +31,70 @@ void TTerminalProgress::SetVisible(bool visible) {
     if (m_Enabled && m_Shown && !visible) {
         std::fprintf(stderr, "\r\033[K");
     }
+    if (visible && !m_Shown) {
+        m_Start = std::chrono::steady_clock::now();
+    }
     m_Shown = visible;
+}
+
+std::string ProgressLine(const models::TStatusDialog& dialog, double seconds, uint64_t unitBytes,
+                         size_t width) {
+    std::string text = dialog.Title();
+    if (dialog.BarVisible()) {
+        constexpr int BarCells = 20;
+        const int filled = dialog.BarPosition() * BarCells / 100;
+        text += "  [" + std::string(static_cast<size_t>(filled), '#') +
+                std::string(static_cast<size_t>(BarCells - filled), '-') + "] " +
+                std::to_string(dialog.BarPosition()) + "%";
+    }
+    if (unitBytes > 0 && seconds > 0.5) {
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "  %.1f MB/s",
+                      static_cast<double>(dialog.Done()) * static_cast<double>(unitBytes) /
+                          seconds / 1e6);
+        text += speed;
+    }
+    if (!dialog.TimeLeftLine().empty()) {
+        text += "  " + dialog.TimeLeftLine();
+    }
+    for (const int line : {3, 4, 1}) {
+        if (!dialog.Line(line).empty()) {
+            text += "  " + dialog.Line(line);
+        }
+    }
+    // Cut at a character boundary: a line that wraps cannot be redrawn in place.
+    size_t cut = 0;
+    size_t columns = 0;
+    while (cut < text.size()) {
+        size_t next = cut + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        const size_t w = DisplayWidth(std::string_view(text).substr(cut, next - cut));
+        if (columns + w > width) {
+            break;
+        }
+        columns += w;
+        cut = next;
+    }
+    return text.substr(0, cut);
 }
 
 void TTerminalProgress::Refresh(const models::TStatusDialog& dialog) {
     if (!m_Enabled || !m_Shown) {
         return;
     }
-    std::string text = dialog.Title() + ": " + dialog.Line(1);
-    if (dialog.BarVisible()) {
-        text += "  " + std::to_string(dialog.BarPosition()) + "%";
+    // At most ten redraws a second: a terminal is slower than a scan.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_LastDrawn < std::chrono::milliseconds(100) && dialog.BarPosition() < 100) {
+        return;
     }
-    if (!dialog.TimeLeftLine().empty()) {
-        text += "  " + dialog.TimeLeftLine();
-    }
-    if (text.size() > 100) {
-        text.resize(100);
-    }
-    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    m_LastDrawn = now;
+    const double seconds = std::chrono::duration<double>(now - m_Start).count();
+    winsize size{};
+    const size_t width =
+        ::ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1 : 99;
+    std::fprintf(stderr, "\r\033[K%s", ProgressLine(dialog, seconds, UnitBytes, width).c_str());
 }
 
 void TTerminalProgress::Pump() {

@@ -4,6 +4,7 @@
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -18,11 +19,21 @@ public:
     void Pump() override;
     /// The dialog whose Cancelled a Ctrl+C sets.
     models::TStatusDialog* Dialog = nullptr;
+    /// Bytes one unit of the dialog's Done stands for (1 when saving, a cluster's bytes in
+    /// the lost-data search), for the speed; 0 shows no speed.
+    uint64_t UnitBytes = 0;
 
 private:
     bool m_Enabled;
     bool m_Shown = false;
+    std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_LastDrawn{};
 };
+
+/// The progress line of a terminal: the title, a bar with its percentage, the speed, the
+/// time left and what the dialog counts ("Lost files found: 12"), cut to width columns.
+std::string ProgressLine(const models::TStatusDialog& dialog, double seconds, uint64_t unitBytes,
+                         size_t width);
 
 /// What to do with files and folders that exist at the destination.
 enum class TExistingPolicy : uint8_t { epAsk, epReplace, epSkip };

@@ -369,6 +369,7 @@ TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn
     EXPECT_TRUE(std::filesystem::is_directory(out.File("all/1/Lost")));
     EXPECT_NE(r.Out.find("drive 0 (LIVE16        on fixed disk #1): 3 deleted"), std::string::npos)
         << r.Out;
+    EXPECT_EQ(r.Err.find('\r'), std::string::npos) << "no progress line off a terminal";
 
     // The partition table wiped: the lost-drive search finds the volumes again.
     const std::string wiped = out.File("wiped.img");
