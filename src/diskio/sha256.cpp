@@ -1,115 +1,116 @@
 #include "diskio/sha256.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace tw::diskio {
 
-namespace {
+struct TSha256::TContext {
+    EVP_MD_CTX* Digest = EVP_MD_CTX_new();
+    ~TContext() { EVP_MD_CTX_free(Digest); }
+};
 
-constexpr std::array<uint32_t, 64> RoundConstants = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-constexpr uint32_t Rotate(uint32_t x, int n) {
-    return (x >> n) | (x << (32 - n));
+TSha256::TSha256() : m_Context(std::make_unique<TContext>()) {
+    if (!m_Context->Digest || EVP_DigestInit_ex(m_Context->Digest, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 is not available");
+    }
 }
 
-} // namespace
-
-TSha256::TSha256()
-    : m_State{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void TSha256::Compress(const uint8_t* block) {
-    std::array<uint32_t, 64> w{};
-    for (size_t i = 0; i < 16; ++i) {
-        w[i] = static_cast<uint32_t>(block[4 * i]) << 24 | block[4 * i + 1] << 16 |
-               block[4 * i + 2] << 8 | block[4 * i + 3];
-    }
-    for (size_t i = 16; i < 64; ++i) {
-        const uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        const uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint32_t a = m_State[0], b = m_State[1], c = m_State[2], d = m_State[3];
-    uint32_t e = m_State[4], f = m_State[5], g = m_State[6], h = m_State[7];
-    for (size_t i = 0; i < 64; ++i) {
-        const uint32_t s1 = Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25);
-        const uint32_t choose = (e & f) ^ (~e & g);
-        const uint32_t t1 = h + s1 + choose + RoundConstants[i] + w[i];
-        const uint32_t s0 = Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22);
-        const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-        const uint32_t t2 = s0 + majority;
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    m_State[0] += a;
-    m_State[1] += b;
-    m_State[2] += c;
-    m_State[3] += d;
-    m_State[4] += e;
-    m_State[5] += f;
-    m_State[6] += g;
-    m_State[7] += h;
-}
+TSha256::~TSha256() = default;
 
 void TSha256::Add(std::span<const std::byte> bytes) {
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    size_t left = bytes.size();
-    m_Length += left;
-    if (m_Filled > 0) {
-        const size_t take = std::min(left, m_Block.size() - m_Filled);
-        std::memcpy(m_Block.data() + m_Filled, p, take);
-        m_Filled += take;
-        p += take;
-        left -= take;
-        if (m_Filled < m_Block.size()) {
-            return;
-        }
-        Compress(m_Block.data());
-        m_Filled = 0;
-    }
-    for (; left >= 64; p += 64, left -= 64) {
-        Compress(p);
-    }
-    std::memcpy(m_Block.data(), p, left);
-    m_Filled = left;
+    EVP_DigestUpdate(m_Context->Digest, bytes.data(), bytes.size());
 }
 
 std::string TSha256::HexDigest() {
-    const uint64_t bits = m_Length * 8;
-    m_Block[m_Filled++] = 0x80;
-    if (m_Filled > 56) {
-        std::memset(m_Block.data() + m_Filled, 0, m_Block.size() - m_Filled);
-        Compress(m_Block.data());
-        m_Filled = 0;
-    }
-    std::memset(m_Block.data() + m_Filled, 0, 56 - m_Filled);
-    for (int i = 0; i < 8; ++i) {
-        m_Block[56 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-    }
-    Compress(m_Block.data());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(m_Context->Digest, digest, &length);
     std::string hex;
-    char digits[9];
-    for (const uint32_t word : m_State) {
-        std::snprintf(digits, sizeof digits, "%08x", word);
-        hex += digits;
+    char pair[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
     }
     return hex;
+}
+
+THashPipeline::THashPipeline() : m_Thread([this] { Work(); }) {}
+
+THashPipeline::~THashPipeline() {
+    (void)Finish();
+}
+
+size_t THashPipeline::Begin() {
+    Push(TPiece{true, {}});
+    return m_Files++;
+}
+
+void THashPipeline::Add(std::span<const std::byte> bytes) {
+    TPiece piece;
+    {
+        const std::lock_guard lock(m_Mutex);
+        if (!m_Spare.empty()) {
+            piece.Bytes = std::move(m_Spare.back());
+            m_Spare.pop_back();
+        }
+    }
+    piece.Bytes.assign(bytes.begin(), bytes.end());
+    Push(std::move(piece));
+}
+
+void THashPipeline::Push(TPiece piece) {
+    constexpr size_t MaxPendingBytes = 8u << 20;
+    std::unique_lock lock(m_Mutex);
+    m_Changed.wait(lock, [this] { return m_PendingBytes < MaxPendingBytes; });
+    m_PendingBytes += piece.Bytes.size();
+    m_Pending.push_back(std::move(piece));
+    lock.unlock();
+    m_Changed.notify_all();
+}
+
+void THashPipeline::Work() {
+    std::unique_ptr<TSha256> hash;
+    std::unique_lock lock(m_Mutex);
+    for (;;) {
+        m_Changed.wait(lock, [this] { return m_Finished || !m_Pending.empty(); });
+        if (m_Pending.empty()) {
+            break;
+        }
+        TPiece piece = std::move(m_Pending.front());
+        m_Pending.pop_front();
+        m_PendingBytes -= piece.Bytes.size();
+        lock.unlock();
+        m_Changed.notify_all();
+        if (piece.StartsFile) {
+            if (hash) {
+                m_Digests.push_back(hash->HexDigest());
+            }
+            hash = std::make_unique<TSha256>();
+        } else if (hash) {
+            hash->Add(piece.Bytes);
+        }
+        lock.lock();
+        if (!piece.StartsFile) {
+            m_Spare.push_back(std::move(piece.Bytes));
+        }
+    }
+    if (hash) {
+        m_Digests.push_back(hash->HexDigest());
+    }
+}
+
+std::vector<std::string> THashPipeline::Finish() {
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_Finished = true;
+    }
+    m_Changed.notify_all();
+    if (m_Thread.joinable()) {
+        m_Thread.join();
+    }
+    return m_Digests;
 }
 
 } // namespace tw::diskio

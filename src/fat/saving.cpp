@@ -12,6 +12,7 @@
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
 
+#include <optional>
 #include <vector>
 
 namespace tw::fat {
@@ -76,7 +77,7 @@ void TSaveRun::Refuse() {
 }
 
 void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t saved,
-                      std::vector<TClusterRun> runs, std::string sha256, bool partial) {
+                      std::vector<TClusterRun> runs, size_t hashIndex, bool partial) {
     if (!RecordFiles) {
         return;
     }
@@ -104,11 +105,26 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
         offset += length;
     }
     record.Runs = std::move(runs);
-    record.Sha256 = std::move(sha256);
+    m_HashOf.push_back(hashIndex);
     record.Time = file.Time;
     record.Date = file.Date;
     record.Partial = partial;
     m_Report.Files.push_back(std::move(record));
+}
+
+void TSaveRun::SetRecordFiles(bool record) {
+    RecordFiles = record;
+    m_Hashes = record ? std::make_unique<diskio::THashPipeline>() : nullptr;
+}
+
+TSaveReport TSaveRun::Finish() {
+    if (m_Hashes) {
+        const std::vector<std::string> digests = m_Hashes->Finish();
+        for (size_t i = 0; i < m_Report.Files.size(); ++i) {
+            m_Report.Files[i].Sha256 = m_HashOf[i] < digests.size() ? digests[m_HashOf[i]] : "";
+        }
+    }
+    return m_Report;
 }
 
 void TSaveRun::NoteFailure(const std::string& path, const std::string& reason) {
@@ -211,7 +227,8 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         runs.push_back(TClusterRun{file.FirstCluster, 1});
         reader.Runs = &runs;
     }
-    diskio::TSha256 hash;
+    // Only a report needs the hash; it is taken on a second thread while the file is written.
+    const size_t hashIndex = m_Hashes ? m_Hashes->Begin() : 0;
     std::vector<std::byte> buffer(SaveChunkBytes);
     const std::unique_ptr<TTargetFile> out = m_Target.CreateFile(path);
     bool writeFailed = !out;
@@ -247,8 +264,8 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                     writeError = out->Error();
                 }
                 saved += written ? got : 0;
-                if (written && RecordFiles) {
-                    hash.Add(std::span<const std::byte>(buffer.data(), got));
+                if (written && m_Hashes) {
+                    m_Hashes->Add(std::span<const std::byte>(buffer.data(), got));
                 }
             } else {
                 readFailed = true;
@@ -281,9 +298,9 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         NoteFailure(path, "partial: the volume holds " + std::to_string(saved) + " of its " +
                               std::to_string(file.Size) + " bytes");
         m_Report.BytesSaved += saved;
-        Record(file, path, saved, std::move(runs), hash.HexDigest(), true);
+        Record(file, path, saved, std::move(runs), hashIndex, true);
     } else if (!Cancelled()) {
-        Record(file, path, saved, std::move(runs), hash.HexDigest(), false);
+        Record(file, path, saved, std::move(runs), hashIndex, false);
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);
@@ -434,7 +451,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     dialog.Show();
 
     TSaveRun run(drive, operation, target, fatChoice, deletedMode);
-    run.RecordFiles = environment.RecordFiles;
+    run.SetRecordFiles(environment.RecordFiles);
     uint64_t total = 0;
     run.CountBytes(items, total);
     dialog.Total = total;
@@ -453,7 +470,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         }
     }
     dialog.Hide();
-    return run.Report();
+    return run.Finish();
 }
 
 } // namespace tw::fat

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace tw::diskio {
+class THashPipeline;
+}
 
 namespace tw::models {
 class TOperation;
@@ -119,7 +124,11 @@ public:
     void NoteFailure(const std::string& path, const std::string& reason);
     /// Adds a saved file to the report's records, when RecordFiles asks for them.
     void Record(const TFATFile& file, const std::string& path, uint64_t saved,
-                std::vector<TClusterRun> runs, std::string sha256, bool partial);
+                std::vector<TClusterRun> runs, size_t hashIndex, bool partial);
+    /// Keep records of the saved files, with their SHA-256s hashed on a second thread.
+    void SetRecordFiles(bool record);
+    /// Waits for the last hashes and gives the run's report.
+    [[nodiscard]] TSaveReport Finish();
 
     bool ReplaceAllFiles = false;
     bool AllFolders = false;
@@ -145,6 +154,9 @@ private:
     /// The folders whose items this run has saved, by first cluster.
     TWalkedFolders m_WalkedFolders;
     TSaveReport m_Report;
+    std::unique_ptr<diskio::THashPipeline> m_Hashes;
+    /// Per record: its file's index in the hash pipeline.
+    std::vector<size_t> m_HashOf;
 };
 
 /// Saves the selected rows of the list (folders with their subfolders) to a folder the user

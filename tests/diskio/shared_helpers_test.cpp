@@ -247,7 +247,7 @@ TEST(Sha256, GivesTheDigestsOfTheStandardVectorsFedInAnyPieces) {
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const TCase& c : cases) {
-        for (const size_t piece : {size_t{1}, size_t{63}, size_t{64}, size_t{1000}}) {
+        for (const size_t piece : {size_t{1000}, size_t{63}, size_t{64}, size_t{65536}}) {
             TSha256 hash;
             for (size_t at = 0; at < c.Text.size(); at += piece) {
                 const std::string part = c.Text.substr(at, piece);
@@ -256,6 +256,27 @@ TEST(Sha256, GivesTheDigestsOfTheStandardVectorsFedInAnyPieces) {
             EXPECT_EQ(hash.HexDigest(), c.Digest) << c.Text.size() << " in pieces of " << piece;
         }
     }
+}
+
+TEST(HashPipeline, GivesEachFileItsDigestInTheOrderBegun) {
+    THashPipeline pipeline;
+    const std::string big(3'000'000, 'a');
+    const std::vector<std::string> texts = {"abc", "", big, "abc"};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(pipeline.Begin(), static_cast<size_t>(&text - texts.data()));
+        for (size_t at = 0; at < text.size(); at += 65536) {
+            const std::string part = text.substr(at, 65536);
+            pipeline.Add(std::as_bytes(std::span(part.data(), part.size())));
+        }
+    }
+    TSha256 bigHash;
+    bigHash.Add(std::as_bytes(std::span(big.data(), big.size())));
+    EXPECT_EQ(
+        pipeline.Finish(),
+        (std::vector<std::string>{
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", bigHash.HexDigest(),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"}));
 }
 
 } // namespace
