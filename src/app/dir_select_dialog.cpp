@@ -2,6 +2,7 @@
 
 #include "app/vendor_contact.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,9 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
     right->addSpacing(12);
     right->addWidget(fatCaption);
     right->addWidget(ComboBoxFAT);
+    CheckBoxReport = new QCheckBox("Write a report (report.csv, report.xml)", this);
+    CheckBoxReport->setObjectName("CheckBoxReport");
+    right->addWidget(CheckBoxReport);
     right->addWidget(spare);
     right->addStretch();
     auto* top = new QHBoxLayout;
@@ -167,6 +171,7 @@ bool TDirSelectDialogWindow::Execute() {
     }
     SelectedFAT = ComboBoxFAT->currentIndex();
     Directory = m_Path.toStdString();
+    WriteReport = CheckBoxReport->isChecked();
     return true;
 }
 

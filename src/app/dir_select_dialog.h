@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -26,13 +27,15 @@ public:
     /// The chosen folder's path with "/" appended.
     QLabel* Label2;
     QComboBox* ComboBoxFAT;
+    /// Write a report of the saved files (report.csv, report.xml) into the folder.
+    QCheckBox* CheckBoxReport;
     QPushButton* Button1;
     QPushButton* Button2;
 
     /// Fills ComboBoxFAT with FATChoices, SelectedFAT preselected, and shows the dialog
     /// modally. OK: SelectedFAT := the chosen entry (-1 only when FATChoices is empty),
-    /// Directory := the chosen folder's path, true. Cancel, Escape, close box: false, the
-    /// fields unchanged.
+    /// Directory := the chosen folder's path, WriteReport := the report box, true. Cancel, Escape,
+    /// close box: false, the fields unchanged.
     bool Execute() override;
     /// Makes path (an existing folder) the chosen one; false when it is not a folder.
     bool SelectDirectory(const QString& path);

@@ -6,6 +6,7 @@
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/recovery_report.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
 #include "models/operation.h"
@@ -451,7 +452,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     dialog.Show();
 
     TSaveRun run(drive, operation, target, fatChoice, deletedMode);
-    run.SetRecordFiles(environment.RecordFiles);
+    run.SetRecordFiles(environment.RecordFiles || destination.WriteReport);
     uint64_t total = 0;
     run.CountBytes(items, total);
     dialog.Total = total;
@@ -470,7 +471,23 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         }
     }
     dialog.Hide();
-    return run.Finish();
+    TSaveReport report = run.Finish();
+    if (destination.WriteReport && !report.Refused) {
+        TReportSource source;
+        if (drive.Device) {
+            source.ImageFilename = drive.Device->SourcePath().empty() ? drive.Device->Name
+                                                                      : drive.Device->SourcePath();
+            source.SectorSize = drive.Device->BytesPerSector;
+            source.ImageSize = uint64_t{drive.Device->TotalSectors} * drive.Device->BytesPerSector;
+        }
+        std::string error;
+        if (!WriteCsvReport(target, folder + "report.csv", report.Files, error) ||
+            !WriteDfxmlReport(target, folder + "report.xml", report.Files, source, error)) {
+            Warn("Could not write the report: " + error);
+            report.Failures.push_back(TSaveFailure{folder + "report", error});
+        }
+    }
+    return report;
 }
 
 } // namespace tw::fat

@@ -39,6 +39,8 @@ public:
     int SelectedFAT = 0;
     /// Out: the chosen folder.
     std::string Directory;
+    /// Out: write report.csv and report.xml (DFXML) of the saved files into the folder.
+    bool WriteReport = false;
     /// Shows the dialog; false when the user cancelled.
     virtual bool Execute() = 0;
 };

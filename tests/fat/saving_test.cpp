@@ -1,3 +1,4 @@
+#include "diskio/sha256.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
@@ -279,6 +280,31 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected)
             << path;
     }
+}
+
+TEST_F(Saving, TheDestinationDialogCanAskForAReportOfTheSavedFiles) {
+    Open();
+    test::TFakeTargetFolder target("/out");
+    bool deletedMode = false;
+    devices::TListView list;
+    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(*m_Drive, "Root", deletedMode)));
+    list.Items.back().Selected = true;
+    models::TStatusDialog dialog;
+    TScriptedDestination destination("/out");
+    destination.WriteReport = true;
+    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    const fat::TSaveReport report = fat::SaveItems(*m_Drive, list, false, environment);
+    ASSERT_EQ(report.Files.size(), 2u);
+    const auto& csv = target.Files.at("/out/report.csv");
+    const std::string text(reinterpret_cast<const char*>(csv.data()), csv.size());
+    EXPECT_NE(text.find("/out/Root/KEEP.TXT,Root\\KEEP.TXT," + std::to_string(Text(10, 4).size())),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(target.Files.count("/out/report.xml"), 1u);
+    diskio::TSha256 keep;
+    const std::string kept = Text(10, 4);
+    keep.Add(std::as_bytes(std::span(kept.data(), kept.size())));
+    EXPECT_NE(text.find(keep.HexDigest()), std::string::npos);
 }
 
 TEST_F(Saving, AnUnwritableDestinationIsRefusedWithItsCause) {
