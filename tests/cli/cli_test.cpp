@@ -426,6 +426,16 @@ TEST_F(Cli, TheReportListsEverySavedFileWithItsHashAndIsValidDfxml) {
     EXPECT_EQ(RunCli(Disk() + " save 0 Deleted --to x --report pdf").Status, 2);
 }
 
+TEST_F(Cli, CtrlCEndsALostDataSearchWithStatus130AndKeepsWhatItFound) {
+    test::TTempDir dir;
+    const std::string big = dir.File("big.img"); // 1 GiB, sparse: seconds to search
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 " + test::Quote(big) + " 1048576 >/dev/null"));
+    const TResult r = RunCli("--image " + test::Quote(big) + " lost-data 0",
+                             "timeout --preserve-status -s INT 0.5");
+    EXPECT_EQ(r.Status, 130) << r.Err;
+    EXPECT_NE(r.Err.find("the search was cancelled"), std::string::npos) << r.Err;
+}
+
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {
     EXPECT_EQ(RunCli("").Status, 2);
     EXPECT_EQ(RunCli(Disk() + " frobnicate").Status, 2);
