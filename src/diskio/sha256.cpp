@@ -1,5 +1,6 @@
 #include "diskio/sha256.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <openssl/evp.h>
 #include <stdexcept>
@@ -58,6 +59,24 @@ void THashPipeline::Add(std::span<const std::byte> bytes) {
     }
     piece.Bytes.assign(bytes.begin(), bytes.end());
     Push(std::move(piece));
+}
+
+void THashPipeline::Add(std::vector<std::byte>&& buffer, size_t used) {
+    buffer.resize(std::min(used, buffer.size()));
+    Push(TPiece{false, std::move(buffer)});
+}
+
+std::vector<std::byte> THashPipeline::TakeBuffer(size_t size) {
+    std::vector<std::byte> buffer;
+    {
+        const std::lock_guard lock(m_Mutex);
+        if (!m_Spare.empty()) {
+            buffer = std::move(m_Spare.back());
+            m_Spare.pop_back();
+        }
+    }
+    buffer.resize(size);
+    return buffer;
 }
 
 void THashPipeline::Push(TPiece piece) {

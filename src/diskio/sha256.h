@@ -43,6 +43,11 @@ public:
     size_t Begin();
     /// Hands a copy of the current file's next bytes to the hashing thread.
     void Add(std::span<const std::byte> bytes);
+    /// Hands the first `used` bytes of buffer to the hashing thread without a copy.
+    void Add(std::vector<std::byte>&& buffer, size_t used);
+    /// A buffer of size bytes to read the next piece into: one the thread is done with, or a
+    /// new one.
+    [[nodiscard]] std::vector<std::byte> TakeBuffer(size_t size);
     /// Waits for the thread and gives the digest of every file begun, in order.
     [[nodiscard]] std::vector<std::string> Finish();
 

@@ -245,6 +245,10 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         uint32_t got = 0;
         bool written = false;
         do {
+            if (m_Hashes) {
+                // The hashing thread takes each piece as it is; the next is read into another.
+                buffer = m_Hashes->TakeBuffer(SaveChunkBytes);
+            }
             const uint32_t chunkStart = reader.Position;
             const bool ok =
                 m_Drive.ReadFile(reader, SaveChunkBytes, got, m_FATChoice, buffer.data());
@@ -266,7 +270,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                 }
                 saved += written ? got : 0;
                 if (written && m_Hashes) {
-                    m_Hashes->Add(std::span<const std::byte>(buffer.data(), got));
+                    m_Hashes->Add(std::move(buffer), got);
                 }
             } else {
                 readFailed = true;
