@@ -86,9 +86,9 @@ void ListFolder(fat::TFATDirectory& folder, const std::string& path, bool delete
     folder.FillList(list, deletedMode);
     if (folder.StoppedEarly) {
         std::fflush(stdout);
-        Fail("note: folder " + path + ": its entries stop at cluster " +
-             std::to_string(folder.FirstCluster) +
-             "'s chain without an end marker; it may hold more entries elsewhere");
+        Fail("note: folder " + path + " (cluster " + std::to_string(folder.FirstCluster) +
+             "): its entries end where its clusters could no longer be followed; it may hold "
+             "more entries elsewhere");
     }
     for (const devices::TListItem& row : list.Items) {
         const std::string childPath = path + "\\" + row.Caption;
