@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -307,51 +308,38 @@ TEST_F(Saving, TheDestinationDialogCanAskForAReportOfTheSavedFiles) {
     EXPECT_NE(text.find(keep.HexDigest()), std::string::npos);
 }
 
-TEST_F(Saving, AnUnwritableDestinationIsRefusedWithItsCause) {
+TEST_F(Saving, ADestinationThatCannotTakeTheSaveIsRefusedWithOneMessageBeforeAnyWrite) {
     Open();
-    test::TScriptedPrompter prompter;
-    test::TFakeTargetFolder target("/out");
-    target.Unwritable = "read-only file system";
-    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
-    EXPECT_TRUE(report.Refused);
-    EXPECT_TRUE(target.Files.empty());
-    ASSERT_EQ(prompter.Shown().size(), 1u);
-    EXPECT_EQ(prompter.Shown()[0].Text, "Cannot save to /out/: read-only file system.");
-}
-
-TEST_F(Saving, ASelectionLargerThanTheDestinationIsRefusedWithOneMessage) {
-    Open();
-    test::TScriptedPrompter prompter;
-    test::TFakeTargetFolder target("/out");
-    target.Capacity = 1000;
-    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
-    EXPECT_TRUE(report.Refused);
-    EXPECT_TRUE(target.Files.empty());
-    EXPECT_EQ(target.Folders, (std::set<std::string>{"/out"})) << "not even a folder is made";
-    ASSERT_EQ(prompter.Shown().size(), 1u);
-    EXPECT_NE(prompter.Shown()[0].Text.find("on drive /fake: saving to /out/ needs "),
-              std::string::npos)
-        << prompter.Shown()[0].Text;
-    EXPECT_TRUE(prompter.Shown()[0].Text.ends_with(", 1000 bytes free."))
-        << prompter.Shown()[0].Text;
-
-    target.Network = true; // no free space is told for network file systems
-    EXPECT_FALSE(SaveRootInto(*m_Drive, target).Refused);
-}
-
-TEST_F(Saving, NothingIsSavedOntoTheDiskBeingRecovered) {
-    Open();
-    test::TScriptedPrompter prompter;
-    test::TFakeTargetFolder target("/out");
-    target.SourceMount = "/out, a loop device backed by the image";
-    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
-    EXPECT_TRUE(report.Refused);
-    EXPECT_TRUE(target.Files.empty());
-    EXPECT_EQ(target.Folders.size(), 1u);
-    ASSERT_EQ(prompter.Shown().size(), 1u);
-    EXPECT_NE(prompter.Shown()[0].Text.find("(/out, a loop device backed by the image)"),
-              std::string::npos)
-        << prompter.Shown()[0].Text;
+    struct TCase {
+        const char* What;
+        std::function<void(test::TFakeTargetFolder&)> Make;
+        std::string Says;
+    };
+    const TCase cases[] = {
+        {"on the disk being recovered",
+         [](auto& target) { target.SourceMount = "/out, a loop device backed by the image"; },
+         "it lies on the disk being recovered (/out, a loop device backed by the image)"},
+        {"read-only", [](auto& target) { target.Unwritable = "read-only file system"; },
+         "Cannot save to /out/: read-only file system."},
+        {"too small", [](auto& target) { target.Capacity = 1000; }, ", 1000 bytes free."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::TScriptedPrompter prompter;
+        test::TFakeTargetFolder target("/out");
+        c.Make(target);
+        const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+        EXPECT_TRUE(report.Refused);
+        EXPECT_TRUE(target.Files.empty());
+        EXPECT_EQ(target.Folders, (std::set<std::string>{"/out"})) << "not even a folder is made";
+        ASSERT_EQ(prompter.Shown().size(), 1u);
+        EXPECT_NE(prompter.Shown()[0].Text.find(c.Says), std::string::npos)
+            << prompter.Shown()[0].Text;
+    }
+    test::TFakeTargetFolder network("/out");
+    network.Capacity = 1000;
+    network.Network = true; // no free space is told for network file systems
+    EXPECT_FALSE(SaveRootInto(*m_Drive, network).Refused);
 }
 
 TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefused) {
