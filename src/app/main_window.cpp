@@ -729,10 +729,21 @@ void TMainForm::ResetBrowser() {
 }
 
 void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
+    const devices::TDevice* device = folder.Drive ? folder.Drive->Device : nullptr;
+    const uint64_t failuresBefore = device ? device->ReadFailures : 0;
     BeginListUpdate();
     ListModel->Fill(folder, deletedMode);
     EndListUpdate();
     ++ListFills;
+    ListWarning.clear();
+    if (device && device->ReadFailures != failuresBefore) {
+        ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
+                          .arg(device->LastFailedSector)
+                          .arg(QString::fromStdString(device->Name).trimmed());
+    } else if (const auto* fatFolder = dynamic_cast<const fat::TFATDirectory*>(&folder);
+               fatFolder && fatFolder->StoppedEarly) {
+        ListWarning = " - may be incomplete: its entries could not be followed to their end";
+    }
 }
 
 void TMainForm::RefreshList() {
@@ -881,7 +892,8 @@ void TMainForm::UpdateStatus() {
         const auto& folder = static_cast<const devices::TCustomDirectory&>(*CurrentNode->Data);
         StatusBar2->setText(
             QString("Content of '%1'")
-                .arg(QString::fromStdString(diskio::ShortenPath(folder.GetPath(nullptr), 15))));
+                .arg(QString::fromStdString(diskio::ShortenPath(folder.GetPath(nullptr), 15))) +
+            ListWarning);
     }
     const std::vector<devices::TListItem*> selected = SelectedItems();
     uint64_t bytes = 0;

@@ -153,6 +153,9 @@ public:
     QToolButton* Button(const QString& name) const;
     /// Number of list fills so far (tests check the debounce).
     int ListFills = 0;
+    /// What the status bar adds to the folder's name when its list came out incomplete: a
+    /// sector that could not be read, or entries that could not be followed to their end.
+    QString ListWarning;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

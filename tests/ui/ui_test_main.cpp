@@ -128,6 +128,33 @@ private slots:
         m_Dir.reset();
     }
 
+    void aListCutShortByAnUnreadableSectorSaysSoInTheStatusBar() {
+        // The image ends after its root folder: DOCS's cluster cannot be read.
+        const std::string cut = m_Dir->File("cut.img");
+        std::vector<unsigned char> boot(512);
+        std::ifstream(m_Image, std::ios::binary).read(reinterpret_cast<char*>(boot.data()), 512);
+        const unsigned dataStart = (boot[14] | boot[15] << 8) +
+                                   boot[16] * (boot[22] | boot[23] << 8) +
+                                   (boot[17] | boot[18] << 8) * 32 / 512;
+        QVERIFY(test::Run("head -c " + std::to_string(dataStart * 512) + " " +
+                          test::Quote(m_Image) + " > " + test::Quote(cut)));
+        auto window = std::make_unique<app::TMainForm>(QStringList{});
+        window->WelcomeShown = true;
+        window->show();
+        window->DeviceScanPending = false;
+        std::string error;
+        QVERIFY(window->Session.AttachImage(cut, error));
+        const int index = window->Session.DriveList.Count() - 1;
+        QVERIFY(window->OpenDrive(index, -1, false));
+        window->ApplyTreeChange(window->Tree.RootNode);
+        QVERIFY(!window->StatusBar2->text().contains("incomplete"));
+        window->TreeView->expand(window->TreeModel->IndexOf(window->Tree.RootNode));
+        QTRY_VERIFY(Child(window->Tree.RootNode, "DOCS") != nullptr);
+        window->ApplyTreeChange(Child(window->Tree.RootNode, "DOCS"));
+        QVERIFY2(window->StatusBar2->text().contains("incomplete: sector"),
+                 qPrintable(window->StatusBar2->text()));
+    }
+
     void startsInModeOneWithTheOpenCommandsOnly() {
         app::TMainForm window(QStringList{"debug"});
         window.WelcomeShown = true;
