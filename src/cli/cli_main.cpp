@@ -4,6 +4,7 @@
 #include "diskio/logical_disk_io.h"
 #include "diskio/shared_helpers.h"
 #include "fat/session.h"
+#include "platform/device_options.h"
 #include "platform/device_table.h"
 
 #include <cstdio>

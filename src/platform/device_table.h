@@ -76,8 +76,16 @@ public:
     bool AttachMemory(std::shared_ptr<TByteSource> source, TAttachAs as, std::string& error,
                       const std::string& label = "memory");
     /// Adds /dev/fd0 and /dev/fd1, the whole disks of /sys/block and the mounted FAT volumes
-    /// that this process can read.
+    /// that this process can read (AddMachineDevices).
     void AddSystemDevices();
+    /// Adds an entry as it is (the machine's devices).
+    void AddEntry(TDeviceEntry entry);
+    /// Notes a device of the machine this process may not read.
+    void NoteUnreadable(const std::string& path);
+    /// The next free BIOS hard disk number, floppy number and drive letter, if any.
+    [[nodiscard]] std::optional<uint8_t> NextHardDiskNumber() const;
+    [[nodiscard]] std::optional<uint8_t> NextFloppyNumber() const;
+    [[nodiscard]] std::optional<uint8_t> NextLetter() const;
     void Clear();
 
     [[nodiscard]] const TDeviceEntry* FindBios(uint8_t number) const;
@@ -89,9 +97,6 @@ public:
 private:
     bool Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>& source, TAttachAs as,
                 std::string& error);
-    std::optional<uint8_t> NextHardDiskNumber() const;
-    std::optional<uint8_t> NextFloppyNumber() const;
-    std::optional<uint8_t> NextLetter() const;
 
     std::vector<TDeviceEntry> m_Entries;
     std::vector<std::string> m_Unreadable;
@@ -108,10 +113,5 @@ TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy);
 bool LooksLikeFatBootSector(std::span<const std::byte> sector);
 /// "FAT32" for a FAT32 boot sector, "FAT" for FAT12/16; empty otherwise.
 std::string FatFileSystemName(std::span<const std::byte> sector);
-
-/// Consumes the device options (--image, --disk, --floppy, --volume, --cdrom,
-/// --no-system-devices) from args, then TARNWELL_DEVICES, then adds the machine's devices
-/// unless told not to. Returns false with a message on a bad option or an unreadable image.
-bool ConsumeDeviceOptions(std::vector<std::string>& args, std::string& error);
 
 } // namespace tw::platform

@@ -1,3 +1,4 @@
+#include "platform/device_options.h"
 #include "platform/device_table.h"
 #include "platform/nt_device_file.h"
 #include "support/fake_source.h"
@@ -110,6 +111,21 @@ TEST(DeviceTable, ThirdFloppyAndDevicePathsThatNameNothingAreRefused) {
                   platform::nt::InvalidHandleValue)
             << path;
     }
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(WindowDeviceArguments, TurnsPlainPathsOfFilesIntoImagesAndLeavesTheRest) {
+    const auto exists = [](const std::string& path) { return path.ends_with(".img"); };
+    EXPECT_EQ(
+        platform::WindowDeviceArguments(
+            {"card.img", "DEBUG", "--disk", "disk.img", "--no-system-devices", "word"}, exists),
+        (std::vector<std::string>{"--image", "card.img", "DEBUG", "--disk", "disk.img",
+                                  "--no-system-devices", "word"}));
 }
 
 } // namespace

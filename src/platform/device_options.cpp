@@ -1,0 +1,104 @@
+// The device options of both front ends: the images a user names, and the machine's own
+// devices unless told not to.
+#include "platform/device_options.h"
+
+#include "platform/device_table.h"
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+namespace tw::platform {
+
+namespace {
+std::optional<TAttachAs> OptionKind(const std::string& option) {
+    if (option == "--image" || option == "image") {
+        return TAttachAs::aaAuto;
+    }
+    if (option == "--disk" || option == "disk") {
+        return TAttachAs::aaDisk;
+    }
+    if (option == "--floppy" || option == "floppy") {
+        return TAttachAs::aaFloppy;
+    }
+    if (option == "--volume" || option == "volume") {
+        return TAttachAs::aaVolume;
+    }
+    if (option == "--cdrom" || option == "cdrom") {
+        return TAttachAs::aaCdRom;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+bool ConsumeDeviceOptions(std::vector<std::string>& args, std::string& error) {
+    TDeviceTable& table = DeviceTable();
+    bool systemDevices = true;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--no-system-devices") {
+            systemDevices = false;
+        } else if (auto kind = OptionKind(arg); kind && arg.rfind("--", 0) == 0) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a file";
+                return false;
+            }
+            if (!table.AttachPath(args[++i], *kind, error)) {
+                return false;
+            }
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    // TARNWELL_DEVICES="image=/a.img;floppy=/b.img;no-system-devices"
+    if (const char* env = std::getenv("TARNWELL_DEVICES")) {
+        std::istringstream items(env);
+        std::string item;
+        while (std::getline(items, item, ';')) {
+            if (item.empty()) {
+                continue;
+            }
+            if (item == "no-system-devices") {
+                systemDevices = false;
+                continue;
+            }
+            const size_t eq = item.find('=');
+            auto kind = eq == std::string::npos ? std::nullopt : OptionKind(item.substr(0, eq));
+            if (!kind) {
+                error = "TARNWELL_DEVICES: cannot read '" + item + "'";
+                return false;
+            }
+            if (!table.AttachPath(item.substr(eq + 1), *kind, error)) {
+                return false;
+            }
+        }
+    }
+    if (systemDevices) {
+        table.AddSystemDevices();
+    }
+    args = std::move(rest);
+    return true;
+}
+
+std::vector<std::string>
+WindowDeviceArguments(const std::vector<std::string>& args,
+                      const std::function<bool(const std::string&)>& exists) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = OptionKind(arg).has_value() && arg.rfind("--", 0) == 0;
+        if (takesValue && i + 1 < args.size()) {
+            out.push_back(arg);
+            out.push_back(args[++i]);
+        } else if (!arg.empty() && arg[0] != '-' && arg != "DEBUG" && exists(arg)) {
+            out.push_back("--image");
+            out.push_back(arg);
+        } else {
+            out.push_back(arg);
+        }
+    }
+    return out;
+}
+
+} // namespace tw::platform
