@@ -58,26 +58,6 @@ constexpr uint32_t LastLinkOf(uint8_t fatType) {
     return fatType == Fat12 ? 0xFF0u : fatType == Fat16 ? 0xFFF0u : 0x0FFFFFF0u;
 }
 
-/// Little-endian words at p, as single loads on little-endian hosts.
-uint32_t RawLE32(const unsigned char* p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint32_t word = 0;
-        std::memcpy(&word, p, 4);
-        return word;
-    } else {
-        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-    }
-}
-uint32_t RawLE16(const unsigned char* p) {
-    if constexpr (std::endian::native == std::endian::little) {
-        uint16_t word = 0;
-        std::memcpy(&word, p, 2);
-        return word;
-    } else {
-        return p[0] | p[1] << 8;
-    }
-}
-
 /// Entries 0..n-1 of a FAT sector, decoded into out.
 template <typename TValue>
 void DecodeFATEntries(std::span<const std::byte> data, uint8_t fatType, size_t n,
@@ -89,20 +69,20 @@ void DecodeFATEntries(std::span<const std::byte> data, uint8_t fatType, size_t n
     switch (fatType) {
     case Fat32:
         for (; j < n; ++j) {
-            v[j] = static_cast<TValue>(RawLE32(p + 4 * j) & 0x0FFFFFFFu);
+            v[j] = static_cast<TValue>(platform::LoadLE32(p + 4 * j) & 0x0FFFFFFFu);
         }
         break;
     case Fat16:
         for (; j < n; ++j) {
-            v[j] = static_cast<TValue>(RawLE16(p + 2 * j));
+            v[j] = static_cast<TValue>(platform::LoadLE16(p + 2 * j));
         }
         break;
     default:
         // Two entries in every three bytes: the low 12 bits of the word at 3k and the high
         // 12 bits of the word at 3k + 1.
         for (; j + 2 <= n; j += 2) {
-            v[j] = static_cast<TValue>(RawLE16(p + j / 2 * 3) & 0xFFFu);
-            v[j + 1] = static_cast<TValue>(RawLE16(p + j / 2 * 3 + 1) >> 4);
+            v[j] = static_cast<TValue>(platform::LoadLE16(p + j / 2 * 3) & 0xFFFu);
+            v[j + 1] = static_cast<TValue>(platform::LoadLE16(p + j / 2 * 3 + 1) >> 4);
         }
         for (; j < n; ++j) {
             v[j] = static_cast<TValue>(
@@ -136,7 +116,8 @@ uint32_t CandidateLinks(std::span<const std::byte> data, uint8_t fatType, size_t
         uint32_t candidates = first == 1 ? 1 : 0;
         for (size_t j = from + 1; j < n; ++j) {
             candidates += MayContinue<uint32_t, LastLinkOf(Fat32)>(
-                RawLE32(p + 4 * j - 4) & 0x0FFFFFFFu, RawLE32(p + 4 * j) & 0x0FFFFFFFu);
+                platform::LoadLE32(p + 4 * j - 4) & 0x0FFFFFFFu,
+                platform::LoadLE32(p + 4 * j) & 0x0FFFFFFFu);
         }
         return candidates;
     }
@@ -144,8 +125,8 @@ uint32_t CandidateLinks(std::span<const std::byte> data, uint8_t fatType, size_t
         uint16_t candidates = first == 1 ? 1 : 0;
         for (size_t j = from + 1; j < n; ++j) {
             candidates += MayContinue<uint16_t, LastLinkOf(Fat16)>(
-                static_cast<uint16_t>(RawLE16(p + 2 * j - 2)),
-                static_cast<uint16_t>(RawLE16(p + 2 * j)));
+                static_cast<uint16_t>(platform::LoadLE16(p + 2 * j - 2)),
+                static_cast<uint16_t>(platform::LoadLE16(p + 2 * j)));
         }
         return candidates;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/little_endian.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -59,13 +61,8 @@ constexpr uint8_t DeletedMarker = 0xE5;
 /// A live name whose first byte really is 0xE5 stores 0x05 there.
 constexpr uint8_t EscapedE5 = 0x05;
 
-inline uint16_t LoadLE16(std::span<const std::byte> b, size_t at) {
-    return static_cast<uint16_t>(std::to_integer<unsigned>(b[at]) |
-                                 (std::to_integer<unsigned>(b[at + 1]) << 8));
-}
-inline uint32_t LoadLE32(std::span<const std::byte> b, size_t at) {
-    return LoadLE16(b, at) | (static_cast<uint32_t>(LoadLE16(b, at + 2)) << 16);
-}
+using platform::LoadLE16;
+using platform::LoadLE32;
 
 inline uint8_t ByteAt(const TEntryBytes& e, size_t at) {
     return std::to_integer<uint8_t>(e[at]);

@@ -1,5 +1,6 @@
 #include "platform/device_table.h"
 
+#include "platform/little_endian.h"
 #include "platform/machine_devices.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ const TFloppyFormat* FindFloppyFormat(uint64_t sizeBytes) {
         }
     }
     return nullptr;
-}
-
-uint16_t Le16(std::span<const std::byte> s, size_t at) {
-    return static_cast<uint16_t>(std::to_integer<unsigned>(s[at]) |
-                                 (std::to_integer<unsigned>(s[at + 1]) << 8));
 }
 
 } // namespace
@@ -83,14 +79,14 @@ bool LooksLikeFatBootSector(std::span<const std::byte> sector) {
     if (jump != 0xEB && jump != 0xE9) {
         return false;
     }
-    const uint16_t bytesPerSector = Le16(sector, 11);
+    const uint16_t bytesPerSector = LoadLE16(sector, 11);
     const unsigned sectorsPerCluster = std::to_integer<unsigned>(sector[13]);
     const unsigned fats = std::to_integer<unsigned>(sector[16]);
     const bool powerOfTwo =
         sectorsPerCluster != 0 && (sectorsPerCluster & (sectorsPerCluster - 1)) == 0;
     return (bytesPerSector == 512 || bytesPerSector == 1024 || bytesPerSector == 2048 ||
             bytesPerSector == 4096) &&
-           powerOfTwo && fats >= 1 && fats <= 4 && Le16(sector, 14) != 0;
+           powerOfTwo && fats >= 1 && fats <= 4 && LoadLE16(sector, 14) != 0;
 }
 
 std::string FatFileSystemName(std::span<const std::byte> sector) {
@@ -98,7 +94,7 @@ std::string FatFileSystemName(std::span<const std::byte> sector) {
         return {};
     }
     // FAT32 has no fixed root directory and keeps its FAT size in the extended field.
-    const bool fat32 = Le16(sector, 17) == 0 && Le16(sector, 22) == 0;
+    const bool fat32 = LoadLE16(sector, 17) == 0 && LoadLE16(sector, 22) == 0;
     return fat32 ? "FAT32" : "FAT";
 }
 
