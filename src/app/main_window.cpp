@@ -628,7 +628,7 @@ bool TMainForm::Rescan() {
     if (Busy) {
         return false;
     }
-    Busy = true;
+    const TBusyGuard busy(Busy);
     // The scan frees every drive: the browser lets go of them first.
     ListModel->Clear();
     TreeModel->BeginReset();
@@ -639,7 +639,6 @@ bool TMainForm::Rescan() {
     CurrentDevice = nullptr;
     const bool done = DetectAll();
     SetMode(1);
-    Busy = false;
     return done;
 }
 
@@ -655,10 +654,9 @@ void TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     if (!SectorDialog->Execute()) {
         return;
     }
-    Busy = true;
+    const TBusyGuard busy(Busy);
     fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
                         Session.DriveList, StatusDialog->Model());
-    Busy = false;
 }
 
 void TMainForm::MenuDriveClick() {
@@ -667,9 +665,11 @@ void TMainForm::MenuDriveClick() {
     }
     if (DeviceScanPending) {
         DeviceScanPending = false;
-        Busy = true;
-        const bool done = DetectAll();
-        Busy = false;
+        bool done = false;
+        {
+            const TBusyGuard busy(Busy);
+            done = DetectAll();
+        }
         if (!done) {
             return;
         }
@@ -965,11 +965,10 @@ void TMainForm::SaveSelected() {
     if (!drive) {
         return;
     }
-    Busy = true;
+    const TBusyGuard busy(Busy);
     fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
                                       [this](bool on) { centralWidget()->setEnabled(on); }};
     fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
-    Busy = false;
 }
 
 void TMainForm::ShowCategory(devices::TTreeNode* node) {
@@ -999,10 +998,11 @@ void TMainForm::MenuFindLostDataClick() {
         CurrentNode = nullptr;
     }
     TreeModel->ClearChildren(Tree.LostNode);
-    Busy = true;
-    fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
-                      [this](bool on) { centralWidget()->setEnabled(on); });
-    Busy = false;
+    {
+        const TBusyGuard busy(Busy);
+        fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
+                          [this](bool on) { centralWidget()->setEnabled(on); });
+    }
     ShowCategory(Tree.LostNode);
 }
 
@@ -1015,9 +1015,11 @@ void TMainForm::MenuFindClick() {
         CurrentNode = nullptr;
     }
     TreeModel->ClearChildren(Tree.SearchedNode);
-    Busy = true;
-    const bool searched = fat::FindByName(*CurrentDrive, *FindDialog);
-    Busy = false;
+    bool searched = false;
+    {
+        const TBusyGuard busy(Busy);
+        searched = fat::FindByName(*CurrentDrive, *FindDialog);
+    }
     if (searched) {
         ShowCategory(Tree.SearchedNode);
         return;

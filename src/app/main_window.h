@@ -64,6 +64,17 @@ public:
     int UpdateLock = 0;
     /// A scan, search or save is running: commands that would touch the lists wait.
     bool Busy = false;
+    /// Keeps Busy set for a scope, and clears it however the scope ends.
+    class TBusyGuard {
+    public:
+        explicit TBusyGuard(bool& busy) : m_Busy(busy) { m_Busy = true; }
+        ~TBusyGuard() { m_Busy = false; }
+        TBusyGuard(const TBusyGuard&) = delete;
+        TBusyGuard& operator=(const TBusyGuard&) = delete;
+
+    private:
+        bool& m_Busy;
+    };
     QString SkinName;
     QString ProgramName;
 
