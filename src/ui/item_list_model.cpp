@@ -4,6 +4,9 @@
 #include "fat/list_order.h"
 #include "ui/images.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace tw::ui {
 
 TItemListModel::TItemListModel(devices::TListView& list, QObject* parent)
@@ -31,7 +34,26 @@ void TItemListModel::Sort() {
         return;
     }
     emit layoutAboutToBeChanged();
+    // A selection belongs to items, not to row numbers: every persistent index (the view's
+    // selection and current row among them) moves with its item.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const devices::TCustomItem*> items;
+    items.reserve(static_cast<size_t>(before.size()));
+    for (const QModelIndex& index : before) {
+        const devices::TListItem* row = Item(index.row());
+        items.push_back(row ? row->Data : nullptr);
+    }
     fat::SortList(m_List, *first->Parent);
+    std::unordered_map<const devices::TCustomItem*, int> rowOf;
+    for (size_t row = 0; row < m_List.Items.size(); ++row) {
+        rowOf.emplace(m_List.Items[row].Data, static_cast<int>(row));
+    }
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const auto found = rowOf.find(items[static_cast<size_t>(i)]);
+        after << (found == rowOf.end() ? QModelIndex() : index(found->second, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
     emit layoutChanged();
 }
 

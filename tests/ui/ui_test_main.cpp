@@ -128,6 +128,30 @@ private slots:
         m_Dir.reset();
     }
 
+    void sortingKeepsTheSelectedItemsAndTheCurrentOneSelected() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->ApplyTreeChange(window->Tree.RootNode);
+        QVERIFY(window->List.Items.size() >= 3);
+        const int keep = RowOf(*window, "KEEP.TXT");
+        QVERIFY(keep >= 0);
+        SelectRow(*window, keep);
+        window->ListView1->selectionModel()->setCurrentIndex(window->ListModel->index(keep, 0),
+                                                             QItemSelectionModel::NoUpdate);
+        const devices::TCustomItem* kept = window->List.Items[static_cast<size_t>(keep)].Data;
+        for (const int column : {0, 1, 2, 3, 4, 5}) {
+            for (int click = 0; click < 2; ++click) { // ascending, then descending
+                window->ListView1ColumnClick(column);
+                const QModelIndexList selected =
+                    window->ListView1->selectionModel()->selectedRows();
+                QCOMPARE(selected.size(), qsizetype{1});
+                QCOMPARE(window->ListModel->Item(selected.front().row())->Data, kept);
+                const int current = window->ListView1->selectionModel()->currentIndex().row();
+                QCOMPARE(window->List.Items[static_cast<size_t>(current)].Data, kept);
+            }
+        }
+    }
+
     void aListCutShortByAnUnreadableSectorSaysSoInTheStatusBar() {
         // The image ends after its root folder: DOCS's cluster cannot be read.
         const std::string cut = m_Dir->File("cut.img");
