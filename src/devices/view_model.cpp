@@ -1,5 +1,7 @@
 #include "devices/view_model.h"
 
+#include "diskio/shared_helpers.h"
+
 #include <algorithm>
 
 namespace tw::devices {
@@ -16,8 +18,10 @@ TTreeNode& TTreeNode::AddChild(std::string text, int image, TCustomItem* data) {
 }
 
 void TTreeNode::SortChildren() {
-    std::stable_sort(Children.begin(), Children.end(),
-                     [](const auto& a, const auto& b) { return a->Text < b->Text; });
+    // The tree orders folders as the list does.
+    std::stable_sort(Children.begin(), Children.end(), [](const auto& a, const auto& b) {
+        return diskio::CompareNames(a->Text, b->Text) < 0;
+    });
 }
 
 void TTreeView::Clear() {

@@ -1,6 +1,7 @@
 #include "diskio/shared_helpers.h"
 
 #include "platform/file_system_info.h"
+#include "platform/text_codec.h"
 
 #include <algorithm>
 #include <charconv>
@@ -142,6 +143,49 @@ bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t
         std::swap(current, next);
     }
     return next[0] != 0;
+}
+
+namespace {
+
+/// Letters alphabetically whatever their case, and a lower-case letter before its capital
+/// when the texts differ only in case; bytes above 0x7F compare as they are.
+int CompareFoldingAscii(std::string_view a, std::string_view b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    const size_t n = std::min(a.size(), b.size());
+    int caseOrder = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (fold(x) != fold(y)) {
+            return fold(x) < fold(y) ? -1 : 1;
+        }
+        if (x != y && caseOrder == 0) {
+            caseOrder = x > y ? -1 : 1; // 'a' (0x61) before 'A' (0x41)
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return caseOrder;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+int CompareNames(const std::string& a, const std::string& b) {
+    // Most names are ASCII: they need no code page.
+    if (IsAscii(a) && IsAscii(b)) {
+        return CompareFoldingAscii(a, b);
+    }
+    const int inCodePage = CompareFoldingAscii(platform::EncodeCp936(a), platform::EncodeCp936(b));
+    if (inCodePage != 0) {
+        return inCodePage;
+    }
+    return a == b ? 0 : a < b ? -1 : 1;
 }
 
 std::string ByteSizeText(uint64_t bytes) {

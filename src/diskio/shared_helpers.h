@@ -38,6 +38,13 @@ bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t
 /// at most max; nothing otherwise.
 std::optional<uint64_t> ParseDecimal(std::string_view text, uint64_t max);
 
+/// The order of names in the list and the tree, as the system's string comparison under code
+/// page 936 gives it: ASCII letters whatever their case (a lower-case letter first when two
+/// names differ only in case), Chinese characters in the order of their GB2312 codes, which
+/// is pinyin order. Names that only the code page cannot tell apart are ordered by their
+/// UTF-8 bytes, so that two different names never compare equal.
+int CompareNames(const std::string& a, const std::string& b);
+
 /// A byte count for people: "512 bytes", "1.5 KB", "61.2 GB" (units of 1024, one decimal).
 std::string ByteSizeText(uint64_t bytes);
 

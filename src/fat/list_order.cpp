@@ -1,6 +1,7 @@
 #include "fat/list_order.h"
 
 #include "devices/custom_drive.h"
+#include "diskio/shared_helpers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,28 +33,6 @@ bool CalendarDay(const std::string& text, int& key) {
     }
     key = year * 10000 + month * 100 + day;
     return true;
-}
-
-/// Text order as the desktop sorts names: letters alphabetically whatever their case, and a
-/// lower-case letter before its capital when the texts differ only in case.
-int LocaleCompare(const std::string& a, const std::string& b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    const size_t n = std::min(a.size(), b.size());
-    int caseOrder = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]);
-        const unsigned char y = static_cast<unsigned char>(b[i]);
-        if (fold(x) != fold(y)) {
-            return fold(x) < fold(y) ? -1 : 1;
-        }
-        if (x != y && caseOrder == 0) {
-            caseOrder = x > y ? -1 : 1; // 'a' (0x61) before 'A' (0x41)
-        }
-    }
-    if (a.size() != b.size()) {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    return caseOrder;
 }
 
 int Sign(int64_t v) {
@@ -92,7 +71,7 @@ int CompareListItems(const devices::TListItem& item1, const devices::TListItem& 
         }
         return Sign(int64_t{x} - y);
     }
-    return LocaleCompare(a, b);
+    return diskio::CompareNames(a, b);
 }
 
 void SortList(devices::TListView& list, const devices::TCustomDirectory& folder) {

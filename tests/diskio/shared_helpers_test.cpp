@@ -279,5 +279,25 @@ TEST(HashPipeline, GivesEachFileItsDigestInTheOrderBegun) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"}));
 }
 
+TEST(CompareNames, OrdersAsTheSystemDoesUnderCodePage936) {
+    const auto sorted = [](std::vector<std::string> names) {
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return CompareNames(a, b) < 0; });
+        return names;
+    };
+    // Chinese names in pinyin order (bao, shan, zhong, zi), as GB2312 orders its codes.
+    EXPECT_EQ(sorted({"中文文件", "删除报告", "子报告", "报告"}),
+              (std::vector<std::string>{"报告", "删除报告", "中文文件", "子报告"}));
+    // ASCII letters whatever their case; the underscore before them.
+    EXPECT_EQ(sorted({"Beta", "Zeta", "_old", "alpha"}),
+              (std::vector<std::string>{"_old", "alpha", "Beta", "Zeta"}));
+    EXPECT_EQ(sorted({"README.TXT", "readme.txt", "报告.txt", "Report.txt"}),
+              (std::vector<std::string>{"readme.txt", "README.TXT", "Report.txt", "报告.txt"}));
+    EXPECT_LT(CompareNames("a", "A"), 0) << "lower case first when only the case differs";
+    EXPECT_EQ(CompareNames("报告", "报告"), 0);
+    EXPECT_NE(CompareNames("\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81"), 0)
+        << "names the code page cannot hold still differ";
+}
+
 } // namespace
 } // namespace tw::diskio
