@@ -135,7 +135,7 @@ def text(n, title):
 serial = 0
 def tag():
     # A file's own text: its number and a random run of printable bytes of random length,
-    # so the seed's data after it also sits at a different offset in every file.
+    # so the original picture's data after it also sits at a different offset in every file.
     global serial
     serial += 1
     n = rng.randint(64, 6000)
