@@ -423,6 +423,17 @@ void TMainForm::BuildToolbar() {
     connect(Button("ButtonViewSmallIcon"), &QToolButton::clicked, this,
             [this] { SetViewStyle(1); });
     connect(Button("ButtonViewReport"), &QToolButton::clicked, this, [this] { SetViewStyle(3); });
+    // The vendor's buttons: the chat link, the web site and the support request form.
+    connect(Button("ButtonViewList"), &QToolButton::clicked, this,
+            [this] { UrlOpener(QQChatUrl(VendorQQNumber)); });
+    connect(Button("ButtonHelp"), &QToolButton::clicked, this,
+            [this] { UrlOpener(VendorSiteUrl()); });
+    connect(support, &QToolButton::clicked, this, [this] {
+        if (SupportForm) {
+            SupportForm->show();
+            SupportForm->raise();
+        }
+    });
 }
 
 void TMainForm::BuildBrowser() {

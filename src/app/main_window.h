@@ -3,8 +3,11 @@
 #include "devices/view_model.h"
 #include "fat/session.h"
 
+#include <QDesktopServices>
 #include <QMainWindow>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -150,6 +153,10 @@ public:
     TWelcomeDialog* WelcomeDialog = nullptr;
     TAboutDialog* AboutDialog = nullptr;
     TForm3* SupportForm = nullptr;
+    /// Opens the vendor's web links (the chat and the web site); tests replace it.
+    std::function<bool(const QUrl&)> UrlOpener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     TDialogSystemInfo* SystemInfoDialog = nullptr;
     /// The welcome dialog is shown at the first activation only (tests switch it off).
     bool WelcomeShown = false;

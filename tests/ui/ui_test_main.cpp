@@ -1,11 +1,14 @@
 // The main window driven as a user would: an image made by mkfs.fat and mtools is opened,
 // its categories browsed, the list sorted and selected, the tree moved through quickly.
+#include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
 #include "app/fat_select_dialog.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
+#include "app/vendor_contact.h"
+#include "app/vendor_links.h"
 #include "devices/custom_drive.h"
 #include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
@@ -126,6 +129,24 @@ private slots:
     void cleanupTestCase() {
         m_Scope.reset();
         m_Dir.reset();
+    }
+
+    void theVendorButtonsOpenTheChatTheSiteAndTheSupportForm() {
+        app::TMainForm window(QStringList{});
+        window.WelcomeShown = true;
+        QStringList opened;
+        window.UrlOpener = [&](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+        window.Button("ButtonViewList")->click();
+        window.Button("ButtonHelp")->click();
+        QCOMPARE(opened, (QStringList{app::QQChatUrl(app::VendorQQNumber).toString(),
+                                      app::VendorSiteUrl().toString()}));
+        QVERIFY(!window.SupportForm->isVisible());
+        window.Button("Button1")->click();
+        QVERIFY(window.SupportForm->isVisible());
+        window.SupportForm->close();
     }
 
     void sortingKeepsTheSelectedItemsAndTheCurrentOneSelected() {
