@@ -56,12 +56,7 @@ int WriteReports(const TReportKinds& kinds, const std::string& folder,
         Fail("the report could not be written: " + error);
         return ExitFailed;
     }
-    fat::TReportSource source;
-    if (device) {
-        source.ImageFilename = device->SourcePath().empty() ? device->Name : device->SourcePath();
-        source.SectorSize = device->BytesPerSector;
-        source.ImageSize = uint64_t{device->TotalSectors} * device->BytesPerSector;
-    }
+    const fat::TReportSource source = fat::ReportSourceOf(device);
     if (kinds.Dfxml &&
         !fat::WriteDfxmlReport(target, folder + "/report.xml", files, source, error)) {
         Fail("the report could not be written: " + error);

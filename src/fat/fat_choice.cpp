@@ -7,26 +7,34 @@
 
 namespace tw::fat {
 
-namespace {
-
-/// The item, or a folder above it, is deleted or lost, or is the "Lost" category itself.
-bool HasChainlessAncestry(const devices::TCustomItem& item) {
+TItemStatus StatusOf(const devices::TCustomItem& item) {
     const devices::TCustomDirectory* lost = item.Drive ? item.Drive->LostDir.get() : nullptr;
+    bool deleted = false;
     for (const devices::TCustomItem* at = &item; at; at = at->Parent) {
-        if ((at->Status & (devices::StatusDeleted | devices::StatusLost)) != 0 || at == lost) {
-            return true;
+        if ((at->Status & devices::StatusLost) != 0 || at == lost) {
+            return TItemStatus::isLost;
         }
+        deleted = deleted || at->IsDeleted();
     }
-    return false;
+    return deleted ? TItemStatus::isDeleted : TItemStatus::isLive;
 }
 
-} // namespace
+const char* StatusText(TItemStatus status) {
+    switch (status) {
+    case TItemStatus::isDeleted:
+        return "deleted";
+    case TItemStatus::isLost:
+        return "lost";
+    default:
+        return "live";
+    }
+}
 
 uint8_t DefaultFATChoice(const TFATdrive& drive, std::span<const devices::TCustomItem* const> items,
                          bool deletedMode) {
     if (deletedMode ||
         std::any_of(items.begin(), items.end(), [](const devices::TCustomItem* item) {
-            return item && HasChainlessAncestry(*item);
+            return item && StatusOf(*item) != TItemStatus::isLive;
         })) {
         return 0;
     }

@@ -1,6 +1,7 @@
 // The record of a recovery, for people (CSV) and for forensic tools (DFXML).
 #include "fat/recovery_report.h"
 
+#include "devices/device.h"
 #include "fat/target_folder.h"
 
 #include <cstdio>
@@ -87,6 +88,16 @@ bool WriteAll(TTargetFolder& target, const std::string& path, const std::string&
 }
 
 } // namespace
+
+TReportSource ReportSourceOf(const devices::TDevice* device) {
+    TReportSource source;
+    if (device) {
+        source.ImageFilename = device->SourcePath().empty() ? device->Name : device->SourcePath();
+        source.SectorSize = device->BytesPerSector;
+        source.ImageSize = uint64_t{device->TotalSectors} * device->BytesPerSector;
+    }
+    return source;
+}
 
 std::string FatTimeIso(uint16_t time, uint16_t date) {
     if (date == 0) {

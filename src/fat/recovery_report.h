@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace tw::devices {
+class TDevice;
+}
+
 namespace tw::fat {
 
 class TTargetFolder;
@@ -15,6 +19,10 @@ struct TReportSource {
     uint32_t SectorSize = 512;
     uint64_t ImageSize = 0;
 };
+
+/// The disk a device reads: its image file or block device (its name when it has none),
+/// sector size and size; empty for no device.
+TReportSource ReportSourceOf(const devices::TDevice* device);
 
 /// The saved files as CSV, one row each: path as saved, original path, bytes saved, size
 /// the entry claims, status, condition, grade, first cluster, the runs of clusters read

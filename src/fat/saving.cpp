@@ -40,20 +40,6 @@ std::string SafeDisplayName(const devices::TCustomItem& item) {
     return SafeComponent(devices::ReplaceDeletedChar(item));
 }
 
-/// "deleted" for a deleted item or one inside a deleted folder, "lost" for one the
-/// lost-data search found, else "live".
-std::string StatusOf(const devices::TCustomItem& item) {
-    const devices::TCustomDirectory* lost = item.Drive ? item.Drive->LostDir.get() : nullptr;
-    bool deleted = false;
-    for (const devices::TCustomItem* at = &item; at; at = at->Parent) {
-        if ((at->Status & devices::StatusLost) != 0 || at == lost) {
-            return "lost";
-        }
-        deleted = deleted || at->IsDeleted();
-    }
-    return deleted ? "deleted" : "live";
-}
-
 /// The counted total fits the destination's free space (a network file system is not
 /// asked). When it does not, one message says so, and nothing is to be written: a save that
 /// cannot fit would only fill the disk.
@@ -85,7 +71,7 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
     TSavedFile record;
     record.SavedPath = path;
     record.OriginalPath = file.GetPath(nullptr) + "\\" + devices::ReplaceDeletedChar(file);
-    record.Status = StatusOf(file);
+    record.Status = StatusText(StatusOf(file));
     record.Condition = file.Condition == devices::ConditionPoor   ? "poor"
                        : file.Condition == devices::ConditionGood ? "good"
                                                                   : "";
@@ -477,13 +463,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     dialog.Hide();
     TSaveReport report = run.Finish();
     if (destination.WriteReport && !report.Refused) {
-        TReportSource source;
-        if (drive.Device) {
-            source.ImageFilename = drive.Device->SourcePath().empty() ? drive.Device->Name
-                                                                      : drive.Device->SourcePath();
-            source.SectorSize = drive.Device->BytesPerSector;
-            source.ImageSize = uint64_t{drive.Device->TotalSectors} * drive.Device->BytesPerSector;
-        }
+        const TReportSource source = ReportSourceOf(drive.Device);
         std::string error;
         if (!WriteCsvReport(target, folder + "report.csv", report.Files, error) ||
             !WriteDfxmlReport(target, folder + "report.xml", report.Files, source, error)) {

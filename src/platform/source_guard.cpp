@@ -59,16 +59,14 @@ std::string DestinationOnSource(const std::string& destination, const std::strin
         return {};
     }
     const std::string resolved = ResolvePath(destination);
+    // A destination that does not exist yet is judged by its nearest existing folder.
     struct stat target {};
-    if (resolved.empty() || ::stat(resolved.c_str(), &target) != 0) {
-        // A destination that does not exist yet is judged by its nearest existing folder.
-        std::string folder = resolved;
-        while (!folder.empty() && ::stat(folder.c_str(), &target) != 0) {
-            folder = folder.substr(0, folder.find_last_of('/'));
-        }
-        if (folder.empty() && ::stat("/", &target) != 0) {
-            return {};
-        }
+    std::string folder = resolved;
+    while (!folder.empty() && ::stat(folder.c_str(), &target) != 0) {
+        folder = folder.substr(0, folder.find_last_of('/'));
+    }
+    if (folder.empty() && ::stat("/", &target) != 0) {
+        return {};
     }
     const TMount mount = MountOf(resolved);
     const std::string where = mount.MountPoint.empty() ? resolved : mount.MountPoint;
