@@ -1,6 +1,7 @@
 // Directory entries of a FAT volume: raw records, long names, and entries with their names.
 #include "fat/entry_plausibility.h"
 #include "fat/fat_drive.h"
+#include "fat/folder_chains.h"
 #include "models/log.h"
 #include "platform/text_codec.h"
 
@@ -49,11 +50,7 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
                             3);
                 return false;
             }
-            if (!ChainStep(position)) {
-                return false;
-            }
-            if (FATInUse == 0 && !ContinuesFolder(position.Cluster)) {
-                position.StoppedEarly = true;
+            if (!FolderStep(position)) {
                 return false;
             }
             position.Index = 0;
@@ -66,6 +63,34 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
     const size_t offset = (position.Index % EntriesPerSector) * 32;
     std::copy_n(m_DirCache.Data.begin() + static_cast<std::ptrdiff_t>(offset), 32, entry.begin());
     ++position.Index;
+    return true;
+}
+
+bool TFATdrive::FolderStep(TDirPosition& position) {
+    if (FATInUse > 0 &&
+        ClassifyFATValue(FATType, GetFAT(position.Cluster, FATInUse - 1u)) != FatFree) {
+        return ChainStep(position);
+    }
+    // No link: the folder was deleted (its chain freed) or the volume has no FAT to follow.
+    const TFolderChains* chains = FATInUse > 0 ? ChainsOfFreedFolders() : FolderChains.get();
+    if (chains != nullptr && chains->Knows(position.Cluster)) {
+        const uint32_t next = chains->Next(position.Cluster);
+        if (next == 0 || !IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {
+            position.StoppedEarly = true;
+            return false;
+        }
+        position.Cluster = next;
+        return true;
+    }
+    const uint64_t next = uint64_t{position.Cluster} + 1;
+    if (!IsValidCluster(next) || ++position.ChainSteps > ClusterCount ||
+        (FATInUse > 0 && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next),
+                                                          FATInUse - 1u)) != FatFree) ||
+        !ContinuesFolder(static_cast<uint32_t>(next))) {
+        position.StoppedEarly = true;
+        return false;
+    }
+    position.Cluster = static_cast<uint32_t>(next);
     return true;
 }
 

@@ -103,6 +103,11 @@ bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit, uint3
     return HasPlausibleTimes(e);
 }
 
+bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes, uint32_t clusterCount) {
+    return IsLongNameEntry(e) ? IsPlausibleLongNamePart(e)
+                              : IsPlausibleFolderEntry(e, dataBytes, clusterCount);
+}
+
 TDirEvidence JudgeDirectoryRecords(std::span<const std::byte> records, uint64_t dataBytes,
                                    uint32_t clusterCount) {
     size_t used = 0;
@@ -112,10 +117,7 @@ TDirEvidence JudgeDirectoryRecords(std::span<const std::byte> records, uint64_t 
         if (ByteAt(entry, 0) == 0) {
             break;
         }
-        const bool plausible = IsLongNameEntry(entry)
-                                   ? IsPlausibleLongNamePart(entry)
-                                   : IsPlausibleFolderEntry(entry, dataBytes, clusterCount);
-        if (!plausible) {
+        if (!IsPlausibleRecord(entry, dataBytes, clusterCount)) {
             return TDirEvidence::NotEntries;
         }
         ++used;

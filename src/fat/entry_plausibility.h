@@ -21,6 +21,11 @@ namespace tw::fat {
 [[nodiscard]] bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit,
                                          uint32_t clusterCount);
 
+/// A record of a folder as any system writes it: a live or deleted short entry (an empty
+/// file may have no cluster) or a long-name part. The "." entries fail.
+[[nodiscard]] bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes,
+                                     uint32_t clusterCount);
+
 /// What a run of 32-byte records says about being part of a folder.
 enum class TDirEvidence {
     /// At least one used entry, and every entry up to the end marker plausible.

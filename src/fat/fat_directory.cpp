@@ -77,6 +77,16 @@ int TFATDirectory::Depth() const {
     return depth;
 }
 
+bool TFATDirectory::IsUnderLost() const {
+    const devices::TCustomDirectory* lost = Drive ? FatDrive().LostDir.get() : nullptr;
+    for (const devices::TCustomDirectory* folder = this; folder; folder = folder->Parent) {
+        if (folder == lost) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TFATDirectory::IsOnAncestorPath(uint32_t cluster, uint32_t sector) const {
     for (const devices::TCustomDirectory* folder = this; folder; folder = folder->Parent) {
         const auto* fat = dynamic_cast<const TFATDirectory*>(folder);
@@ -99,7 +109,8 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
     TEntryName name;
     TEntryBytes entry{};
-    while (drive.NextEntry(position, deletedMode, name, entry)) {
+    const bool listDeleted = deletedMode || IsUnderLost();
+    while (drive.NextEntry(position, listDeleted, name, entry)) {
         LoadEntry(drive, name, entry, deletedMode, onlyDeleted, tooDeep);
     }
     StoppedEarly = position.StoppedEarly;
@@ -188,7 +199,7 @@ bool TFATDirectory::HasSubdirEntries(bool deletedMode) {
     TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
     TEntryName name;
     TEntryBytes entry{};
-    while (drive.NextEntry(position, deletedMode, name, entry)) {
+    while (drive.NextEntry(position, deletedMode || IsUnderLost(), name, entry)) {
         const uint8_t attributes = AttributesOf(entry);
         const std::string shortName = ShortNameText(entry);
         if ((attributes & Attribute::Directory) != 0 &&

@@ -65,6 +65,9 @@ public:
 
     /// Depth below the category folder (a category is 0).
     [[nodiscard]] int Depth() const;
+    /// The folder lies under "Lost": it lists the deleted entries it holds as well, as
+    /// deleted items, since nothing else shows them.
+    [[nodiscard]] bool IsUnderLost() const;
     /// A folder with this first cluster and sector is this one or one of its ancestors.
     [[nodiscard]] bool IsOnAncestorPath(uint32_t cluster, uint32_t sector) const;
 };

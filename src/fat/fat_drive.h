@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace tw::fat {
 
 class TFATDirectory;
+class TFolderChains;
 
 /// Every sector buffer of a volume holds this many bytes; volumes with other sector sizes
 /// are refused when their boot sector is parsed.
@@ -110,6 +112,10 @@ public:
     uint32_t FirstDataSector = 0;
     uint32_t DataSectors = 0;
     uint32_t ClusterCount = 0;
+    /// How the clusters of folders without a chain follow each other. The lost-data search
+    /// sets it from every cluster it searched; on a volume with a FAT it is otherwise made
+    /// from the free clusters the first time a deleted folder goes on past a cluster.
+    std::shared_ptr<const TFolderChains> FolderChains;
 
     [[nodiscard]] uint16_t BytesPerSector() const {
         return LoadLE16(BootRecord, Boot::BytesPerSector);
@@ -198,6 +204,12 @@ private:
     /// past the volume.
     bool PositionInVolume(const TDirPosition& position, const char* operation) const;
     bool NextFileCluster(TFATFileReader& reader, uint8_t fatChoice);
+    /// Moves a folder's position on to its next cluster: along the FAT where it has a link,
+    /// otherwise as the folder chains or the next cluster's records tell.
+    bool FolderStep(TDirPosition& position);
+    /// The folder chains over the free clusters of a volume with a FAT (made once).
+    const TFolderChains* ChainsOfFreedFolders();
+    bool m_FreedFoldersScanned = false;
 
     TSectorCache m_FatCache;
     TSectorCache m_DirCache;

@@ -1,10 +1,13 @@
 #include "fat/lost_data_search.h"
 
 #include "devices/device.h"
+#include "fat/directory_clusters.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/file_type.h"
+#include "fat/folder_chains.h"
+#include "models/log.h"
 #include "models/operation.h"
 #include "models/options.h"
 #include "models/range_model.h"
@@ -37,7 +40,8 @@ void TVisitedClusters::Set(uint64_t cluster) {
 
 namespace {
 
-constexpr uint32_t ClustersPerProgressStep = 64;
+/// Bytes of clusters read in one request by the search.
+constexpr uint32_t ReadBytes = 1u << 20;
 
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
@@ -57,12 +61,17 @@ private:
     }
     void ScanDirectoryTree(uint32_t cluster, uint32_t sector, bool removeFound);
     void RemoveFromLost(uint32_t cluster, uint32_t sector);
-    bool IsEmptyDirectory(uint32_t cluster);
     bool LooksLikeDirSector(uint32_t cluster, uint32_t sector);
-    bool ClusterHasOneVolumeLabel(uint32_t cluster);
-    bool DetectClusterType(uint32_t cluster, std::string& typeText, TMatchKind& kind);
+    /// Reads every cluster of the range not visited yet, noting the directory clusters and
+    /// the clusters where a file of a known type starts.
+    void ClassifyClusters();
+    /// The size given to a file found by its signature at cluster.
+    [[nodiscard]] uint32_t LostFileSize(uint32_t cluster, uint32_t nextFound,
+                                        const TFolderChains& chains, uint32_t defaultSize) const;
+    /// Reads clusters first .. first + count - 1 into m_ReadBuffer; m_Readable tells which
+    /// of them could be read.
+    void ReadClusters(uint32_t first, uint32_t count);
     TFATDirectory& AddLostFolder(const std::string& name, uint32_t cluster, uint32_t sector);
-    void CountLost(uint64_t& folders, uint64_t& files) const;
     void WalkLostFolder(uint32_t cluster, uint32_t sector) {
         SetCache(false);
         ScanDirectoryTree(cluster, sector, false);
@@ -75,7 +84,14 @@ private:
     uint32_t m_First;
     uint32_t m_Last;
     TVisitedClusters m_Visited;
-    std::vector<std::byte> m_ClusterBuffer;
+    std::vector<TDirCluster> m_DirClusters;
+    struct TFoundFile {
+        uint32_t Cluster;
+        std::string Type;
+    };
+    std::vector<TFoundFile> m_FoundFiles;
+    std::vector<std::byte> m_ReadBuffer;
+    std::vector<bool> m_Readable;
 };
 
 TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t cluster,
@@ -91,18 +107,11 @@ TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t 
     return static_cast<TFATDirectory&>(*m_Drive.LostDir->Children->back());
 }
 
-void TLostDataSearch::CountLost(uint64_t& folders, uint64_t& files) const {
-    folders = files = 0;
-    for (const auto& item : *m_Drive.LostDir->Children) {
-        ++(item->IsDirectory() ? folders : files);
-    }
-}
-
 void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint32_t sector) {
     auto& items = *m_Drive.LostDir->Children;
     std::erase_if(items, [&](const std::unique_ptr<devices::TCustomItem>& item) {
         if (!item->IsDirectory()) {
-            return static_cast<const TFATFile&>(*item).FirstCluster == cluster;
+            return false;
         }
         const auto& folder = static_cast<const TFATDirectory&>(*item);
         return folder.FirstCluster != 0 ? folder.FirstCluster == cluster
@@ -110,46 +119,11 @@ void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint32_t sector) {
     });
 }
 
-bool TLostDataSearch::IsEmptyDirectory(uint32_t cluster) {
-    TDirPosition position = TDirPosition::Start(cluster, 0);
-    position.Index = 2;
-    TEntryName name;
-    TEntryBytes entry{};
-    return !m_Drive.NextEntry(position, false, name, entry);
-}
-
 bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint32_t sector) {
     TDirPosition position = TDirPosition::Start(cluster, sector);
     std::array<std::byte, VolumeSectorBytes> data{};
     return m_Drive.ReadDataSec(position, data) &&
            TFATAnalyser::LooksLikeDirEntries(data, m_Drive.DataSectors, m_Drive.ClusterCount);
-}
-
-bool TLostDataSearch::ClusterHasOneVolumeLabel(uint32_t cluster) {
-    TDirPosition position = TDirPosition::Start(cluster, 0);
-    const uint32_t entries = uint32_t{m_Drive.SectorsPerCluster()} * (VolumeSectorBytes / 32);
-    TEntryBytes entry{};
-    int labels = 0;
-    for (uint32_t i = 0; i < entries && m_Drive.GetNextRecord(position, entry); ++i) {
-        const uint8_t attributes = AttributesOf(entry);
-        if (attributes != Attribute::LongName && (attributes & Attribute::VolumeLabel) != 0 &&
-            FirstClusterOf(entry) == 0 && (ByteAt(entry, 0) & 0x40) != 0 && ++labels > 1) {
-            return false;
-        }
-    }
-    return labels == 1;
-}
-
-bool TLostDataSearch::DetectClusterType(uint32_t cluster, std::string& typeText, TMatchKind& kind) {
-    const uint32_t spc = m_Drive.SectorsPerCluster();
-    m_ClusterBuffer.resize(size_t{spc} * VolumeSectorBytes);
-    const uint64_t sector = uint64_t{m_Drive.ClusterToSector(cluster)};
-    if (spc == 0 || sector + spc > 0x100000000ull ||
-        !m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(spc), true,
-                             m_ClusterBuffer.data())) {
-        return false;
-    }
-    return DetectFileType(m_ClusterBuffer, typeText, kind);
 }
 
 void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSector,
@@ -193,35 +167,38 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
             }
             if (c != frame.Last) {
                 m_Visited.Set(c);
-                m_Dialog.StepProgress();
                 frame.Last = c;
             }
         }
         if (!read) {
-            const bool walkedSubfolder = stack.size() > 1;
             stack.pop_back();
-            if (walkedSubfolder) {
-                m_Dialog.StepProgress();
-            }
             continue;
         }
         const uint8_t attributes = AttributesOf(entry);
         const uint32_t first = FirstClusterOf(entry);
         if ((attributes & Attribute::Directory) != 0) {
-            if (name.Text != "." && name.Text != ".." && first >= m_First && first <= m_Last &&
-                !m_Visited.Test(first) && m_Drive.StartsWithDotEntries(first, 0)) {
-                enter(first, 0, true);
+            const std::string shortName = ShortNameText(entry);
+            if (shortName == "." || shortName == ".." || first < m_First || first > m_Last ||
+                first == rootCluster) {
+                continue;
+            }
+            if (!m_Visited.Test(first)) {
+                // A live entry is a folder even without its dot entries, as long as its
+                // cluster reads as one.
+                if (m_Drive.StartsWithDotEntries(first, 0) ||
+                    (!IsDeletedEntry(entry) && m_Drive.ContinuesFolder(first))) {
+                    enter(first, 0, true);
+                }
+            } else {
+                // A folder found on its own earlier is this one's subfolder: it moves in.
+                RemoveFromLost(first, 0);
             }
         } else if ((attributes & Attribute::VolumeLabel) == 0) {
-            RemoveFromLost(first, 0);
             uint64_t cluster = first;
             if (m_Drive.FATInUse > 0) {
                 // A cyclic chain ends after as many steps as the volume has clusters.
                 for (uint64_t steps = 0; steps <= m_Drive.ClusterCount; ++steps) {
-                    if (m_Visited.InRange(cluster) && !m_Visited.Test(cluster)) {
-                        m_Visited.Set(cluster);
-                        m_Dialog.StepProgress();
-                    }
+                    m_Visited.Set(cluster);
                     cluster = m_Drive.GetFAT(static_cast<uint32_t>(cluster), m_Drive.FATInUse - 1u);
                     const uint8_t kind = TFATdrive::ClassifyFATValue(
                         m_Drive.FATType, static_cast<uint32_t>(cluster));
@@ -229,9 +206,8 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
                         break;
                     }
                 }
-            } else if (m_Visited.InRange(cluster) && !m_Visited.Test(cluster)) {
+            } else {
                 m_Visited.Set(cluster);
-                m_Dialog.StepProgress();
             }
         }
     }
@@ -261,73 +237,172 @@ void TLostDataSearch::Run() {
             }
         }
     }
-
     if (Cancelled()) {
         return;
     }
-    std::string lastType;
-    uint64_t lastFileCluster = 0;
-    const bool findFiles = models::Options().FindLostFiles;
-    const uint32_t lostSize = models::Options().LostDefaultSize;
-    uint32_t pendingSteps = 0;
-    for (uint64_t i = m_First; i <= m_Last; ++i) {
-        const uint32_t cluster = static_cast<uint32_t>(i);
-        if (!m_Visited.Test(i)) {
-            m_Visited.Set(i);
-            const uint8_t fatCopy = m_Drive.FATInUse > 0 ? m_Drive.FATInUse - 1 : 0;
-            const bool bad = m_Drive.SkipBadClusters &&
-                             TFATdrive::ClassifyFATValue(
-                                 m_Drive.FATType, m_Drive.GetFAT(cluster, fatCopy)) == FatBad;
-            if (!bad) {
-                const bool dir =
-                    m_Drive.StartsWithDotEntries(cluster, 0) && !IsEmptyDirectory(cluster);
-                const bool root =
-                    !dir && LooksLikeDirSector(cluster, 0) && ClusterHasOneVolumeLabel(cluster);
-                std::string type;
-                TMatchKind kind = TMatchKind::mkFileStart;
-                if (dir || root) {
-                    AddLostFolder("cluster " + std::to_string(cluster) + (root ? " (root)" : ""),
-                                  cluster, 0);
-                    WalkLostFolder(cluster, 0);
-                } else if (findFiles && DetectClusterType(cluster, type, kind)) {
-                    const bool continues = i - 1 == lastFileCluster && type == lastType &&
-                                           kind == TMatchKind::mkContent;
-                    if (!continues) {
-                        auto file = std::make_unique<TFATFile>();
-                        file->Name = "cluster " + std::to_string(cluster) + "." + type;
-                        file->Drive = &m_Drive;
-                        file->FirstCluster = cluster;
-                        file->Size = lostSize;
-                        file->Attributes = Attribute::Archive;
-                        file->Status = devices::StatusLost;
-                        file->Parent = m_Drive.LostDir.get();
-                        m_Drive.LostDir->Children->push_back(std::move(file));
-                    }
-                    lastType = type;
-                    lastFileCluster = i;
-                }
-            }
+    ClassifyClusters();
+    if (Cancelled()) {
+        return;
+    }
+    auto chains = std::make_shared<TFolderChains>(std::move(m_DirClusters));
+    for (const TFolderLink& link : chains->Links()) {
+        models::Log("lost folder cluster " + std::to_string(link.From) + " goes on at " +
+                        std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
+                    3);
+    }
+    m_Drive.FolderChains = chains;
+
+    // Folder starts first, in cluster order: a folder reached from one found earlier leaves
+    // the top of "Lost" for its place inside it.
+    for (const TDirCluster& folder : chains->Clusters()) {
+        if (Cancelled()) {
+            return;
         }
-        // The clock is asked once per batch of clusters, not once per cluster: a cluster of
-        // a page-cached image takes less time to test than two clock readings.
-        if (++pendingSteps < ClustersPerProgressStep && i != m_Last) {
+        if (folder.Kind == TDirClusterKind::Continuation || m_Visited.Test(folder.Cluster)) {
             continue;
         }
-        m_Dialog.StepSize = pendingSteps;
-        m_Dialog.StepProgress();
-        m_Dialog.StepSize = 1;
-        pendingSteps = 0;
-        if (m_Dialog.UpdateDue()) {
-            uint64_t folders = 0, files = 0;
-            CountLost(folders, files);
-            m_Dialog.SetTexts("", "Scanning cluster " + std::to_string(cluster), "",
-                              "Lost files found: " + std::to_string(files),
-                              "Lost directories found: " + std::to_string(folders));
-            m_Dialog.PumpMessages();
-            if (Cancelled()) {
-                break;
+        const bool root = folder.Kind == TDirClusterKind::RootStart;
+        AddLostFolder("cluster " + std::to_string(folder.Cluster) + (root ? " (root)" : ""),
+                      folder.Cluster, 0);
+        WalkLostFolder(folder.Cluster, 0);
+    }
+    // Then the later clusters of folders whose start is gone: their files keep their names.
+    for (const uint32_t cluster : chains->OrphanStarts()) {
+        if (Cancelled()) {
+            return;
+        }
+        if (!m_Visited.Test(cluster)) {
+            AddLostFolder("cluster " + std::to_string(cluster), cluster, 0);
+            WalkLostFolder(cluster, 0);
+        }
+    }
+    // Files found by their signature that no folder names.
+    const uint32_t lostSize = models::Options().LostDefaultSize;
+    for (size_t f = 0; f < m_FoundFiles.size(); ++f) {
+        const TFoundFile& found = m_FoundFiles[f];
+        if (m_Visited.Test(found.Cluster)) {
+            continue;
+        }
+        const uint32_t nextFound = f + 1 < m_FoundFiles.size() ? m_FoundFiles[f + 1].Cluster : 0;
+        auto file = std::make_unique<TFATFile>();
+        file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
+        file->Drive = &m_Drive;
+        file->FirstCluster = found.Cluster;
+        file->Size = LostFileSize(found.Cluster, nextFound, *chains, lostSize);
+        file->Attributes = Attribute::Archive;
+        file->Status = devices::StatusLost;
+        file->Parent = m_Drive.LostDir.get();
+        m_Drive.LostDir->Children->push_back(std::move(file));
+    }
+}
+
+uint32_t TLostDataSearch::LostFileSize(uint32_t cluster, uint32_t nextFound,
+                                       const TFolderChains& chains, uint32_t defaultSize) const {
+    // The size is not known; it does not reach into the next thing known to start: another
+    // found file, a directory cluster, or a file that an entry names.
+    const uint64_t clusterBytes = m_Drive.BytesPerCluster;
+    if (clusterBytes == 0) {
+        return defaultSize;
+    }
+    const uint64_t span = (uint64_t{defaultSize} + clusterBytes - 1) / clusterBytes;
+    uint64_t end = std::min<uint64_t>(uint64_t{cluster} + span, uint64_t{m_Last} + 1);
+    if (nextFound > cluster) {
+        end = std::min<uint64_t>(end, nextFound);
+    }
+    const auto& dirs = chains.Clusters();
+    const auto dir =
+        std::upper_bound(dirs.begin(), dirs.end(), cluster,
+                         [](uint32_t value, const TDirCluster& c) { return value < c.Cluster; });
+    if (dir != dirs.end()) {
+        end = std::min<uint64_t>(end, dir->Cluster);
+    }
+    for (uint64_t c = uint64_t{cluster} + 1; c < end; ++c) {
+        if (m_Visited.Test(c)) {
+            end = c;
+            break;
+        }
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(defaultSize, (end - cluster) * clusterBytes));
+}
+
+void TLostDataSearch::ClassifyClusters() {
+    const uint32_t spc = m_Drive.SectorsPerCluster();
+    const uint32_t clusterBytes = m_Drive.BytesPerCluster;
+    if (spc == 0 || clusterBytes == 0) {
+        return;
+    }
+    const TVolumeBounds bounds{m_Drive.ClusterCount, clusterBytes, m_Drive.DataSectors};
+    const bool findFiles = models::Options().FindLostFiles;
+    const uint8_t fatCopy = m_Drive.FATInUse > 0 ? m_Drive.FATInUse - 1 : 0;
+    const uint32_t perRead = std::max<uint32_t>(1, ReadBytes / clusterBytes);
+    std::string lastType;
+    uint64_t lastFileCluster = 0;
+    SetCache(false);
+    for (uint64_t at = m_First; at <= m_Last && !Cancelled();) {
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perRead, m_Last - at + 1));
+        ReadClusters(static_cast<uint32_t>(at), count);
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint64_t i = at + k;
+            const auto cluster = static_cast<uint32_t>(i);
+            if (m_Visited.Test(i) || !m_Readable[k]) {
+                continue;
+            }
+            if (m_Drive.SkipBadClusters &&
+                TFATdrive::ClassifyFATValue(m_Drive.FATType, m_Drive.GetFAT(cluster, fatCopy)) ==
+                    FatBad) {
+                continue;
+            }
+            const std::span<const std::byte> data =
+                std::span<const std::byte>(m_ReadBuffer)
+                    .subspan(size_t{k} * clusterBytes, clusterBytes);
+            const TDirCluster facts = ReadDirCluster(cluster, data, bounds);
+            if (facts.Kind != TDirClusterKind::None) {
+                m_DirClusters.push_back(facts);
+                continue;
+            }
+            std::string type;
+            TMatchKind kind = TMatchKind::mkFileStart;
+            if (findFiles && DetectFileType(data, type, kind)) {
+                const bool continues =
+                    i - 1 == lastFileCluster && type == lastType && kind == TMatchKind::mkContent;
+                if (!continues) {
+                    m_FoundFiles.push_back({cluster, type});
+                }
+                lastType = type;
+                lastFileCluster = i;
             }
         }
+        at += count;
+        m_Dialog.StepSize = count;
+        m_Dialog.StepProgress();
+        m_Dialog.StepSize = 1;
+        if (m_Dialog.UpdateDue()) {
+            m_Dialog.SetTexts("", "Scanning cluster " + std::to_string(at - 1), "",
+                              "Lost files found: " + std::to_string(m_FoundFiles.size()),
+                              "Lost directories found: " + std::to_string(m_DirClusters.size()));
+            m_Dialog.PumpMessages();
+        }
+    }
+    SetCache(true);
+}
+
+void TLostDataSearch::ReadClusters(uint32_t first, uint32_t count) {
+    const uint32_t spc = m_Drive.SectorsPerCluster();
+    const size_t clusterBytes = m_Drive.BytesPerCluster;
+    m_ReadBuffer.resize(count * clusterBytes);
+    m_Readable.assign(count, true);
+    const uint64_t sector = m_Drive.ClusterToSector(first);
+    if (sector + uint64_t{count} * spc <= 0x100000000ull &&
+        m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(count * spc),
+                            false, m_ReadBuffer.data())) {
+        return;
+    }
+    // A bad sector costs its own cluster, not the whole request: read them one by one.
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint64_t one = m_Drive.ClusterToSector(first + k);
+        m_Readable[k] = one + spc <= 0x100000000ull &&
+                        m_Drive.ReadSectors(static_cast<uint32_t>(one), static_cast<uint16_t>(spc),
+                                            true, m_ReadBuffer.data() + k * clusterBytes);
     }
 }
 

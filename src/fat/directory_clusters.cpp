@@ -1,0 +1,155 @@
+// Tells the clusters of folders from file data by their records alone, and notes in each what
+// ties it to the other clusters of its folder.
+#include "fat/directory_clusters.h"
+
+#include "fat/entry_plausibility.h"
+#include "fat/fat_analyser.h"
+
+#include <algorithm>
+
+namespace tw::fat {
+
+namespace {
+
+constexpr size_t EntryBytes = 32;
+constexpr uint8_t LastPartFlag = 0x40;
+
+TEntryBytes RecordAt(std::span<const std::byte> records, size_t index) {
+    TEntryBytes entry{};
+    std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(index * EntryBytes), EntryBytes,
+                entry.begin());
+    return entry;
+}
+
+bool IsDotEntry(const TEntryBytes& entry, const char* name) {
+    return !IsLongNameEntry(entry) && (AttributesOf(entry) & Attribute::Directory) != 0 &&
+           ShortNameText(entry) == name;
+}
+
+/// The part of a cut name that a long-name record says comes after it.
+TNameSplit NameAfter(const TEntryBytes& part) {
+    const uint8_t sequence = ByteAt(part, LongEntry::Sequence);
+    const uint8_t checksum = ByteAt(part, LongEntry::Checksum);
+    if (sequence == DeletedMarker) {
+        return {true, checksum, 0xFF};
+    }
+    return {true, checksum, static_cast<uint8_t>((sequence & 0x1F) - 1)};
+}
+
+/// Exactly one volume label among the records, as a root folder holds.
+bool HasOneVolumeLabel(std::span<const std::byte> records, size_t count) {
+    int labels = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const TEntryBytes entry = RecordAt(records, i);
+        const uint8_t attributes = AttributesOf(entry);
+        if (attributes != Attribute::LongName && (attributes & Attribute::VolumeLabel) != 0 &&
+            FirstClusterOf(entry) == 0 && (ByteAt(entry, 0) & 0x40) != 0 && ++labels > 1) {
+            return false;
+        }
+    }
+    return labels == 1;
+}
+
+} // namespace
+
+uint8_t ShortNameChecksum(const TEntryBytes& entry) {
+    uint8_t sum = 0;
+    for (size_t i = 0; i < 11; ++i) {
+        sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + ByteAt(entry, Entry::Name + i));
+    }
+    return sum;
+}
+
+TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
+                           const TVolumeBounds& bounds) {
+    TDirCluster facts;
+    facts.Cluster = cluster;
+    const size_t count = records.size() / EntryBytes;
+    if (count < 2 || bounds.BytesPerCluster == 0) {
+        return facts;
+    }
+    const uint64_t lastCluster = uint64_t{bounds.ClusterCount} + 1;
+    const bool folderStart =
+        IsDotEntry(RecordAt(records, 0), ".") && IsDotEntry(RecordAt(records, 1), "..");
+    size_t used = 0;
+    size_t shortEntries = 0;
+    bool plausible = true;
+    size_t end = count;
+    for (size_t i = folderStart ? 2 : 0; i < count; ++i) {
+        const TEntryBytes entry = RecordAt(records, i);
+        if (ByteAt(entry, 0) == 0) {
+            end = i;
+            break;
+        }
+        ++used;
+        if (!IsPlausibleRecord(entry, bounds.DataBytes(), bounds.ClusterCount)) {
+            plausible = false;
+            continue;
+        }
+        if (IsLongNameEntry(entry)) {
+            continue;
+        }
+        ++shortEntries;
+        const uint8_t attributes = AttributesOf(entry);
+        const uint64_t first = FirstClusterOf(entry);
+        if ((attributes & Attribute::VolumeLabel) != 0 || first < 2 || first > lastCluster) {
+            continue;
+        }
+        const uint64_t size = LoadLE32(entry, Entry::FileSize);
+        const uint64_t clusters =
+            std::max<uint64_t>(1, (size + bounds.BytesPerCluster - 1) / bounds.BytesPerCluster);
+        const uint64_t dataEnd = std::min(first + clusters - 1, lastCluster);
+        facts.DataEnd = std::max(facts.DataEnd, static_cast<uint32_t>(dataEnd));
+        if ((attributes & Attribute::Directory) != 0 && facts.Subfolder == 0 &&
+            !IsDeletedEntry(entry)) {
+            facts.Subfolder = static_cast<uint32_t>(first);
+        }
+    }
+    facts.Ends = end < count;
+    const bool zerosAfterEnd =
+        std::all_of(records.begin() + static_cast<std::ptrdiff_t>(end * EntryBytes),
+                    records.begin() + static_cast<std::ptrdiff_t>(count * EntryBytes),
+                    [](std::byte b) { return b == std::byte{0}; });
+
+    if (folderStart) {
+        // The dot entries are evidence enough; a folder of only its dots lists nothing.
+        if (used == 0) {
+            return facts;
+        }
+        facts.Kind = TDirClusterKind::FolderStart;
+        facts.Parent = FirstClusterOf(RecordAt(records, 1));
+    } else if (TFATAnalyser::LooksLikeDirEntries(
+                   records.first(std::min<size_t>(records.size(), 512)), bounds.DataSectors,
+                   bounds.ClusterCount) &&
+               HasOneVolumeLabel(records, end)) {
+        facts.Kind = TDirClusterKind::RootStart;
+    } else if (plausible && zerosAfterEnd && used >= 2 && shortEntries >= 1) {
+        facts.Kind = TDirClusterKind::Continuation;
+        const TEntryBytes lead = RecordAt(records, 0);
+        if (IsLongNameEntry(lead)) {
+            const uint8_t sequence = ByteAt(lead, LongEntry::Sequence);
+            if (sequence == DeletedMarker) {
+                facts.LeadName = {true, ByteAt(lead, LongEntry::Checksum), 0xFF};
+            } else if ((sequence & LastPartFlag) == 0) {
+                facts.LeadName = {true, ByteAt(lead, LongEntry::Checksum),
+                                  static_cast<uint8_t>(sequence & 0x1F)};
+                facts.StartsMidName = true;
+            }
+        } else if (!IsDeletedEntry(lead)) {
+            facts.LeadName = {true, ShortNameChecksum(lead), 0};
+        } else {
+            facts.StartsWithDeletedShort = true;
+        }
+    } else {
+        return facts;
+    }
+    if (!facts.Ends) {
+        const TEntryBytes last = RecordAt(records, count - 1);
+        if (IsLongNameEntry(last)) {
+            facts.OpenName = NameAfter(last);
+        }
+    }
+    return facts;
+}
+
+} // namespace tw::fat

@@ -1,0 +1,237 @@
+// Folders that grew in rounds into clusters between their files' data, as cameras and copy
+// scripts leave them: their deleted and lost clusters are put back together.
+#include "fat/directory_clusters.h"
+#include "fat/folder_chains.h"
+#include "fat/listing_checks.h"
+#include "fat/lost_data_search.h"
+#include "fat/volume_fixture.h"
+#include "models/status_dialog.h"
+#include "support/fat_image_builder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One file written before the format, as the image script lists it.
+struct TWrittenFile {
+    bool Deleted = false;
+    std::string Path; ///< "DCIM\100CANON\Holiday photo 0001.jpg"
+    std::string Hash;
+};
+
+/// The images of tests/data/make_grown_folders.py for one FAT type: made once by the test
+/// run's fixture (TW_GROWN_IMAGES), or here when the test runs on its own.
+std::string GrownImages(int bits) {
+    const std::string name = "fat" + std::to_string(bits);
+    if (const char* shared = std::getenv("TW_GROWN_IMAGES")) {
+        if (fs::exists(fs::path(shared) / name / "files.txt")) {
+            return (fs::path(shared) / name).string();
+        }
+    }
+    static test::TTempDir own;
+    const std::string dir = own.File(name);
+    if (!fs::exists(dir + "/files.txt")) {
+        const char* source = std::getenv("TW_SOURCE_DIR");
+        const std::string script =
+            std::string(source ? source : TW_TEST_SOURCE_DIR) + "/tests/data/make_grown_folders.py";
+        EXPECT_TRUE(test::Run("python3 " + test::Quote(script) + " " + test::Quote(dir) + " " +
+                              std::to_string(bits) + " >/dev/null"));
+    }
+    return dir;
+}
+
+std::vector<TWrittenFile> WrittenFiles(const std::string& dir) {
+    std::vector<TWrittenFile> files;
+    std::ifstream in(dir + "/files.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string status, path, size, hash;
+        std::getline(fields, status, '\t');
+        std::getline(fields, path, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, hash, '\t');
+        std::replace(path.begin(), path.end(), '/', '\\');
+        files.push_back({status == "deleted", path.substr(1), hash});
+    }
+    return files;
+}
+
+/// FNV-1a 64 as the image script computes it (the standard offset basis).
+std::string StandardFnv1a(const std::vector<std::byte>& bytes) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::byte b : bytes) {
+        hash = (hash ^ std::to_integer<uint64_t>(b)) * 0x100000001b3ull;
+    }
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('\\') + 1);
+}
+
+/// The folder and the name: "100CANON\Holiday photo 0001.jpg"; just the name for a file of a
+/// top folder, whose own name stood in the root that the format wiped.
+std::string FolderAndName(const std::string& path) {
+    const size_t last = path.rfind('\\');
+    const size_t before = path.rfind('\\', last - 1);
+    return before == std::string::npos ? path.substr(last + 1) : path.substr(before + 1);
+}
+
+using test::TFatImageBuilder;
+
+/// One 512-byte cluster of records: the given ones, then zeros.
+std::vector<std::byte> Cluster(const std::vector<TFatImageBuilder::TEntry>& records) {
+    std::vector<std::byte> bytes(512);
+    for (size_t i = 0; i < records.size() && i < 16; ++i) {
+        std::copy(records[i].begin(), records[i].end(), bytes.begin() + static_cast<long>(i * 32));
+    }
+    return bytes;
+}
+
+constexpr fat::TVolumeBounds Bounds{1000, 512, 1000};
+
+TEST(DirectoryClusters, OnlyEntriesThroughTheEndMarkerMakeALaterClusterOfAFolder) {
+    const auto file = [](const char* name, uint32_t cluster) {
+        return TFatImageBuilder::ShortEntry(name, 0x20, cluster, 700);
+    };
+    auto longName =
+        TFatImageBuilder::LongNameEntries(u"Holiday photo.jpg", file("HOLIDA~1JPG", 40), false);
+    longName.push_back(file("HOLIDA~1JPG", 40));
+    std::vector<std::byte> text(512);
+    const std::string line = "The quarterly report, as agreed at the meeting. ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<std::byte>(line[i % line.size()]);
+    }
+    std::vector<std::byte> noise(512);
+    uint32_t x = 12345;
+    for (std::byte& b : noise) {
+        x = x * 1103515245 + 12345;
+        b = static_cast<std::byte>(x >> 16);
+    }
+    std::vector<std::byte> tailGarbage =
+        Cluster({file("A       TXT", 10), file("B       TXT", 12)});
+    tailGarbage[300] = std::byte{0x41};
+    const struct {
+        const char* What;
+        std::vector<std::byte> Bytes;
+        fat::TDirClusterKind Kind;
+    } cases[] = {
+        {"two entries", Cluster({file("A       TXT", 10), file("B       TXT", 12)}),
+         fat::TDirClusterKind::Continuation},
+        {"a long name and its entry", Cluster(longName), fat::TDirClusterKind::Continuation},
+        {"a single entry", Cluster({file("A       TXT", 10)}), fat::TDirClusterKind::None},
+        {"zeros", std::vector<std::byte>(512), fat::TDirClusterKind::None},
+        {"text", text, fat::TDirClusterKind::None},
+        {"random bytes", noise, fat::TDirClusterKind::None},
+        {"bytes after the end marker", tailGarbage, fat::TDirClusterKind::None},
+        {"a cluster past the volume", Cluster({file("A       TXT", 10), file("B       TXT", 5000)}),
+         fat::TDirClusterKind::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fat::ReadDirCluster(7, c.Bytes, Bounds).Kind, c.Kind) << c.What;
+    }
+}
+
+TEST(FolderChains, ACutLongNameTiesTwoClustersOverTheNearerOne) {
+    // Cluster 10 ends inside a long name that goes on in cluster 30; cluster 20 lies nearer
+    // in allocation order but starts with an entry of its own.
+    const auto file = [](const char* name, uint32_t cluster) {
+        return TFatImageBuilder::ShortEntry(name, 0x20, cluster, 100);
+    };
+    std::vector<TFatImageBuilder::TEntry> start(16, file("FILLER  TXT", 11));
+    start[0] = TFatImageBuilder::ShortEntry(".          ", 0x10, 10, 0);
+    start[1] = TFatImageBuilder::ShortEntry("..         ", 0x10, 0, 0);
+    const auto cut = TFatImageBuilder::LongNameEntries(u"A rather long name.txt",
+                                                       file("ARATHE~1TXT", 31), false);
+    start[15] = cut[0];
+    std::vector<TFatImageBuilder::TEntry> rest(cut.begin() + 1, cut.end());
+    rest.push_back(file("ARATHE~1TXT", 31));
+    std::vector<fat::TDirCluster> clusters = {
+        fat::ReadDirCluster(10, Cluster(start), Bounds),
+        fat::ReadDirCluster(20, Cluster({file("OTHER   TXT", 21), file("MORE    TXT", 22)}),
+                            Bounds),
+        fat::ReadDirCluster(30, Cluster(rest), Bounds),
+    };
+    ASSERT_EQ(clusters[0].Kind, fat::TDirClusterKind::FolderStart);
+    ASSERT_TRUE(clusters[2].StartsMidName);
+    const fat::TFolderChains chains(clusters);
+    EXPECT_EQ(chains.Next(10), 30u);
+    EXPECT_EQ(chains.Next(30), 0u) << "30 holds the end marker";
+    EXPECT_EQ(chains.OrphanStarts(), std::vector<uint32_t>{20});
+}
+
+class TWholeRange final : public fat::TClusterDialog {
+public:
+    bool Execute() override { return true; }
+};
+
+class GrownFolders : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Fat12To32, GrownFolders, ::testing::Values(12, 16, 32),
+                         [](const auto& info) { return "FAT" + std::to_string(info.param); });
+
+TEST_P(GrownFolders, DeletedListsEveryDeletedFileUnderItsFolderByteExact) {
+    const std::string dir = GrownImages(GetParam());
+    test::TImageVolumes volumes(dir + "/deleted.img");
+    ASSERT_EQ(volumes.Drives.Count(), 1);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    std::map<std::string, std::string> listed;
+    for (const test::TSeenItem& item :
+         test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0)) {
+        listed[item.Path] = StandardFnv1a(item.Bytes);
+    }
+    int deleted = 0;
+    for (const TWrittenFile& file : WrittenFiles(dir)) {
+        if (file.Deleted) {
+            ++deleted;
+            EXPECT_EQ(listed[file.Path], file.Hash) << file.Path;
+        }
+    }
+    EXPECT_GT(deleted, 200);
+}
+
+TEST_P(GrownFolders, AQuickFormatLeavesEveryFileUnderLostWithItsNameFolderAndBytes) {
+    const std::string dir = GrownImages(GetParam());
+    test::TImageVolumes volumes(dir + "/formatted.img");
+    ASSERT_EQ(volumes.Drives.Count(), 1);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    fat::FindLostData(drive, dialog, range, {});
+    const auto items = test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0);
+    test::ExpectPlausibleListing(items, fs::file_size(dir + "/formatted.img"), "Lost");
+    std::map<std::string, std::string> byHash; // hash → the path it is listed at
+    for (const test::TSeenItem& item : items) {
+        if (!item.Folder) {
+            byHash[StandardFnv1a(item.Bytes)] = item.Path;
+        }
+    }
+    for (const TWrittenFile& file : WrittenFiles(dir)) {
+        const auto found = byHash.find(file.Hash);
+        ASSERT_NE(found, byHash.end()) << file.Path;
+        const std::string& path = found->second;
+        EXPECT_EQ(NameOf(path), NameOf(file.Path));
+        const std::string tail = FolderAndName(file.Path);
+        EXPECT_EQ(path.substr(path.size() - std::min(path.size(), tail.size())), tail)
+            << file.Path << " is listed at " << path;
+    }
+    // The deleted files of a lost folder are listed as deleted items.
+    const auto deletedItem = std::find_if(items.begin(), items.end(),
+                                          [](const test::TSeenItem& item) { return item.Deleted; });
+    EXPECT_NE(deletedItem, items.end());
+}
+
+} // namespace
+} // namespace tw
