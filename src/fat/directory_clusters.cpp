@@ -6,6 +6,7 @@
 #include "fat/fat_analyser.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tw::fat {
 
@@ -21,9 +22,16 @@ TEntryBytes RecordAt(std::span<const std::byte> records, size_t index) {
     return entry;
 }
 
-bool IsDotEntry(const TEntryBytes& entry, const char* name) {
-    return !IsLongNameEntry(entry) && (AttributesOf(entry) & Attribute::Directory) != 0 &&
-           ShortNameText(entry) == name;
+/// The stored name is "." or ".." (blank-padded) and the entry is a folder's.
+bool IsDotEntry(std::span<const std::byte> record, std::string_view name) {
+    for (size_t i = 0; i < 11; ++i) {
+        const char expected = i < name.size() ? name[i] : ' ';
+        if (std::to_integer<char>(record[i]) != expected) {
+            return false;
+        }
+    }
+    const uint8_t attributes = std::to_integer<uint8_t>(record[Entry::Attributes]);
+    return attributes != Attribute::LongName && (attributes & Attribute::Directory) != 0;
 }
 
 /// The part of a cut name that a long-name record says comes after it.
@@ -70,7 +78,7 @@ TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
     }
     const uint64_t lastCluster = uint64_t{bounds.ClusterCount} + 1;
     const bool folderStart =
-        IsDotEntry(RecordAt(records, 0), ".") && IsDotEntry(RecordAt(records, 1), "..");
+        IsDotEntry(records.first(EntryBytes), ".") && IsDotEntry(records.subspan(EntryBytes), "..");
     size_t used = 0;
     size_t shortEntries = 0;
     bool plausible = true;
@@ -84,6 +92,9 @@ TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
         ++used;
         if (!IsPlausibleRecord(entry, bounds.DataBytes(), bounds.ClusterCount)) {
             plausible = false;
+            if (!folderStart) {
+                break; // no later cluster of a folder; a root is judged by its first sector
+            }
             continue;
         }
         if (IsLongNameEntry(entry)) {

@@ -40,8 +40,9 @@ void TVisitedClusters::Set(uint64_t cluster) {
 
 namespace {
 
-/// Bytes of clusters read in one request by the search.
-constexpr uint32_t ReadBytes = 1u << 20;
+/// Bytes of clusters read in one request by the search: large enough to make the calls few,
+/// small enough to stay in the processor's cache while the clusters are tested.
+constexpr uint32_t ReadBytes = 256u << 10;
 
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
