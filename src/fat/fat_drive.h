@@ -89,6 +89,10 @@ struct TFATFileReader {
     /// When set, every cluster the reader moves on to is added (the first one is the
     /// caller's to add): the runs a saved file was read from.
     std::vector<TClusterRun>* Runs = nullptr;
+    /// A deleted file read without a chain on a volume whose FAT is in use: it goes on at
+    /// the next cluster that the FAT does not give to another file, since a cluster taken
+    /// now was not the deleted file's last (or was written over since).
+    bool SkipTaken = false;
 };
 
 /// One FAT12, FAT16 or FAT32 volume.
@@ -183,6 +187,11 @@ public:
     bool ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, uint8_t fatChoice,
                   std::byte* buffer);
     bool SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatChoice);
+    /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to
+    /// other files: a deleted file read without a chain, on a volume whose FAT is in use.
+    [[nodiscard]] bool SkipsTakenClusters(bool deletedFile, uint8_t fatChoice) const {
+        return deletedFile && fatChoice == 0 && FATInUse > 0;
+    }
 
     // Tree and list content.
     void FillTree(devices::TTreeView& tree) override;
@@ -204,6 +213,9 @@ private:
     /// past the volume.
     bool PositionInVolume(const TDirPosition& position, const char* operation) const;
     bool NextFileCluster(TFATFileReader& reader, uint8_t fatChoice);
+    /// The cluster a file's data goes on at after cluster: the next one, the next one the
+    /// FAT in use leaves free (SkipTaken), or the chain's next in FAT copy fatChoice.
+    uint32_t NextDataCluster(const TFATFileReader& reader, uint32_t cluster, uint8_t fatChoice);
     /// Moves a folder's position on to its next cluster: along the FAT where it has a link,
     /// otherwise as the folder chains or the next cluster's records tell.
     bool FolderStep(TDirPosition& position);

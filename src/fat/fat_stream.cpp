@@ -4,9 +4,11 @@
 
 namespace tw::fat {
 
-TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice)
+TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice,
+                       bool deletedFile)
     : m_Drive(drive), m_Size(drive.ReadableSize(size)), m_FATChoice(fatChoice) {
     m_Drive.InitReader(m_Reader, firstCluster, size);
+    m_Reader.SkipTaken = drive.SkipsTakenClusters(deletedFile, fatChoice);
 }
 
 uint32_t TFATStream::Read(std::byte* buffer, uint32_t count) {

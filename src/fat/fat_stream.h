@@ -10,7 +10,9 @@ namespace tw::fat {
 /// A read-only byte stream over one file of a volume, for the viewers.
 class TFATStream {
 public:
-    TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice);
+    /// deletedFile: the file is a deleted one (see TFATdrive::SkipsTakenClusters).
+    TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice,
+               bool deletedFile = false);
 
     /// Up to count bytes from the reader's position; 0 when the reader fails.
     uint32_t Read(std::byte* buffer, uint32_t count);

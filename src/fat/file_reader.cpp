@@ -31,9 +31,26 @@ bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32
     return true;
 }
 
+uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t cluster,
+                                    uint8_t fatChoice) {
+    if (fatChoice != 0) {
+        return GetFAT(cluster, fatChoice - 1u);
+    }
+    if (!reader.SkipTaken || FATInUse == 0) {
+        return cluster + 1;
+    }
+    for (uint64_t next = uint64_t{cluster} + 1; next <= LastCluster(); ++next) {
+        if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next), FATInUse - 1u)) ==
+            FatFree) {
+            return static_cast<uint32_t>(next);
+        }
+    }
+    // No free cluster is left before the volume ends: the file is read on as it lies.
+    return cluster + 1;
+}
+
 bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {
-    const uint32_t next =
-        fatChoice == 0 ? reader.CurrentCluster + 1 : GetFAT(reader.CurrentCluster, fatChoice - 1u);
+    const uint32_t next = NextDataCluster(reader, reader.CurrentCluster, fatChoice);
     if (!IsValidCluster(next)) {
         // The chain or the volume ends before the file does: the rest reads as zeros rather
         // than as a repeat of the last cluster.
@@ -94,8 +111,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             uint32_t run = std::min(spc - k, wanted);
             uint32_t cluster = reader.CurrentCluster;
             while (run < wanted) {
-                const uint32_t next =
-                    fatChoice == 0 ? cluster + 1 : GetFAT(cluster, fatChoice - 1u);
+                const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
                 if (next != cluster + 1 || !IsValidCluster(next)) {
                     break;
                 }
@@ -145,7 +161,7 @@ bool TFATdrive::SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatC
     uint32_t c = reader.StartCluster;
     uint32_t n = position / BytesPerCluster;
     while (n > 0 && ClassifyFATValue(FATType, c) != FatEndOfChain && IsValidCluster(c)) {
-        c = fatChoice == 0 ? c + 1 : GetFAT(c, fatChoice - 1u);
+        c = NextDataCluster(reader, c, fatChoice);
         --n;
     }
     if (n != 0) {

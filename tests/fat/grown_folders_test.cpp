@@ -172,6 +172,43 @@ TEST(FolderChains, ACutLongNameTiesTwoClustersOverTheNearerOne) {
     EXPECT_EQ(chains.OrphanStarts(), std::vector<uint32_t>{20});
 }
 
+TEST(FragmentedDeletedFile, ComesBackWholeAroundTheClustersOfALiveFile) {
+    // mtools fills a freed gap first: the deleted file took a deleted spacer's clusters, then
+    // went on behind a live file.
+    test::TTempDir dir;
+    const std::string image = dir.File("fragmented.img");
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 1 " + test::Quote(image) + " 8192 >/dev/null"));
+    const auto put = [&](const std::string& name, size_t size, uint8_t seed) {
+        const std::vector<std::byte> bytes = test::PatternBytes(size, seed);
+        test::WriteWholeFile(dir.File(name), bytes);
+        EXPECT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(image) + " " +
+                              test::Quote(dir.File(name)) + " " + test::Quote("::/" + name)));
+        return bytes;
+    };
+    const auto del = [&](const std::string& name) {
+        EXPECT_TRUE(
+            test::Run(mtools + "mdel -i " + test::Quote(image) + " " + test::Quote("::/" + name)));
+    };
+    put("Keeper one.txt", 2000, 1);
+    put("Spacer.txt", 3000, 2);
+    const auto kept = put("Keeper two.txt", 2000, 3);
+    del("Spacer.txt");
+    const auto fragmented = put("Fragmented file.bin", 10000, 4);
+    del("Fragmented file.bin");
+
+    test::TImageVolumes volumes(image);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    ASSERT_GT(drive.FATInUse, 0);
+    const auto items = test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const test::TSeenItem* file = test::Find(items, "Fragmented file.bin");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Bytes == fragmented) << "read around the live file's clusters";
+    const test::TSeenItem* live = test::Find(test::Walk(drive.Root(), false, 1), "Keeper two.txt");
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->Bytes == kept);
+}
+
 class TWholeRange final : public fat::TClusterDialog {
 public:
     bool Execute() override { return true; }

@@ -78,7 +78,7 @@ enum class TWalkContent { Keep, HashOnly };
 /// The whole file through the viewers' stream, in pieces; each piece goes to the item.
 inline void ReadInto(TSeenItem& item, fat::TFATdrive& drive, uint8_t fatChoice,
                      TWalkContent content) {
-    fat::TFATStream stream(drive, item.FirstCluster, item.Size, fatChoice);
+    fat::TFATStream stream(drive, item.FirstCluster, item.Size, fatChoice, item.Deleted);
     stream.Seek(0, 0);
     TFnv1a hash;
     std::vector<std::byte> piece(64 * 1024);
