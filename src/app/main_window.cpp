@@ -659,8 +659,7 @@ void TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     }
     SectorDialog->SectorCount = device.TotalSectors;
     SectorDialog->StartSector = 0;
-    SectorDialog->EndSector =
-        std::min<uint32_t>(device.TotalSectors == 0 ? 0 : device.TotalSectors - 1, 100000);
+    SectorDialog->EndSector = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
     SectorDialog->BytesPerSector = device.BytesPerSector;
     if (!SectorDialog->Execute()) {
         return;

@@ -506,6 +506,20 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                         std::to_string(RootSector),
                     1);
     }
+    // FATs that lie inside a volume found already are that volume's, not a lost one.
+    const uint64_t start = FATStart - 1;
+    for (int i = 0; i < drives.Count(); ++i) {
+        const devices::TCustomDrive& listed = *drives.Items(i);
+        if (listed.Device == Device && start >= listed.VolumeStart &&
+            start < uint64_t{listed.VolumeStart} + listed.VolumeSectors) {
+            models::Log("FATs from sector " + std::to_string(FATStart) +
+                            " belong to the volume at sector " +
+                            std::to_string(listed.VolumeStart) + "; no drive rebuilt",
+                        3);
+            Reset();
+            return false;
+        }
+    }
     auto drive = std::make_unique<TFATdrive>();
     BuildBootSector(drive->BootRecord);
     drive->Device = Device;

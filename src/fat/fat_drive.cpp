@@ -1,6 +1,7 @@
 #include "fat/fat_drive.h"
 
 #include "devices/device.h"
+#include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "models/log.h"
 #include "platform/prompter.h"
@@ -53,10 +54,42 @@ bool TFATdrive::Open(bool quiet) {
         return false;
     }
     models::LogHexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
+    const bool fromBackup = BootSector == VolumeStart && ReadBackupBootSector(sector);
     std::copy_n(sector.begin(), BootRecord.size(), BootRecord.begin());
     const bool result = ParseBootSector(BootRecord, quiet);
+    if (result && fromBackup) {
+        Name += " (backup boot sector)";
+    }
     CreateCategories();
     return result;
+}
+
+bool TFATdrive::ReadBackupBootSector(std::span<std::byte> sector) {
+    if (TFATAnalyser::IsBootSector(sector.first(VolumeSectorBytes))) {
+        return false;
+    }
+    // FAT32 keeps a copy of its boot sector a few sectors on (6 is what every formatter
+    // writes); a volume whose own boot sector was wiped opens from it.
+    std::array<std::byte, 4096> backup{};
+    if (!ReadSectors(BootSector - VolumeStart + DefaultBackupBootOffset, 1, false, backup.data()) ||
+        !IsBackupBootSector(std::span<const std::byte>(backup).first(VolumeSectorBytes),
+                            DefaultBackupBootOffset)) {
+        return false;
+    }
+    models::Log("the boot sector at sector " + std::to_string(BootSector) +
+                    " is not one; the volume opens from its backup at sector " +
+                    std::to_string(BootSector + DefaultBackupBootOffset),
+                1);
+    std::copy_n(backup.begin(), VolumeSectorBytes, sector.begin());
+    BootSector += DefaultBackupBootOffset;
+    return true;
+}
+
+bool IsBackupBootSector(std::span<const std::byte> sector, uint32_t offset) {
+    return TFATAnalyser::IsBootSector(sector) && LoadLE16(sector, Boot::SectorsPerFat16) == 0 &&
+           LoadLE32(sector, Boot::SectorsPerFat32) != 0 &&
+           LoadLE16(sector, Boot::BackupBoot32) == offset && offset != 0 &&
+           offset < LoadLE16(sector, Boot::ReservedSectors);
 }
 
 bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {

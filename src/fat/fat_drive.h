@@ -50,6 +50,13 @@ constexpr size_t VolumeLabel32 = 71;     // 11 bytes
 constexpr size_t RecordBytes = 90;
 } // namespace Boot
 
+/// Where FAT32 formatters put the copy of the boot sector, in sectors from the volume's start.
+constexpr uint32_t DefaultBackupBootOffset = 6;
+
+/// A FAT32 boot sector that says its copy lies offset sectors after it (inside its reserved
+/// sectors): read at sector S, it is the copy of a volume that starts at S - offset.
+[[nodiscard]] bool IsBackupBootSector(std::span<const std::byte> sector, uint32_t offset);
+
 /// A position inside a directory or a run of data sectors: cluster (0 = addressed by
 /// sector), sector (used when the cluster is 0), entry or sector index. The walk counts its
 /// chain steps, so that a cyclic chain ends.
@@ -145,6 +152,9 @@ public:
     /// Derives the volume's geometry from a boot record. False, with a box unless quiet, when
     /// the values cannot describe a volume this program reads.
     bool ParseBootSector(std::span<const std::byte> bootRecord, bool quiet);
+    /// When sector (the volume's first) holds no boot sector and a FAT32 backup lies at its
+    /// usual place, copies the backup into sector and moves BootSector there.
+    bool ReadBackupBootSector(std::span<std::byte> sector);
     void CreateCategories();
     /// Some cluster in the first sector of the first FAT is allocated (the FAT32 root's
     /// own entry aside): the volume has a FAT to follow, rather than a quick-formatted one.

@@ -1,6 +1,8 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
 #include "fat/fat_analyser.h"
+#include "fat/fat_drive.h"
+#include "models/log.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
 
@@ -25,6 +27,75 @@ bool IsListed(const devices::TDriveList& drives, const devices::TDevice& device,
         }
     }
     return false;
+}
+
+/// Any drive of the list that starts at this sector of this device.
+const devices::TCustomDrive* DriveStartingAt(const devices::TDriveList& drives,
+                                             const devices::TDevice& device, uint64_t sector) {
+    for (int i = 0; i < drives.Count(); ++i) {
+        const devices::TCustomDrive& drive = *drives.Items(i);
+        if (drive.Device == &device && drive.VolumeStart == sector) {
+            return &drive;
+        }
+    }
+    return nullptr;
+}
+
+/// The sector holds the same boot record as data: data is a primary boot sector whose copy
+/// lies there, not a copy itself.
+bool HasCopyAt(devices::TDevice& device, uint64_t sector, std::span<const std::byte> data) {
+    std::vector<std::byte> copy(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
+    return sector < device.TotalSectors &&
+           device.ReadSectors(static_cast<uint32_t>(sector), 1, false, copy.data()) &&
+           std::equal(data.begin(), data.begin() + Boot::RecordBytes, copy.begin());
+}
+
+/// A lost drive shows the size its boot sector gives, up to the device's end.
+void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device) {
+    auto* fat = dynamic_cast<TFATdrive*>(&drive);
+    if (fat == nullptr || drive.VolumeSectors != 0 || fat->TotalSectors == 0 ||
+        fat->FATType == FatTypeNone) {
+        return;
+    }
+    const uint64_t left =
+        device.TotalSectors > drive.VolumeStart ? device.TotalSectors - drive.VolumeStart : 0;
+    drive.VolumeSectors = static_cast<uint32_t>(std::min<uint64_t>(fat->TotalSectors, left));
+}
+
+/// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
+/// or the copy of a volume whose own boot sector is gone, which then opens from the copy.
+bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, uint32_t sector,
+                        std::span<const std::byte> data) {
+    const uint32_t offset = LoadLE16(data, Boot::BackupBoot32);
+    if (IsBackupBootSector(data.first(VolumeSectorBytes), offset) && sector >= offset &&
+        !HasCopyAt(device, uint64_t{sector} + offset, data)) {
+        const uint32_t start = sector - offset;
+        if (DriveStartingAt(drives, device, start) != nullptr) {
+            models::Log("boot sector at sector " + std::to_string(sector) +
+                            " is the copy of the volume at sector " + std::to_string(start),
+                        3);
+            return false;
+        }
+        std::vector<std::byte> primary(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
+        const bool primaryBad = !device.ReadSectors(start, 1, false, primary.data()) ||
+                                !TFATAnalyser::IsBootSector(primary);
+        devices::TCustomDrive& drive =
+            drives.AddLostDrive(device, primaryBad ? sector : start, start, 0, true);
+        if (primaryBad) {
+            drive.Name += " (backup boot sector)";
+            models::Log("volume at sector " + std::to_string(start) +
+                            " has lost its boot sector; it opens from the copy at sector " +
+                            std::to_string(sector),
+                        1);
+        }
+        SizeLostDrive(drive, device);
+        return true;
+    }
+    if (IsListed(drives, device, sector)) {
+        return false;
+    }
+    SizeLostDrive(drives.AddLostDrive(device, sector, sector, 0, true), device);
+    return true;
 }
 
 } // namespace
@@ -63,8 +134,8 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
         }
         const bool read = device.ReadSectors(sector, 1, true, buffer.data());
         if (read) {
-            if (TFATAnalyser::IsBootSector(buffer) && !IsListed(drives, device, sector)) {
-                drives.AddLostDrive(device, sector, sector, 0, true);
+            if (TFATAnalyser::IsBootSector(buffer) &&
+                AddFoundBootSector(drives, device, sector, buffer)) {
                 ++found;
             }
             if (analyser.AnalyseSector(drives, sector, buffer)) {

@@ -19,9 +19,6 @@ namespace tw::ui {
 
 namespace {
 
-/// The highest sector the lost-drive search presets as the end of its range.
-constexpr uint32_t PresetEndSectorLimit = 100000;
-
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -129,7 +126,7 @@ TSectorDialog::TSectorDialog(QWidget* parent)
 void TSectorDialog::Preset(const devices::TDevice& device) {
     SectorCount = device.TotalSectors;
     StartSector = 0;
-    EndSector = std::min(SectorCount == 0 ? 0 : SectorCount - 1, PresetEndSectorLimit);
+    EndSector = SectorCount == 0 ? 0 : SectorCount - 1;
     BytesPerSector = device.BytesPerSector;
 }
 

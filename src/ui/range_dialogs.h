@@ -64,8 +64,8 @@ public:
     uint32_t EndSector = 0;
     uint16_t BytesPerSector = 512;
 
-    /// The presets of a device's lost-drive search: the whole device, the range 0 to the
-    /// smaller of its last sector and 100000.
+    /// The presets of a device's lost-drive search: the whole device, every sector of it (a
+    /// lost volume can lie anywhere on the disk).
     void Preset(const devices::TDevice& device);
     /// Shows the dialog modally. OK stores each edit that is a whole number in its field and
     /// answers true; Cancel, Escape and the close box leave the fields and answer false.

@@ -599,7 +599,8 @@ public:
 
 /// Disks made by sfdisk, mkfs.fat and mtools: a FAT16 partition at 2048 and a FAT32 one at
 /// 20480 (boot sector backup at 20486). "intact" keeps everything; "no-mbr" lost its
-/// partition table; "no-boot" also lost both FAT32 boot sectors.
+/// partition table; "no-boot" also lost both FAT32 boot sectors; "no-primary" and
+/// "no-mbr-no-primary" lost the FAT32 boot sector but kept its backup.
 class LostDrives : public ::testing::Test {
 protected:
     static constexpr uint32_t Fat16Start = 2048;
@@ -656,6 +657,11 @@ protected:
             test::Run("cp " + test::Quote(Disk("no-mbr")) + " " + test::Quote(Disk("no-boot"))));
         ASSERT_TRUE(zero(Disk("no-boot"), Fat32Start));
         ASSERT_TRUE(zero(Disk("no-boot"), Fat32Start + 6));
+        for (const char* name : {"no-primary", "no-mbr-no-primary"}) {
+            const std::string from = name == std::string("no-primary") ? intact : Disk("no-mbr");
+            ASSERT_TRUE(test::Run("cp " + test::Quote(from) + " " + test::Quote(Disk(name))));
+            ASSERT_TRUE(zero(Disk(name), Fat32Start));
+        }
     }
     static void TearDownTestSuite() {
         delete s_Dir;
@@ -731,16 +737,18 @@ test::TTempDir* LostDrives::s_Dir = nullptr;
 // The rebuilt FAT32 volume starts one sector before its first FAT (32 reserved sectors).
 constexpr uint32_t RebuiltStart = 20480 + 31;
 
-TEST_F(LostDrives, FindsEachVolumeAtItsBootSectorAndRebuildsTheFat32One) {
+TEST_F(LostDrives, FindsEachVolumeOnceWithItsSize) {
     Open({"no-mbr"});
     ASSERT_EQ(m_Session.DriveList.Count(), 0) << "no partition table";
-    EXPECT_EQ(Search(0), 4u);
+    // The FAT32 boot sector's copy is no drive of its own, nor are the FATs inside a volume
+    // found already.
+    EXPECT_EQ(Search(0), 2u);
     EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{
                                "2048 LOST16      (lost) 1",
                                "20480 LOST32      (lost) 1",
-                               "20486 LOST32      (lost) 1",
-                               std::to_string(RebuiltStart) + " " + RebuiltName + " 3",
                            }));
+    EXPECT_EQ(DriveAt(0, Fat16Start)->VolumeSectors, 16384u);
+    EXPECT_EQ(DriveAt(0, Fat32Start)->VolumeSectors, 73728u);
     EXPECT_EQ(RootNames(*DriveAt(0, Fat16Start)),
               (std::vector<std::string>{"HELLO.TXT", "NOTE.TXT"}));
     EXPECT_EQ(RootNames(*DriveAt(0, Fat32Start)), Fat32Names());
@@ -786,20 +794,32 @@ TEST_F(LostDrives, ABootSectorIsAddedOncePerDeviceAndStart) {
     Open({"intact", "no-mbr"});
     ASSERT_EQ(DrivesOf(0), (std::vector<std::string>{"2048 LOST16      0", "20480 LOST32      0"}));
     // The partition at 2048 of the first disk does not hide the lost volume of the second.
-    EXPECT_EQ(Search(1, 0, 30000), 4u);
+    EXPECT_EQ(Search(1, 0, 30000), 2u);
     EXPECT_NE(DriveAt(1, Fat16Start), nullptr);
-    // On the partitioned disk only the backup boot sector and the rebuilt volume are new.
-    EXPECT_EQ(Search(0, 0, 30000), 2u);
-    EXPECT_EQ(DrivesOf(0).size(), 4u);
-    // Found again: only the rebuilt volume, which is never compared.
-    EXPECT_EQ(Search(0, 0, 30000), 1u);
-    EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{
-                               "2048 LOST16      0",
-                               "20480 LOST32      0",
-                               "20486 LOST32      (lost) 1",
-                               std::to_string(RebuiltStart) + " " + RebuiltName + " 3",
-                               std::to_string(RebuiltStart) + " " + RebuiltName + " 3",
+    // On the partitioned disk every volume is listed already.
+    EXPECT_EQ(Search(0, 0, 30000), 0u);
+    EXPECT_EQ(Search(0, 0, 30000), 0u);
+    EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{"2048 LOST16      0", "20480 LOST32      0"}));
+}
+
+TEST_F(LostDrives, AVolumeWhoseBootSectorIsGoneOpensFromItsBackup) {
+    // Through the partition table, and through the search when the table is gone too.
+    Open({"no-primary", "no-mbr-no-primary"});
+    fat::TFATdrive* partition = DriveAt(0, Fat32Start);
+    ASSERT_NE(partition, nullptr);
+    EXPECT_EQ(partition->BootSector, Fat32Start + 6);
+    EXPECT_EQ(partition->Name, "LOST32      (backup boot sector)");
+    EXPECT_EQ(RootNames(*partition), Fat32Names());
+
+    EXPECT_EQ(Search(1), 2u);
+    EXPECT_EQ(DrivesOf(1), (std::vector<std::string>{
+                               "2048 LOST16      (lost) 1",
+                               "20480 LOST32      (lost) (backup boot sector) 1",
                            }));
+    fat::TFATdrive& found = *DriveAt(1, Fat32Start);
+    EXPECT_EQ(found.BootSector, Fat32Start + 6);
+    EXPECT_EQ(found.VolumeSectors, 73728u);
+    EXPECT_EQ(RootNames(found), Fat32Names());
 }
 
 TEST_F(LostDrives, RangesAreClampedToTheDeviceAndAlwaysReadOnce) {

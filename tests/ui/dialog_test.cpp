@@ -210,7 +210,7 @@ private slots:
     void OpeningAnImageAddsItsDrivesAndKeepsTheOthers();
     void PreviewShowsBootValuesAndLiveRootEntries();
 
-    void SectorPresetCoversSmallDevicesWhole();
+    void SectorPresetCoversTheWholeDevice();
     void SectorDialogReturnsTheEditedRangeOnOkOnly();
     void SectorSlidersWriteTheEdits();
     void ClusterDialogDerivesEditsFromSlidersAcrossShowings();
@@ -485,14 +485,15 @@ void TDialogTest::PreviewShowsBootValuesAndLiveRootEntries() {
     QVERIFY(!preview.Fill());
 }
 
-void TDialogTest::SectorPresetCoversSmallDevicesWhole() {
+void TDialogTest::SectorPresetCoversTheWholeDevice() {
     struct TCase {
         uint32_t Total;
         uint32_t End;
         int EndSlider;
     };
-    for (const TCase& c : {TCase{2880, 2879, 50}, TCase{100001, 100000, 50},
-                           TCase{131072, 100000, 38}, TCase{50, 49, 49}}) {
+    for (const TCase& c :
+         {TCase{2880, 2879, 50}, TCase{100001, 100000, 50}, TCase{131072, 131071, 50},
+          TCase{4194304, 4194303, 50}, TCase{50, 49, 49}}) {
         devices::TDevice device;
         device.TotalSectors = c.Total;
         device.BytesPerSector = 512;
