@@ -69,6 +69,13 @@ QString g_StartupError;
 /// The web address that ends the window caption.
 constexpr const char* VendorAddress = "www.tarnwell.example";
 
+/// An editor (Rename) inside the view has the focus.
+bool IsEditing(const QAbstractItemView& view) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && focus != &view && focus != view.viewport() &&
+           view.isAncestorOf(focus);
+}
+
 /// Forwards key presses of the item list (Backspace: parent folder; Enter: open).
 class TListKeys final : public QObject {
 public:
@@ -80,10 +87,14 @@ public:
                 m_Form.ButtonParentDirClick();
                 return true;
             }
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                !static_cast<QAbstractItemView*>(watched->parent())
-                     ->isPersistentEditorOpen(
-                         static_cast<QAbstractItemView*>(watched->parent())->currentIndex())) {
+            // The filter sits on the list and on its viewport; an editor (Rename) keeps its
+            // own Enter.
+            auto* view = qobject_cast<QAbstractItemView*>(watched);
+            if (view == nullptr && watched->parent() != nullptr) {
+                view = qobject_cast<QAbstractItemView*>(watched->parent());
+            }
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && view != nullptr &&
+                !IsEditing(*view) && !view->isPersistentEditorOpen(view->currentIndex())) {
                 m_Form.ListView1DblClick();
                 return true;
             }

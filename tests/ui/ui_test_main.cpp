@@ -131,6 +131,68 @@ private slots:
         m_Dir.reset();
     }
 
+    void everyKeyOnTheListAndTheTreeLeavesTheWindowStanding() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->UrlOpener = [](const QUrl&) { return true; };
+        // Boxes and dialogs that a key opens are closed as soon as they show.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        closer.start(20);
+        std::vector<int> keys = {
+            Qt::Key_Escape, Qt::Key_Tab,    Qt::Key_Backtab,  Qt::Key_Backspace, Qt::Key_Return,
+            Qt::Key_Enter,  Qt::Key_Insert, Qt::Key_Delete,   Qt::Key_Pause,     Qt::Key_Print,
+            Qt::Key_Home,   Qt::Key_End,    Qt::Key_Left,     Qt::Key_Up,        Qt::Key_Right,
+            Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Shift,     Qt::Key_Control,
+            Qt::Key_Alt,    Qt::Key_Menu,   Qt::Key_Help};
+        for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key) {
+            keys.push_back(key);
+        }
+        for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key) {
+            keys.push_back(key);
+        }
+        const std::vector<std::vector<std::string>> selections = {
+            {}, {"DOCS"}, {"KEEP.TXT"}, {"DOCS", "KEEP.TXT", "PICS"}};
+        for (const auto& selection : selections) {
+            for (QAbstractItemView* view :
+                 std::initializer_list<QAbstractItemView*>{window->ListView1, window->TreeView}) {
+                for (const int key : keys) {
+                    // Back to Root, with the selection made afresh.
+                    window->ApplyTreeChange(window->Tree.RootNode);
+                    QCoreApplication::processEvents();
+                    window->ListView1->clearSelection();
+                    for (const std::string& caption : selection) {
+                        const int row = RowOf(*window, caption);
+                        QVERIFY(row >= 0);
+                        SelectRow(*window, row);
+                    }
+                    view->setFocus();
+                    const QString text = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde
+                                             ? QString(QChar(key))
+                                             : QString();
+                    QTest::sendKeyEvent(QTest::Click, view, static_cast<Qt::Key>(key), text,
+                                        Qt::NoModifier);
+                    QCoreApplication::processEvents();
+                    QVERIFY(window->isVisible());
+                }
+            }
+        }
+        // Rename, then Enter: the edit is confirmed, nothing else happens.
+        window->ApplyTreeChange(window->Tree.RootNode);
+        QCoreApplication::processEvents();
+        const int row = RowOf(*window, "KEEP.TXT");
+        QVERIFY(row >= 0);
+        window->ListView1->setCurrentIndex(window->ListModel->index(row, 0));
+        window->ListView1->edit(window->ListModel->index(row, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(window->isVisible());
+    }
+
     void theVendorButtonsOpenTheChatTheSiteAndTheSupportForm() {
         app::TMainForm window(QStringList{});
         window.WelcomeShown = true;
