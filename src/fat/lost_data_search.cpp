@@ -5,6 +5,7 @@
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/file_structure.h"
 #include "fat/file_type.h"
 #include "fat/folder_chains.h"
 #include "models/log.h"
@@ -66,7 +67,14 @@ private:
     /// Reads every cluster of the range not visited yet, noting the directory clusters and
     /// the clusters where a file of a known type starts.
     void ClassifyClusters();
-    /// The size given to a file found by its signature at cluster.
+    struct TFoundFile {
+        uint32_t Cluster;
+        std::string Type;
+    };
+    /// The size a found file's structure gives it, read as consecutive clusters.
+    std::optional<uint64_t> FoundFileSize(const TFoundFile& found);
+    /// The size given to a file found by its signature at cluster when its structure tells
+    /// none.
     [[nodiscard]] uint32_t LostFileSize(uint32_t cluster, uint32_t nextFound,
                                         const TFolderChains& chains, uint32_t defaultSize) const;
     /// Reads clusters first .. first + count - 1 into m_ReadBuffer; m_Readable tells which
@@ -86,10 +94,6 @@ private:
     uint32_t m_Last;
     TVisitedClusters m_Visited;
     std::vector<TDirCluster> m_DirClusters;
-    struct TFoundFile {
-        uint32_t Cluster;
-        std::string Type;
-    };
     std::vector<TFoundFile> m_FoundFiles;
     std::vector<std::byte> m_ReadBuffer;
     std::vector<bool> m_Readable;
@@ -289,12 +293,37 @@ void TLostDataSearch::Run() {
         file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
         file->Drive = &m_Drive;
         file->FirstCluster = found.Cluster;
-        file->Size = LostFileSize(found.Cluster, nextFound, *chains, lostSize);
+        const std::optional<uint64_t> structure = FoundFileSize(found);
+        file->Size = structure ? static_cast<uint32_t>(*structure)
+                               : LostFileSize(found.Cluster, nextFound, *chains, lostSize);
         file->Attributes = Attribute::Archive;
         file->Status = devices::StatusLost;
         file->Parent = m_Drive.LostDir.get();
         m_Drive.LostDir->Children->push_back(std::move(file));
     }
+}
+
+std::optional<uint64_t> TLostDataSearch::FoundFileSize(const TFoundFile& found) {
+    // The file is read as it would be saved: its clusters one after the other.
+    const uint64_t firstSector = m_Drive.ClusterToSector(found.Cluster);
+    const uint64_t dataEnd = uint64_t{m_Drive.FirstDataSector} + m_Drive.DataSectors;
+    if (firstSector >= dataEnd) {
+        return std::nullopt;
+    }
+    const uint64_t limit = std::min<uint64_t>((dataEnd - firstSector) * VolumeSectorBytes,
+                                              m_Drive.ReadableSize(0xFFFFFFFFu));
+    const TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
+        const uint64_t sector = firstSector + offset / VolumeSectorBytes;
+        const uint64_t sectors = std::min<uint64_t>(
+            {out.size() / VolumeSectorBytes, dataEnd - std::min(dataEnd, sector), 0xFFFFu});
+        if (sectors == 0 || sector + sectors > 0xFFFFFFFFu ||
+            !m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(sectors),
+                                 false, out.data())) {
+            return 0;
+        }
+        return static_cast<size_t>(sectors * VolumeSectorBytes);
+    };
+    return StructureSize(found.Type, read, limit);
 }
 
 uint32_t TLostDataSearch::LostFileSize(uint32_t cluster, uint32_t nextFound,

@@ -1,0 +1,398 @@
+// Where files of the common types end, told by their own structure (see StructureSize).
+#include "fat/file_structure.h"
+
+#include "fat/file_type.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace tw::fat {
+
+namespace {
+
+/// Bytes of a file read through a window, so that walks of small headers cost one read per
+/// window and not one per header.
+class TWindow {
+public:
+    TWindow(const TFileBytes& read, uint64_t limit) : m_Read(read), m_Limit(limit) {}
+
+    /// The byte at offset, or nothing past the file or the limit.
+    std::optional<uint8_t> At(uint64_t offset) {
+        if (offset >= m_Limit || !Load(offset)) {
+            return std::nullopt;
+        }
+        return std::to_integer<uint8_t>(m_Bytes[offset - m_Start]);
+    }
+    /// count bytes (at most 8) at offset into out; false when they are not all there.
+    bool Get(uint64_t offset, size_t count, std::array<uint8_t, 8>& out) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto b = At(offset + i);
+            if (!b) {
+                return false;
+            }
+            out[i] = *b;
+        }
+        return true;
+    }
+    std::optional<uint32_t> LE16(uint64_t at) { return Number(at, 2, false); }
+    std::optional<uint32_t> LE32(uint64_t at) { return Number(at, 4, false); }
+    std::optional<uint32_t> BE16(uint64_t at) { return Number(at, 2, true); }
+    std::optional<uint32_t> BE32(uint64_t at) { return Number(at, 4, true); }
+    /// The first offset from `from` on that holds value, or nothing.
+    std::optional<uint64_t> Find(uint64_t from, uint8_t value) {
+        for (uint64_t at = from; at < m_Limit && Load(at);) {
+            const std::byte* begin = m_Bytes.data() + (at - m_Start);
+            const size_t left = m_Bytes.size() - static_cast<size_t>(at - m_Start);
+            if (const void* hit = std::memchr(begin, value, left)) {
+                const uint64_t found =
+                    at + static_cast<size_t>(static_cast<const std::byte*>(hit) - begin);
+                return found < m_Limit ? std::optional<uint64_t>(found) : std::nullopt;
+            }
+            at += left;
+        }
+        return std::nullopt;
+    }
+    /// The bytes from offset on, at least count of them where the file has them, for a
+    /// check that wants a run of bytes.
+    std::span<const std::byte> From(uint64_t offset, size_t count) {
+        if (offset >= m_Limit || !Load(offset)) {
+            return {};
+        }
+        if (m_Start + m_Bytes.size() - offset < count) {
+            m_Bytes.clear(); // the window ends too soon: read it again from here
+            if (!Load(offset)) {
+                return {};
+            }
+        }
+        return std::span<const std::byte>(m_Bytes).subspan(static_cast<size_t>(offset - m_Start));
+    }
+
+private:
+    static constexpr size_t WindowBytes = 64 * 1024;
+
+    bool Load(uint64_t offset) {
+        if (offset >= m_Start && offset < m_Start + m_Bytes.size()) {
+            return true;
+        }
+        m_Start = offset - offset % 512;
+        m_Bytes.resize(WindowBytes);
+        m_Bytes.resize(m_Read(m_Start, m_Bytes));
+        return offset < m_Start + m_Bytes.size();
+    }
+    std::optional<uint32_t> Number(uint64_t at, size_t count, bool bigEndian) {
+        std::array<uint8_t, 8> b{};
+        if (!Get(at, count, b)) {
+            return std::nullopt;
+        }
+        uint32_t value = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t k = bigEndian ? i : count - 1 - i;
+            value = value << 8 | b[k];
+        }
+        return value;
+    }
+
+    const TFileBytes& m_Read;
+    uint64_t m_Limit;
+    uint64_t m_Start = 0;
+    std::vector<std::byte> m_Bytes;
+};
+
+using TSize = std::optional<uint64_t>;
+
+TSize JpegSize(TWindow& w) {
+    if (w.At(0) != 0xFF || w.At(1) != 0xD8) {
+        return std::nullopt;
+    }
+    uint64_t pos = 2;
+    for (;;) {
+        if (w.At(pos) != 0xFF) {
+            return std::nullopt;
+        }
+        while (w.At(pos + 1) == 0xFF) { // fill bytes
+            ++pos;
+        }
+        const auto marker = w.At(pos + 1);
+        if (!marker) {
+            return std::nullopt;
+        }
+        if (*marker == 0xD9) {
+            return pos + 2;
+        }
+        if ((*marker >= 0xD0 && *marker <= 0xD7) || *marker == 0x01) {
+            pos += 2;
+            continue;
+        }
+        const auto length = w.BE16(pos + 2);
+        if (!length || *length < 2) {
+            return std::nullopt;
+        }
+        pos += 2 + *length;
+        if (*marker != 0xDA) {
+            continue;
+        }
+        // Entropy-coded data runs to the next marker: 0xFF followed by neither 0 (a stuffed
+        // byte) nor a restart marker.
+        for (;;) {
+            const auto ff = w.Find(pos, 0xFF);
+            if (!ff) {
+                return std::nullopt;
+            }
+            const auto next = w.At(*ff + 1);
+            if (!next) {
+                return std::nullopt;
+            }
+            if (*next == 0x00 || (*next >= 0xD0 && *next <= 0xD7) || *next == 0xFF) {
+                pos = *ff + 1;
+                continue;
+            }
+            pos = *ff;
+            break;
+        }
+    }
+}
+
+TSize PngSize(TWindow& w) {
+    constexpr std::array<uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::array<uint8_t, 8> head{};
+    if (!w.Get(0, 8, head) || head != Signature) {
+        return std::nullopt;
+    }
+    for (uint64_t pos = 8;;) {
+        const auto length = w.BE32(pos);
+        std::array<uint8_t, 8> type{};
+        if (!length || *length > 0x7FFFFFFFu || !w.Get(pos + 4, 4, type)) {
+            return std::nullopt;
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const uint8_t c = type[i] | 0x20;
+            if (c < 'a' || c > 'z') {
+                return std::nullopt;
+            }
+        }
+        pos += 12 + uint64_t{*length};
+        if (type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D') {
+            return pos;
+        }
+    }
+}
+
+TSize RiffSize(TWindow& w) {
+    const auto size = w.LE32(4);
+    if (w.At(0) != 'R' || w.At(1) != 'I' || w.At(2) != 'F' || w.At(3) != 'F' || !size ||
+        *size < 4) {
+        return std::nullopt;
+    }
+    return uint64_t{*size} + 8;
+}
+
+TSize BmpSize(TWindow& w) {
+    const auto size = w.LE32(2);
+    const auto pixels = w.LE32(10);
+    if (w.At(0) != 'B' || w.At(1) != 'M' || !size || !pixels || *size < 26 || *pixels >= *size) {
+        return std::nullopt;
+    }
+    return uint64_t{*size};
+}
+
+/// Sub-blocks from pos: a length byte, that many bytes, until a length of 0.
+std::optional<uint64_t> SkipGifBlocks(TWindow& w, uint64_t pos) {
+    for (;;) {
+        const auto n = w.At(pos);
+        if (!n) {
+            return std::nullopt;
+        }
+        pos += 1 + uint64_t{*n};
+        if (*n == 0) {
+            return pos;
+        }
+    }
+}
+
+TSize GifSize(TWindow& w) {
+    std::array<uint8_t, 8> head{};
+    if (!w.Get(0, 6, head) || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') {
+        return std::nullopt;
+    }
+    const auto flags = w.At(10);
+    if (!flags) {
+        return std::nullopt;
+    }
+    uint64_t pos = 13;
+    if ((*flags & 0x80) != 0) {
+        pos += 3u << ((*flags & 7) + 1);
+    }
+    for (;;) {
+        const auto block = w.At(pos);
+        if (!block) {
+            return std::nullopt;
+        }
+        if (*block == 0x3B) {
+            return pos + 1;
+        }
+        std::optional<uint64_t> next;
+        if (*block == 0x21) { // extension: label, then sub-blocks
+            next = SkipGifBlocks(w, pos + 2);
+        } else if (*block == 0x2C) { // image: descriptor, local table, code size, sub-blocks
+            const auto local = w.At(pos + 9);
+            if (!local) {
+                return std::nullopt;
+            }
+            uint64_t at = pos + 10;
+            if ((*local & 0x80) != 0) {
+                at += 3u << ((*local & 7) + 1);
+            }
+            next = SkipGifBlocks(w, at + 1);
+        }
+        if (!next) {
+            return std::nullopt;
+        }
+        pos = *next;
+    }
+}
+
+TSize ZipSize(TWindow& w) {
+    uint64_t pos = 0;
+    const auto signature = [&](uint64_t at) { return w.LE32(at); };
+    while (signature(pos) == 0x04034B50u) { // local file header and its data
+        const auto flags = w.LE16(pos + 6);
+        const auto packed = w.LE32(pos + 18);
+        const auto name = w.LE16(pos + 26);
+        const auto extra = w.LE16(pos + 28);
+        if (!flags || !packed || !name || !extra || ((*flags & 8) != 0 && *packed == 0)) {
+            return std::nullopt; // the size follows the data: the walk cannot go on
+        }
+        pos += 30 + uint64_t{*name} + *extra + *packed;
+        if ((*flags & 8) != 0) {
+            pos += signature(pos) == 0x08074B50u ? 16 : 12;
+        }
+    }
+    while (signature(pos) == 0x02014B50u) { // central directory
+        const auto name = w.LE16(pos + 28);
+        const auto extra = w.LE16(pos + 30);
+        const auto comment = w.LE16(pos + 32);
+        if (!name || !extra || !comment) {
+            return std::nullopt;
+        }
+        pos += 46 + uint64_t{*name} + *extra + *comment;
+    }
+    if (signature(pos) != 0x06054B50u) {
+        return std::nullopt;
+    }
+    const auto comment = w.LE16(pos + 20);
+    if (!comment) {
+        return std::nullopt;
+    }
+    return pos + 22 + *comment;
+}
+
+/// The length of the MPEG audio frame whose header starts bytes, as decoders read it (a
+/// Layer III frame of MPEG-2 and 2.5 holds half the samples of an MPEG-1 one); 0 for no
+/// header.
+uint32_t FrameLength(std::span<const std::byte> bytes) {
+    // A valid header by the detection's rules; the length is decoded here.
+    if (AudioFrameLength(bytes, 0) == 0) {
+        return 0;
+    }
+    static constexpr std::array<std::array<uint16_t, 16>, 5> Rates = {{
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}, // 1 I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},    // 1 II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},     // 1 III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},    // 2 I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},         // 2 II, III
+    }};
+    static constexpr std::array<std::array<uint32_t, 3>, 4> Sampling = {
+        {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}}};
+    const uint8_t b1 = std::to_integer<uint8_t>(bytes[1]);
+    const uint8_t b2 = std::to_integer<uint8_t>(bytes[2]);
+    const unsigned version = (b1 >> 3) & 3;
+    const unsigned layer = 4 - ((b1 >> 1) & 3); // 1, 2 or 3
+    const bool mpeg1 = version == 3;
+    const size_t row = mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4);
+    const uint32_t rate = Rates[row][b2 >> 4] * 1000u;
+    const uint32_t sampling = Sampling[version][(b2 >> 2) & 3];
+    const uint32_t padding = (b2 >> 1) & 1;
+    if (rate == 0 || sampling == 0) {
+        return 0;
+    }
+    if (layer == 1) {
+        return (12 * rate / sampling + padding) * 4;
+    }
+    const uint32_t samplesPerEighth = layer == 3 && !mpeg1 ? 72 : 144;
+    return samplesPerEighth * rate / sampling + padding;
+}
+
+/// Walks frame headers from pos: where the frames end, and how many there were.
+std::pair<uint64_t, uint64_t> WalkFrames(TWindow& w, uint64_t pos) {
+    uint64_t frames = 0;
+    for (;;) {
+        const uint32_t length = FrameLength(w.From(pos, 4));
+        if (length == 0) {
+            return {pos, frames};
+        }
+        pos += length;
+        ++frames;
+    }
+}
+
+TSize Mp3Size(TWindow& w) {
+    constexpr uint64_t MinFrames = 3;
+    uint64_t end = 0;
+    uint64_t frames = 0;
+    if (w.At(0) == 'I' && w.At(1) == 'D' && w.At(2) == '3') {
+        std::array<uint8_t, 8> b{};
+        if (!w.Get(5, 5, b) || ((b[1] | b[2] | b[3] | b[4]) & 0x80) != 0) {
+            return std::nullopt;
+        }
+        const uint64_t size = uint64_t{b[1]} << 21 | uint64_t{b[2]} << 14 | b[3] << 7 | b[4];
+        std::tie(end, frames) = WalkFrames(w, 10 + size + ((b[0] & 0x10) != 0 ? 10 : 0));
+    } else {
+        // A file found by its frames may start inside one: its first whole frame lies
+        // within the longest frame's length, and a run of frames follows it.
+        constexpr uint64_t LongestFrame = 2881;
+        for (std::optional<uint64_t> at = uint64_t{0};
+             at && *at < LongestFrame && frames < MinFrames; at = w.Find(*at + 1, 0xFF)) {
+            std::tie(end, frames) = WalkFrames(w, *at);
+        }
+    }
+    if (frames < MinFrames) {
+        return std::nullopt;
+    }
+    if (w.At(end) == 'T' && w.At(end + 1) == 'A' && w.At(end + 2) == 'G') {
+        end += 128;
+    }
+    return end;
+}
+
+} // namespace
+
+std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
+                                      uint64_t limit) {
+    TWindow window(read, limit);
+    TSize size;
+    if (type == "JPG") {
+        size = JpegSize(window);
+    } else if (type == "PNG") {
+        size = PngSize(window);
+    } else if (type == "WAV" || type == "AVI" || type == "CDR" || type == "RIFF") {
+        size = RiffSize(window);
+    } else if (type == "BMP") {
+        size = BmpSize(window);
+    } else if (type == "GIF") {
+        size = GifSize(window);
+    } else if (type == "ZIP") {
+        size = ZipSize(window);
+    } else if (type == "MP3") {
+        size = Mp3Size(window);
+    }
+    if (size && *size > limit) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+} // namespace tw::fat

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tw::fat {
+
+/// Reads up to out.size() bytes of a file from offset; fewer (0) where the file cannot be
+/// read further.
+using TFileBytes = std::function<size_t(uint64_t offset, std::span<std::byte> out)>;
+
+/// The size a file's own structure gives it, for the types whose format tells where they
+/// end: JPG (markers from SOI to EOI), PNG (chunks to IEND), GIF (blocks to the trailer),
+/// BMP and the RIFF family (WAV, AVI, CDR, RIFF: the header's size), ZIP (local headers,
+/// central directory, end record) and MP3 (ID3 tags and a walk of frame headers). Nothing
+/// when the type has no such structure or the bytes break it before an end, and nothing
+/// past limit.
+[[nodiscard]] std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
+                                                    uint64_t limit);
+
+} // namespace tw::fat
