@@ -368,7 +368,92 @@ TSize Mp3Size(TWindow& w) {
     return end;
 }
 
+/// Bytes of a UTF-8 character that starts at i (its lead byte is above 0x7F), 0 when none;
+/// a character cut by the block's end counts as whole.
+size_t Utf8Length(std::span<const std::byte> block, size_t i) {
+    const uint8_t lead = std::to_integer<uint8_t>(block[i]);
+    const size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                          : lead >= 0xE0                 ? 3
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                         : 0;
+    if (length == 0 || lead > 0xF4) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if (i + k >= block.size()) {
+            return length;
+        }
+        if ((std::to_integer<uint8_t>(block[i + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+/// Bytes of a CP936 character that starts at i (its lead byte is above 0x80), 0 when none.
+size_t Cp936Length(std::span<const std::byte> block, size_t i) {
+    const uint8_t lead = std::to_integer<uint8_t>(block[i]);
+    if (lead < 0x81 || lead > 0xFE) {
+        return 0;
+    }
+    if (i + 1 >= block.size()) {
+        return 2;
+    }
+    const uint8_t trail = std::to_integer<uint8_t>(block[i + 1]);
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 0;
+}
+
 } // namespace
+
+size_t PlainTextLength(std::span<const std::byte> block) {
+    // Fewer characters than this tell nothing: any data may start with a few of them.
+    constexpr size_t MinText = 64;
+    size_t i = 0;
+    size_t letters = 0;
+    while (i < block.size()) {
+        const uint8_t b = std::to_integer<uint8_t>(block[i]);
+        if (b == 0) {
+            break;
+        }
+        if (b >= 0x80) {
+            size_t n = Utf8Length(block, i);
+            if (n == 0) {
+                n = Cp936Length(block, i);
+            }
+            if (n == 0) {
+                return 0;
+            }
+            i += n;
+            ++letters;
+            continue;
+        }
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            return 0;
+        }
+        if (b == 0x7F) {
+            return 0;
+        }
+        letters += (b | 0x20) >= 'a' && (b | 0x20) <= 'z' ? 1 : 0;
+        ++i;
+    }
+    const size_t text = std::min(i, block.size());
+    const bool zerosAfter = std::all_of(block.begin() + static_cast<std::ptrdiff_t>(text),
+                                        block.end(), [](std::byte b) { return b == std::byte{0}; });
+    // Mostly letters, as text is: a block of digits or punctuation may be anything.
+    if (!zerosAfter || text < MinText || letters * 4 < text) {
+        return 0;
+    }
+    return text;
+}
+
+bool StartsWithId3Tag(std::span<const std::byte> block) {
+    if (block.size() < 10) {
+        return false;
+    }
+    const auto at = [&](size_t i) { return std::to_integer<uint8_t>(block[i]); };
+    return at(0) == 'I' && at(1) == 'D' && at(2) == '3' && at(3) >= 2 && at(3) <= 4 &&
+           at(4) != 0xFF && ((at(6) | at(7) | at(8) | at(9)) & 0x80) == 0;
+}
 
 std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
                                       uint64_t limit) {

@@ -22,4 +22,13 @@ using TFileBytes = std::function<size_t(uint64_t offset, std::span<std::byte> ou
 [[nodiscard]] std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
                                                     uint64_t limit);
 
+/// The length of the text a block starts with when the block is plain text: printable ASCII,
+/// tabs and line ends, UTF-8 or CP936 characters, then nothing but zeros (the end of a text
+/// file in its last cluster). 0 for a block that is not text, or holds too little of it to
+/// tell.
+[[nodiscard]] size_t PlainTextLength(std::span<const std::byte> block);
+
+/// The block starts with an ID3v2 tag: the start of an MP3 file.
+[[nodiscard]] bool StartsWithId3Tag(std::span<const std::byte> block);
+
 } // namespace tw::fat

@@ -50,7 +50,7 @@ class TLostDataSearch {
 public:
     TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last)
         : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_First(first),
-          m_Last(last), m_Visited(first, last) {}
+          m_Last(last), m_Visited(first, last), m_NamedData(first, last) {}
 
     void Run();
 
@@ -70,6 +70,8 @@ private:
     struct TFoundFile {
         uint32_t Cluster;
         std::string Type;
+        /// Plain text: the bytes of text its clusters hold.
+        uint64_t TextBytes;
     };
     /// The size a found file's structure gives it, read as consecutive clusters.
     std::optional<uint64_t> FoundFileSize(const TFoundFile& found);
@@ -93,6 +95,8 @@ private:
     uint32_t m_First;
     uint32_t m_Last;
     TVisitedClusters m_Visited;
+    /// The clusters of files that folders name, read as consecutive runs.
+    TVisitedClusters m_NamedData;
     std::vector<TDirCluster> m_DirClusters;
     std::vector<TFoundFile> m_FoundFiles;
     std::vector<std::byte> m_ReadBuffer;
@@ -212,7 +216,19 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
                     }
                 }
             } else {
+                // Without a FAT a file is read as consecutive clusters: none of them starts a
+                // lost file of its own. (Folders are judged apart: an old entry's run may
+                // cover clusters that a folder took later.)
+                const uint64_t bytes = LoadLE32(entry, Entry::FileSize);
+                const uint64_t clusters =
+                    m_Drive.BytesPerCluster == 0
+                        ? 1
+                        : std::max<uint64_t>(1, (bytes + m_Drive.BytesPerCluster - 1) /
+                                                    m_Drive.BytesPerCluster);
                 m_Visited.Set(cluster);
+                for (uint64_t k = 0; k < clusters && m_NamedData.InRange(cluster + k); ++k) {
+                    m_NamedData.Set(cluster + k);
+                }
             }
         }
     }
@@ -283,9 +299,11 @@ void TLostDataSearch::Run() {
     }
     // Files found by their signature that no folder names.
     const uint32_t lostSize = models::Options().LostDefaultSize;
+    uint64_t coveredUntil = 0;
     for (size_t f = 0; f < m_FoundFiles.size(); ++f) {
         const TFoundFile& found = m_FoundFiles[f];
-        if (m_Visited.Test(found.Cluster)) {
+        if (m_Visited.Test(found.Cluster) ||
+            (m_NamedData.InRange(found.Cluster) && m_NamedData.Test(found.Cluster))) {
             continue;
         }
         const uint32_t nextFound = f + 1 < m_FoundFiles.size() ? m_FoundFiles[f + 1].Cluster : 0;
@@ -293,7 +311,15 @@ void TLostDataSearch::Run() {
         file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
         file->Drive = &m_Drive;
         file->FirstCluster = found.Cluster;
-        const std::optional<uint64_t> structure = FoundFileSize(found);
+        if (found.Cluster < coveredUntil) {
+            continue; // inside the file found before it, as its structure tells
+        }
+        const std::optional<uint64_t> structure =
+            found.TextBytes != 0 ? std::optional<uint64_t>(found.TextBytes) : FoundFileSize(found);
+        if (structure && m_Drive.BytesPerCluster != 0) {
+            coveredUntil = found.Cluster +
+                           (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
+        }
         file->Size = structure ? static_cast<uint32_t>(*structure)
                                : LostFileSize(found.Cluster, nextFound, *chains, lostSize);
         file->Attributes = Attribute::Archive;
@@ -367,6 +393,7 @@ void TLostDataSearch::ClassifyClusters() {
     const uint32_t perRead = std::max<uint32_t>(1, ReadBytes / clusterBytes);
     std::string lastType;
     uint64_t lastFileCluster = 0;
+    bool lastTextWhole = false;
     SetCache(false);
     for (uint64_t at = m_First; at <= m_Last && !Cancelled();) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perRead, m_Last - at + 1));
@@ -392,15 +419,32 @@ void TLostDataSearch::ClassifyClusters() {
             }
             std::string type;
             TMatchKind kind = TMatchKind::mkFileStart;
-            if (findFiles && DetectFileType(data, type, kind)) {
-                const bool continues =
-                    i - 1 == lastFileCluster && type == lastType && kind == TMatchKind::mkContent;
-                if (!continues) {
-                    m_FoundFiles.push_back({cluster, type});
-                }
-                lastType = type;
-                lastFileCluster = i;
+            size_t text = 0;
+            if (!findFiles) {
+                continue;
             }
+            if (StartsWithId3Tag(data)) {
+                type = "MP3";
+            } else if (!DetectFileType(data, type, kind)) {
+                // Plain text has no signature: a run of text clusters is one file, which ends
+                // where its text does.
+                text = PlainTextLength(data);
+                if (text == 0) {
+                    continue;
+                }
+                type = "TXT";
+                kind = TMatchKind::mkContent;
+            }
+            const bool continues = i - 1 == lastFileCluster && type == lastType &&
+                                   kind == TMatchKind::mkContent &&
+                                   (type != "TXT" || lastTextWhole);
+            if (!continues) {
+                m_FoundFiles.push_back({cluster, type, 0});
+            }
+            m_FoundFiles.back().TextBytes += text;
+            lastType = type;
+            lastFileCluster = i;
+            lastTextWhole = text == clusterBytes;
         }
         at += count;
         m_Dialog.StepSize = count;

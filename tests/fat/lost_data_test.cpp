@@ -154,7 +154,12 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
                item->Name.substr(item->Name.size() - 4) == ".JPG";
     });
     ASSERT_NE(photo, lost.end()) << ::testing::PrintToString(names);
-    EXPECT_EQ(static_cast<fat::TFATFile&>(**photo).Size, models::Options().LostDefaultSize);
+    // Not a real JPEG, so its structure gives no size: it gets the default size, cut where
+    // the next thing known on the volume starts.
+    const uint32_t photoSize = static_cast<fat::TFATFile&>(**photo).Size;
+    EXPECT_GT(photoSize, 0u);
+    EXPECT_LT(photoSize, models::Options().LostDefaultSize);
+    EXPECT_EQ(photoSize % m_Drive->BytesPerCluster, 0u);
 
     // The folder's files come back byte-exact as consecutive clusters.
     test::TTempDir out;
