@@ -235,6 +235,10 @@ void TFATAnalyser::Reset() {
     RootCluster = 0;
 }
 
+const models::TLog& TFATAnalyser::Log() const {
+    return Device->Context().Session.Log;
+}
+
 bool TFATAnalyser::IsBootSector(std::span<const std::byte> sector) {
     if (sector.size() < 512) {
         return false;
@@ -479,10 +483,10 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                     FATEnd = DataStart - 1;
                     SectorsPerFAT = FATEnd - FATStart + 1;
                 }
-                models::Log("FAT startsec: " + std::to_string(FATStart) +
+                Log().Write("FAT startsec: " + std::to_string(FATStart) +
                                 ", endsec: " + std::to_string(FATEnd),
                             3);
-                models::Log("data startsec: " + std::to_string(DataStart), 3);
+                Log().Write("data startsec: " + std::to_string(DataStart), 3);
             }
         }
     }
@@ -494,11 +498,11 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
 
     RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
-    models::Log("root clus: " + std::to_string(RootCluster) + "\r", 3);
+    Log().Write("root clus: " + std::to_string(RootCluster) + "\r", 3);
     if (FATType != Fat32) {
         // The rebuilt record always reads as FAT32: a fixed root directory is not accounted
         // for, so the folders of such a volume may not list. The layout found is kept here.
-        models::Log("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
+        Log().Write("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
                         " volume read as FAT32: FAT sectors " + std::to_string(FATStart) + ".." +
                         std::to_string(FATEnd) + " (" + std::to_string(FATCopies) +
                         " copies), data from sector " + std::to_string(DataStart) + ", " +
@@ -506,7 +510,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                         std::to_string(RootSector),
                     1);
     }
-    auto drive = std::make_unique<TFATdrive>();
+    auto drive = std::make_unique<TFATdrive>(Device->Context().Session);
     BuildBootSector(drive->BootRecord);
     drive->Device = Device;
     drive->Flags = 3;

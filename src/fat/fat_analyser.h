@@ -13,8 +13,9 @@ class TDriveList;
 } // namespace tw::devices
 
 namespace tw::models {
+class TLog;
 class TStatusDialog;
-}
+} // namespace tw::models
 
 namespace tw::fat {
 
@@ -74,6 +75,10 @@ public:
                                                   uint32_t dataSectorLimit, uint32_t clusterCount);
     /// The rebuilt boot record (90 bytes) of what the analyser learnt.
     void BuildBootSector(std::span<std::byte> record) const;
+
+private:
+    /// The log of the device's session.
+    [[nodiscard]] const models::TLog& Log() const;
 };
 
 /// Positions 0..n-1 at which a and b differ.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace tw::models {
+class TLog;
+}
+
 namespace tw::fat {
 
 class TFATDirectory;
@@ -89,10 +93,11 @@ struct TFATFileReader {
     std::vector<TClusterRun>* Runs = nullptr;
 };
 
-/// One FAT12, FAT16 or FAT32 volume.
+/// One FAT12, FAT16 or FAT32 volume. It logs, asks and reads the options through the
+/// context of its session.
 class TFATdrive final : public devices::TCustomDrive {
 public:
-    TFATdrive() = default;
+    explicit TFATdrive(const models::TSessionContext& context) : TCustomDrive(context) {}
     ~TFATdrive() override;
 
     /// 0 = take clusters as consecutive; n = follow FAT copy n.
@@ -183,6 +188,8 @@ public:
     void SetupColumns(devices::TListView& list) override;
 
     [[nodiscard]] TFATDirectory& Root() const;
+    /// The log of the drive's session.
+    [[nodiscard]] const models::TLog& Log() const;
 
 private:
     struct TSectorCache {

@@ -267,8 +267,8 @@ void TLostDataSearch::Run() {
     }
     std::string lastType;
     uint64_t lastFileCluster = 0;
-    const bool findFiles = models::Options().FindLostFiles;
-    const uint32_t lostSize = models::Options().LostDefaultSize;
+    const bool findFiles = m_Drive.Context().Options.FindLostFiles;
+    const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
     uint32_t pendingSteps = 0;
     for (uint64_t i = m_First; i <= m_Last; ++i) {
         const uint32_t cluster = static_cast<uint32_t>(i);
@@ -364,7 +364,7 @@ void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialo
         first = std::min(first, last);
     }
 
-    models::TOperation operation(dialog, enableMainWindow);
+    models::TOperation operation(drive.Context(), dialog, enableMainWindow);
     dialog.Prepare("Find lost data - Please wait...", "", "", "", "", true, true);
     dialog.Total = uint64_t{last} - first + 1;
     dialog.StepSize = 1;

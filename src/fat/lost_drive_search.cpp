@@ -49,7 +49,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     dialog.Show();
     uint32_t found = 0;
     analyser.Attach(device);
-    models::TOperation operation(dialog);
+    models::TOperation operation(device.Context().Session, dialog);
 
     // 64 bits, so that a range ending at sector 0xFFFFFFFF still ends.
     for (uint64_t s = first; s <= last; ++s) {

@@ -227,9 +227,4 @@ void TDeviceTable::NoteUnreadable(const std::string& path) {
     m_Unreadable.push_back(path);
 }
 
-TDeviceTable& DeviceTable() {
-    static TDeviceTable table;
-    return table;
-}
-
 } // namespace tw::platform

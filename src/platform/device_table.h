@@ -102,9 +102,6 @@ private:
     std::vector<std::string> m_Unreadable;
 };
 
-/// The one device table of the process.
-TDeviceTable& DeviceTable();
-
 /// Geometry for an image of this many bytes: the standard CHS of a floppy format, else one
 /// whose product is exactly the sector count.
 TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy);

@@ -106,8 +106,8 @@ protected:
     }
 
     test::TTempDir m_Dir;
-    test::TDeviceTableScope m_Scope;
-    fat::TRecoverySession m_Session;
+    test::TSessionScope m_Scope;
+    fat::TRecoverySession& m_Session = m_Scope.Session;
     fat::TFATdrive* m_Drive = nullptr;
     std::string m_Image;
 };
@@ -154,7 +154,7 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
                item->Name.substr(item->Name.size() - 4) == ".JPG";
     });
     ASSERT_NE(photo, lost.end()) << ::testing::PrintToString(names);
-    EXPECT_EQ(static_cast<fat::TFATFile&>(**photo).Size, models::Options().LostDefaultSize);
+    EXPECT_EQ(static_cast<fat::TFATFile&>(**photo).Size, m_Session.Options.LostDefaultSize);
 
     // The folder's files come back byte-exact as consecutive clusters.
     test::TTempDir out;
@@ -173,9 +173,9 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
 TEST_P(LostData, WithoutFileSearchOnlyFoldersAreFoundAndACancelledRangeKeepsLost) {
     models::TStatusDialog dialog;
     TWholeRange range;
-    models::Options().FindLostFiles = false;
+    m_Session.Options.FindLostFiles = false;
     fat::FindLostData(*m_Drive, dialog, range, {});
-    models::Options().FindLostFiles = true;
+    m_Session.Options.FindLostFiles = true;
     const size_t found = m_Drive->LostDir->Children->size();
     ASSERT_GE(found, 1u);
     for (const auto& item : *m_Drive->LostDir->Children) {

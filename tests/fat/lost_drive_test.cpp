@@ -422,9 +422,9 @@ protected:
         return m_Analyser.AnalyseSector(m_Drives, sector, data);
     }
 
-    test::TDeviceTableScope m_Scope;
-    devices::TDevice m_Device;
-    devices::TDriveList m_Drives{[] { return std::make_unique<fat::TFATdrive>(); }};
+    test::TSessionScope m_Scope;
+    devices::TDevice m_Device{m_Scope.Session.Devices};
+    devices::TDriveList& m_Drives = m_Scope.Session.DriveList;
     TFATAnalyser m_Analyser;
 };
 
@@ -576,11 +576,11 @@ TEST_F(Analyser, RebuiltRecordHoldsWhatWasLearnt) {
     }
 }
 
-/// Log lines at every level.
+/// Log lines at every level, of a session's log for the recorder's life.
 class TRecordingLog final : public models::TLogSink {
 public:
-    TRecordingLog() { models::SetLogSink(this); }
-    ~TRecordingLog() override { models::SetLogSink(nullptr); }
+    explicit TRecordingLog(models::TLog& log) : m_Log(log) { m_Log.SetSink(this); }
+    ~TRecordingLog() override { m_Log.SetSink(nullptr); }
     TRecordingLog(const TRecordingLog&) = delete;
     TRecordingLog& operator=(const TRecordingLog&) = delete;
     void Add(const std::string& line) override { Lines.push_back(line); }
@@ -588,6 +588,9 @@ public:
         return std::find(Lines.begin(), Lines.end(), line) != Lines.end();
     }
     std::vector<std::string> Lines;
+
+private:
+    models::TLog& m_Log;
 };
 
 /// Cancels the search the first time the front end is pumped.
@@ -663,8 +666,7 @@ protected:
     }
     static std::string Disk(const std::string& name) { return s_Dir->File(name + ".img"); }
 
-    void SetUp() override { devices::SetReadAheadEnabled(true); }
-    void TearDown() override { devices::SetReadAheadEnabled(false); }
+    void SetUp() override { m_Session.Cache.Enabled = true; }
 
     /// Attaches the disks in order and detects devices and drives.
     void Open(std::initializer_list<const char*> disks) {
@@ -721,8 +723,8 @@ protected:
     }
 
     static test::TTempDir* s_Dir;
-    test::TDeviceTableScope m_Scope;
-    fat::TRecoverySession m_Session;
+    test::TSessionScope m_Scope;
+    fat::TRecoverySession& m_Session = m_Scope.Session;
     models::TStatusDialog m_Dialog;
 };
 
@@ -753,7 +755,7 @@ TEST_F(LostDrives, FindsEachVolumeAtItsBootSectorAndRebuildsTheFat32One) {
 
 TEST_F(LostDrives, AFat32VolumeWithoutBootSectorsIsReadThroughTheRebuiltRecord) {
     Open({"no-boot"});
-    TRecordingLog log;
+    TRecordingLog log(m_Session.Log);
     EXPECT_EQ(Search(0), 2u);
     EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{
                                "2048 LOST16      (lost) 1",
@@ -850,16 +852,16 @@ TEST(LostDriveReadErrors, AbortEndsTheSearchAndIgnoreReadsZeros) {
     const TCase cases[] = {{platform::TPromptAnswer::paAbort, 5},
                            {platform::TPromptAnswer::paIgnore, 100}};
     for (const TCase& c : cases) {
-        test::TDeviceTableScope scope;
+        test::TSessionScope scope;
         auto source = std::make_shared<test::TFakeSource>(test::TFakeSource::Pattern(100));
         source->FailSector(5);
         scope.AttachSource(source, platform::TAttachAs::aaDisk);
-        devices::TDevice device;
+        devices::TDevice device(scope.Session.Devices);
         device.DriveNumber = 128;
         device.BytesPerSector = 512;
         device.TotalSectors = 100;
-        devices::TDriveList drives([] { return std::make_unique<fat::TFATdrive>(); });
-        test::TScriptedPrompter prompter(c.Answer);
+        devices::TDriveList& drives = scope.Session.DriveList;
+        test::TScriptedPrompter prompter(scope.Session.Prompter, c.Answer);
         models::TStatusDialog dialog;
         EXPECT_EQ(fat::FindLostDrives(device, 0, 99, drives, dialog), 0u);
         EXPECT_EQ(dialog.Done(), c.Sectors);
