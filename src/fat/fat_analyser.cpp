@@ -250,6 +250,22 @@ bool TFATAnalyser::IsBootSector(std::span<const std::byte> sector) {
             bytesPerSector == 4096 || bytesPerSector == 8192);
 }
 
+std::string FatFileSystemName(std::span<const std::byte> firstSector) {
+    if (!TFATAnalyser::IsBootSector(firstSector)) {
+        return {};
+    }
+    const uint16_t bytesPerSector = LoadLE16(firstSector, Boot::BytesPerSector);
+    const unsigned sectorsPerCluster = ByteOf(firstSector, Boot::SectorsPerCluster);
+    const unsigned fats = ByteOf(firstSector, Boot::NumberOfFats);
+    if (bytesPerSector > 4096 || !std::has_single_bit(sectorsPerCluster) || fats < 1 || fats > 4 ||
+        LoadLE16(firstSector, Boot::ReservedSectors) == 0) {
+        return {};
+    }
+    const bool fat32 = LoadLE16(firstSector, Boot::RootEntryCount) == 0 &&
+                       LoadLE16(firstSector, Boot::SectorsPerFat16) == 0;
+    return fat32 ? "FAT32" : "FAT";
+}
+
 uint32_t TFATAnalyser::GetFATEntry(std::span<const std::byte> data, uint32_t index,
                                    uint8_t fatType) {
     switch (fatType) {

@@ -1,5 +1,6 @@
 #include "fat/session.h"
 
+#include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "models/operation.h"
@@ -10,7 +11,8 @@
 namespace tw::fat {
 
 TRecoverySession::TRecoverySession()
-    : DriveList([this] { return std::make_unique<TFATdrive>(Context); }) {}
+    : DeviceTable(FatFileSystemName),
+      DriveList([this] { return std::make_unique<TFATdrive>(Context); }) {}
 
 bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
     DriveList.Clear();

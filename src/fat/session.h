@@ -42,7 +42,8 @@ public:
     /// takes it back, boxes are answered unattended.
     platform::TPromptPort Prompter;
     diskio::TReadAborts ReadAborts;
-    /// The machine as the session sees it: images the user named, then its own disks.
+    /// The machine as the session sees it: images the user named, then its own disks. It
+    /// tells a FAT volume's image by the FAT layer's boot-sector test (FatFileSystemName).
     platform::TDeviceTable DeviceTable;
     /// The disk services over DeviceTable, asking through Prompter.
     diskio::TSectorAccess SectorAccess{DeviceTable, Prompter, ReadAborts};

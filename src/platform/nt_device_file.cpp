@@ -197,7 +197,7 @@ bool TDeviceFiles::GetVolumeInformationA(const std::string& root,
             SetLastErrorCode(source ? ErrorCode::NotReady : error);
             return false;
         }
-        fileSystemName = FatFileSystemName(sector);
+        fileSystemName = m_Table.FileSystemOf(sector);
         if (fileSystemName.empty()) {
             SetLastErrorCode(ErrorCode::NotReady);
             return false;

@@ -126,6 +126,56 @@ TEST(IsBootSector, NeedsTheSignatureAShortJumpAndAPowerOfTwoSectorSize) {
     EXPECT_FALSE(TFATAnalyser::IsBootSector(TSector(256)));
 }
 
+TEST(FatFileSystemName, NamesOnlyBootSectorsWhoseParametersDescribeAVolume) {
+    // What the device table asks of an image's first sector: the boot-sector test, and
+    // parameters a volume can have. A sector the lost-drive search would still list may
+    // not make an image a volume.
+    const auto fat16 = [] {
+        TSector s(512);
+        s[0] = std::byte{0xEB};
+        Put16(s, 11, 512);    // bytes per sector
+        s[13] = std::byte{4}; // sectors per cluster
+        Put16(s, 14, 1);      // reserved sectors
+        s[16] = std::byte{2}; // FATs
+        Put16(s, 17, 512);    // root entries
+        Put16(s, 22, 32);     // sectors per FAT
+        Put16(s, 510, 0xAA55);
+        return s;
+    };
+    struct TCase {
+        const char* What;
+        size_t At;
+        int Width; // 0: unchanged, 1: a byte, 2: a 16-bit field
+        uint32_t Value;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"a FAT16 boot sector", 0, 0, 0, "FAT"},
+        {"no signature", 510, 2, 0, ""},
+        {"a near jump", 0, 1, 0xE9, ""},
+        {"8192 bytes per sector", 11, 2, 8192, ""},
+        {"no sectors per cluster", 13, 1, 0, ""},
+        {"3 sectors per cluster", 13, 1, 3, ""},
+        {"no FAT", 16, 1, 0, ""},
+        {"5 FATs", 16, 1, 5, ""},
+        {"no reserved sector", 14, 2, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        TSector s = fat16();
+        if (c.Width == 1) {
+            s[c.At] = static_cast<std::byte>(c.Value);
+        } else if (c.Width == 2) {
+            Put16(s, c.At, c.Value);
+        }
+        EXPECT_EQ(fat::FatFileSystemName(s), c.Expected) << c.What;
+    }
+    TSector fat32 = fat16();
+    Put16(fat32, 17, 0);
+    Put16(fat32, 22, 0);
+    EXPECT_EQ(fat::FatFileSystemName(fat32), "FAT32") << "no fixed root, no 16-bit FAT size";
+    EXPECT_EQ(fat::FatFileSystemName(TSector(256)), "");
+}
+
 TEST(DetectFATSector, TellsTypeAndStartFromRunsOfConsecutiveLinks) {
     struct TCase {
         const char* What;

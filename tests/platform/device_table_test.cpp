@@ -2,6 +2,7 @@
 #include "platform/device_table.h"
 #include "platform/nt_device_file.h"
 #include "support/fake_source.h"
+#include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 
 #include <cstdlib>
@@ -71,6 +72,26 @@ TEST(DeviceTable, ImagesAreClassifiedFromTheirContent) {
     std::string fileSystem;
     ASSERT_TRUE(files.GetVolumeInformationA("A:\\", fileSystem));
     EXPECT_EQ(fileSystem, "FAT");
+}
+
+TEST(DeviceTable, TellsAVolumeOnlyByTheProbeItIsGiven) {
+    const std::vector<std::byte> floppy = test::TFatImageBuilder(test::TFatLayout{}).Take();
+    std::string error;
+    platform::TDeviceTable bare;
+    ASSERT_TRUE(bare.AttachMemory(std::make_shared<platform::TMemorySource>(floppy),
+                                  TAttachAs::aaAuto, error));
+    EXPECT_EQ(bare.Entries()[0].Kind, TEntryKind::ekDisk) << "no file system is known";
+
+    std::vector<std::byte> seen;
+    platform::TDeviceTable probed([&](std::span<const std::byte> sector) {
+        seen.assign(sector.begin(), sector.end());
+        return std::string("FAT");
+    });
+    ASSERT_TRUE(probed.AttachMemory(std::make_shared<platform::TMemorySource>(floppy),
+                                    TAttachAs::aaAuto, error));
+    EXPECT_EQ(probed.Entries()[0].Kind, TEntryKind::ekFloppy);
+    EXPECT_TRUE(std::equal(seen.begin(), seen.end(), floppy.begin()) && seen.size() == 512)
+        << "the probe reads the first sector";
 }
 
 TEST(DeviceTable, OptionsAndEnvironmentAttachImagesAndLeaveTheRest) {
