@@ -10,8 +10,8 @@
 namespace tw::platform::nt {
 
 /// The NT-family stand-in for device files: `\\.\PhysicalDriveN`, `\\.\A:`, `\\.\B:` and
-/// `\\.\X:` resolve through a session's device table. Every data handle is a read-only descriptor;
-/// there is no write call.
+/// `\\.\X:` resolve through a session's device table. Every data handle is a read-only
+/// descriptor; there is no write call.
 using THandle = int;
 constexpr THandle InvalidHandleValue = -1;
 

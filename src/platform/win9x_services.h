@@ -12,9 +12,9 @@
 
 namespace tw::platform::w9x {
 
-/// The 9x-family services, emulated in-process over a session's device table: the system device
-/// VWIN32 (services 1, 2, 4 and 6) and the two driver files INT13EXT.VXD (services 2, 4)
-/// and INT2F.VXD (services 1, 2). Packets and register blocks are byte-exact; their 32-bit
+/// The 9x-family services, emulated in-process over a session's device table: the system
+/// device VWIN32 (services 1, 2, 4 and 6) and the two driver files INT13EXT.VXD (services 2,
+/// 4) and INT2F.VXD (services 1, 2). Packets and register blocks are byte-exact; their 32-bit
 /// address fields carry tokens from TBufferToken, which the emulation maps back to buffers.
 using THandle = int;
 constexpr THandle InvalidHandleValue = -1;
