@@ -1,7 +1,7 @@
 // Selecting a folder of 65,534 entries in the window: the time the list takes to fill and
 // sort, offscreen. The volume is made in memory byte by byte.
 #include "app/main_window.h"
-#include "diskio/logical_disk_io.h"
+#include "fat/session.h"
 #include "platform/device_table.h"
 #include "support/fat_image_builder.h"
 #include "ui/folder_tree_model.h"
@@ -44,14 +44,15 @@ int main(int argc, char** argv) {
                              std::string_view(name, 11), 0x20, 0, (i * 2654435761u) % 100000u,
                              0x70E0, static_cast<uint16_t>(0x2A65 + i % 300)));
     }
+    fat::TRecoverySession session;
     std::string error;
-    platform::DeviceTable().AttachMemory(std::make_shared<platform::TMemorySource>(image.Take()),
-                                         platform::TAttachAs::aaVolume, error);
-    diskio::StartSectorAccess();
+    session.DeviceTable.AttachMemory(std::make_shared<platform::TMemorySource>(image.Take()),
+                                     platform::TAttachAs::aaVolume, error);
+    session.SectorAccess.Start();
     double seconds = 0;
     size_t rows = 0;
     {
-        app::TMainForm window(QStringList{});
+        app::TMainForm window(session, QStringList{});
         window.WelcomeShown = true;
         window.show();
         window.DeviceScanPending = false;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rows = window.List.Items.size();
     }
-    diskio::EndSectorAccess();
+    session.SectorAccess.End();
     std::printf(
         "selecting a folder of %zu entries fills and sorts the list in %.3f s (target < 1 s)\n",
         rows, seconds);

@@ -4,7 +4,7 @@
 #include "bench/bench_common.h"
 #include "devices/device.h"
 #include "devices/device_list.h"
-#include "diskio/logical_disk_io.h"
+#include "fat/session.h"
 #include "platform/device_table.h"
 
 #include <algorithm>
@@ -18,16 +18,17 @@ int main(int argc, char** argv) {
     if (argc <= 1 && !std::filesystem::exists(image)) {
         bench::Shell("head -c 1G /dev/urandom > " + image);
     }
+    fat::TRecoverySession session;
     std::string error;
-    if (!platform::DeviceTable().AttachPath(image, platform::TAttachAs::aaDisk, error)) {
+    if (!session.DeviceTable.AttachPath(image, platform::TAttachAs::aaDisk, error)) {
         std::fprintf(stderr, "bench: %s\n", error.c_str());
         return 1;
     }
-    diskio::StartSectorAccess();
-    devices::TDeviceList list;
+    session.SectorAccess.Start();
+    devices::TDeviceList& list = session.DeviceList;
     list.Detect(nullptr);
     devices::TDevice& device = *list.Items(0);
-    devices::SetReadAheadEnabled(true);
+    session.Cache.Enabled = true;
     const double bytes = double(device.TotalSectors) * device.BytesPerSector;
 
     const double catSeconds =
@@ -63,6 +64,6 @@ int main(int argc, char** argv) {
     std::printf("2 MiB per read:              %8.1f MiB/s  ratio %.2f (target >= 0.80)\n",
                 mib / bigSeconds, catSeconds / bigSeconds);
     list.Clear();
-    diskio::EndSectorAccess();
+    session.SectorAccess.End();
     return 0;
 }

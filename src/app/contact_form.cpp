@@ -113,7 +113,8 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
+    : QDialog(parent), m_Prompter(prompter) {
     setObjectName("Form3");
     setWindowTitle(QString::fromUtf8("联系工程师"));
     QFont formFont(QString::fromUtf8("宋体"));
@@ -174,7 +175,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm3::Open() {
-    platform::Prompter().Ask(platform::TPrompt{
+    m_Prompter.Ask(platform::TPrompt{
         "Information",
         QString::fromUtf8("即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。")
             .toStdString(),
@@ -183,9 +184,9 @@ void TForm3::Open() {
 }
 
 void TForm3::ShowMessage(const char* utf8Text) const {
-    platform::Prompter().Ask(platform::TPrompt{m_ProgramName.toStdString(), utf8Text,
-                                               platform::TPromptIcon::piNone,
-                                               platform::TPromptButtons::pbOK});
+    m_Prompter.Ask(platform::TPrompt{m_ProgramName.toStdString(), utf8Text,
+                                     platform::TPromptIcon::piNone,
+                                     platform::TPromptButtons::pbOK});
 }
 
 QString TForm3::MemoText() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/prompter.h"
+
 #include <QDialog>
 
 #include <array>
@@ -17,15 +19,15 @@ namespace tw::app {
 /// data and the storage medium (the first ticked box of each group) and remarks go to the
 /// support endpoint (SupportEndpointUrl) as the query of a GET request to "/index.php", each
 /// value percent-encoded from its CP936 bytes. "发送成功！" is shown only after an HTTP 2xx
-/// answer, "提交失败！请检查网络" after any other answer or none. Messages go through
-/// platform::Prompter(). Created once; typed texts and ticks survive between showings.
+/// answer, "提交失败！请检查网络" after any other answer or none. Messages go to the prompter
+/// it is given. Created once; typed texts and ticks survive between showings.
 /// Object names: sLabel1…sLabel5, sEdit1 (name), sEdit2 (phone), sEdit3 (QQ), sGroupBox1
 /// with s1…s9, sGroupBox2 with s10…s15, Memo1, sButton1 (submit), Button1 (QQ chat),
 /// sStatusBar1 (a click opens the vendor's web site) and web (the network access).
 class TForm3 final : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit TForm3(platform::TPrompter& prompter, QWidget* parent = nullptr);
 
     /// The main window's support-request command: the information box "即将为您接通人工服务，…",
     /// then the form, modally.
@@ -53,6 +55,7 @@ private:
     void ShowMessage(const char* utf8Text) const;
     [[nodiscard]] QString MemoText() const;
 
+    platform::TPrompter& m_Prompter;
     QLineEdit* m_Name;
     QLineEdit* m_Phone;
     QLineEdit* m_QQ;

@@ -41,12 +41,12 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
     return list;
 }
 
-QString NoDevicesText() {
+QString NoDevicesText(const platform::TDeviceTable& table) {
     QString text = "No disk could be read. Run Tarnwell with permission to read disks (for "
                    "example as root or as a member of the \"disk\" group), or open an image "
                    "file with \"" +
                    QString::fromUtf8("打开镜像文件...") + "\".";
-    const auto& unreadable = platform::DeviceTable().Unreadable();
+    const auto& unreadable = table.Unreadable();
     if (!unreadable.empty()) {
         QStringList paths;
         for (const std::string& path : unreadable) {
@@ -232,7 +232,7 @@ void TDriveDlg::FillLists() {
     }
     const bool noDevices = m_Session.DeviceList.Count() == 0;
     if (noDevices) {
-        m_NoDevices->setText(NoDevicesText());
+        m_NoDevices->setText(NoDevicesText(m_Session.DeviceTable));
     }
     m_NoDevices->setVisible(noDevices);
     UpdateControls();
@@ -292,9 +292,9 @@ bool TDriveDlg::OpenImage(const QString& path) {
     std::string error;
     const bool attached = m_Session.AttachImage(path.toStdString(), error);
     if (!attached) {
-        platform::Prompter().Ask(platform::TPrompt{QString::fromUtf8("打开镜像文件").toStdString(),
-                                                   error, platform::TPromptIcon::piError,
-                                                   platform::TPromptButtons::pbOK});
+        m_Session.Prompter.Ask(platform::TPrompt{QString::fromUtf8("打开镜像文件").toStdString(),
+                                                 error, platform::TPromptIcon::piError,
+                                                 platform::TPromptButtons::pbOK});
     }
     FillLists();
     return attached;
@@ -355,7 +355,7 @@ void TDriveDlg::FindClicked() {
 }
 
 void TDriveDlg::RescanClicked() {
-    const platform::TPromptAnswer answer = platform::Prompter().Ask(platform::TPrompt{
+    const platform::TPromptAnswer answer = m_Session.Prompter.Ask(platform::TPrompt{
         "Rescan for drives",
         "This will  also clear all 'lost drives' that have been found from the list!\r\nAre "
         "you sure to proceed? ",

@@ -1,8 +1,7 @@
 #include "app/drive_info_dialog.h"
 
 #include "devices/device.h"
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "diskio/sector_access.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -38,10 +37,11 @@ TDriveInfoDialog::TDriveInfoDialog(QWidget* parent) : QDialog(parent) {
 void TDriveInfoDialog::Fill(const devices::TDevice& device) {
     EditName->setText(QString::fromStdString(device.Name));
     diskio::TDiskGeometry geometry;
+    diskio::TSectorAccess& access = device.Context().SectorAccess;
     if (device.AccessKind == devices::TAccessKind::akBIOS) {
-        (void)diskio::GetPhysicalGeometry(device.DriveNumber, geometry);
+        (void)access.Physical.GetGeometry(device.DriveNumber, geometry);
     } else {
-        (void)diskio::GetLogicalGeometry(device.DriveNumber, geometry);
+        (void)access.Logical.GetGeometry(device.DriveNumber, geometry);
     }
     EditCyl->setText(QString::number(geometry.Cylinders));
     EditHeads->setText(QString::number(geometry.Heads));

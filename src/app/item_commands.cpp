@@ -21,7 +21,7 @@ bool RenameItem(devices::TListView& list, devices::TListItem& item, std::string&
     if (parent.Children) {
         for (const auto& child : *parent.Children) {
             if (devices::ReplaceDeletedChar(*child) == newName) {
-                platform::Prompter().Ask(platform::TPrompt{
+                data->Drive->Context().Prompter.Ask(platform::TPrompt{
                     "Information",
                     oldName + " cannot be renamed: an item with this name already exists. Please "
                               "choose another name.",

@@ -1,6 +1,7 @@
-// The desktop window of Tarnwell: the device options first, then the window.
+// The desktop window of Tarnwell: one recovery session, its device options first, then the
+// window over it.
 #include "app/main_window.h"
-#include "diskio/logical_disk_io.h"
+#include "fat/session.h"
 #include "platform/device_options.h"
 
 #include <QApplication>
@@ -20,22 +21,23 @@ int main(int argc, char** argv) {
         tw::platform::WindowDeviceArguments(args, [](const std::string& path) {
             return QFileInfo::exists(QString::fromStdString(path));
         });
+    tw::fat::TRecoverySession session;
     std::string error;
-    if (!tw::platform::ConsumeDeviceOptions(rest, error)) {
+    if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error)) {
         QMessageBox::critical(nullptr, "tarnwell", QString::fromStdString(error));
         return 2;
     }
-    tw::diskio::StartSectorAccess();
+    session.SectorAccess.Start();
     QStringList remaining;
     for (const std::string& arg : rest) {
         remaining << QString::fromStdString(arg);
     }
     int status = 0;
     {
-        tw::app::TMainForm window(remaining);
+        tw::app::TMainForm window(session, remaining);
         window.show();
         status = application.exec();
     }
-    tw::diskio::EndSectorAccess();
+    session.SectorAccess.End();
     return status;
 }

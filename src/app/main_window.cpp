@@ -118,7 +118,8 @@ QString StartupError() {
     return g_StartupError;
 }
 
-TMainForm::TMainForm(const QStringList& arguments) {
+TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& arguments)
+    : Session(session) {
     // The skin by the tens digit of the tick count.
     SkinName = ui::SkinNameForTick(platform::GetTickCount());
     ui::ApplySkin(*qApp, SkinName);
@@ -127,7 +128,7 @@ TMainForm::TMainForm(const QStringList& arguments) {
     resize(1144, 712);
 
     m_Prompter = std::make_unique<ui::TQtPrompter>(this);
-    platform::SetPrompter(m_Prompter.get());
+    Session.Prompter.Install(m_Prompter.get());
     StatusDialog = new ui::TStatusDialogWindow(this);
     TreeModel = new ui::TFolderTreeModel(Tree, this);
     ListModel = new ui::TItemListModel(List, this);
@@ -137,20 +138,20 @@ TMainForm::TMainForm(const QStringList& arguments) {
     BuildStatusBars();
 
     try {
-        models::Options().Load();
+        Session.Options.Load();
         ApplyOptions();
         DebugBox = new ui::TDebugBoxWindow();
-        models::SetLogSink(DebugBox);
+        Session.Log.SetSink(DebugBox);
         if (!arguments.isEmpty() && arguments.front() == "DEBUG") {
             DebugBox->SetVisible(true);
         }
-        models::Log("application started", 1);
+        Session.Log.Write("application started", 1);
         DriveDlg = new TDriveDlg(
             Session, [this] { return Rescan(); },
             [this](devices::TDevice& device) { FindLostDrivesOn(device); }, this);
         SectorDialog = new ui::TSectorDialog(this);
         DriveInfoDialog = new TDriveInfoDialog(this);
-        OptionsDialog = new TOptionsDialog(models::Options(), this);
+        OptionsDialog = new TOptionsDialog(Session.Options, Session.Prompter, this);
         DirSelectDialog = new TDirSelectDialogWindow(this);
         FindDialog = new TFindDialogWindow(this);
         ClusterDialog = new ui::TClusterDialogWindow(this);
@@ -159,7 +160,7 @@ TMainForm::TMainForm(const QStringList& arguments) {
         WelcomeDialog = new TWelcomeDialog(this);
         WelcomeDialog->OnMode = [this](int mode) { RunWelcomeMode(mode); };
         AboutDialog = new TAboutDialog(this);
-        SupportForm = new TForm3(this);
+        SupportForm = new TForm3(Session.Prompter, this);
         SystemInfoDialog = new TDialogSystemInfo(this);
         DeviceScanPending = true;
         UpdateLock = 0;
@@ -186,8 +187,8 @@ TMainForm::~TMainForm() {
     delete ListModel;
     TreeModel = nullptr;
     ListModel = nullptr;
-    models::SetLogSink(nullptr);
-    platform::SetPrompter(nullptr);
+    Session.Log.SetSink(nullptr);
+    Session.Prompter.Install(nullptr);
     Tree.Clear();
     List.Clear();
     Session.DriveList.Clear();
@@ -233,7 +234,7 @@ void TMainForm::RunWelcomeMode(int mode) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     // The widget's own destruction closes it once more, after the log window has gone.
     if (DebugBox) {
-        models::Log("application closed", 1);
+        Session.Log.Write("application closed", 1);
         DebugBox->close();
     }
     event->accept();
@@ -594,7 +595,7 @@ void TMainForm::UpdateMemoryUsage() {
 }
 
 void TMainForm::ApplyOptions() {
-    const models::TOptions& options = models::Options();
+    const models::TOptions& options = Session.Options;
     QFont font = TreeView ? TreeView->font() : QFont();
     if (!options.Font.Family.empty()) {
         font.setFamily(QString::fromStdString(options.Font.Family));
@@ -607,7 +608,7 @@ void TMainForm::ApplyOptions() {
         ListView1->setFont(font);
         IconView->setFont(font);
     }
-    fat::ApplyAccessOptions();
+    Session.ApplyAccessOptions();
 }
 
 void TMainForm::SetMode(int mode) {
@@ -720,7 +721,7 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     }
     drive->SkipBadClusters = skipBad;
     StatusBar3->setText("Folders");
-    models::Log("drive selected: " + drive->Name, 1);
+    Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);
     ResetBrowser();
     ListModel->BeginReset();

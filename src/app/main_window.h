@@ -52,15 +52,16 @@ class TDialogSystemInfo;
 /// menu whose shortcuts act, and the three status bars. It holds the state of the run.
 class TMainForm final : public QMainWindow {
 public:
-    /// arguments: the program's arguments after the device options; a first "DEBUG" shows
-    /// the log window.
-    explicit TMainForm(const QStringList& arguments);
+    /// The window of session, whose prompter and log it serves while it lives. arguments:
+    /// the program's arguments after the device options; a first "DEBUG" shows the log
+    /// window.
+    TMainForm(fat::TRecoverySession& session, const QStringList& arguments);
     ~TMainForm() override;
 
     // State of the run.
     int Mode = 0;
     bool DeviceScanPending = true;
-    fat::TRecoverySession Session;
+    fat::TRecoverySession& Session;
     fat::TFATdrive* CurrentDrive = nullptr;
     devices::TDevice* CurrentDevice = nullptr;
     devices::TTreeNode* CurrentNode = nullptr;

@@ -20,8 +20,9 @@
 
 namespace tw::app {
 
-TOptionsDialog::TOptionsDialog(models::TOptions& options, QWidget* parent)
-    : QDialog(parent), m_Options(options) {
+TOptionsDialog::TOptionsDialog(models::TOptions& options, platform::TPrompter& prompter,
+                               QWidget* parent)
+    : QDialog(parent), m_Options(options), m_Prompter(prompter) {
     setWindowTitle("Options");
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
@@ -159,7 +160,7 @@ bool TOptionsDialog::Edit() {
 }
 
 void TOptionsDialog::ButtonSaveClick() {
-    const platform::TPromptAnswer answer = platform::Prompter().Ask(
+    const platform::TPromptAnswer answer = m_Prompter.Ask(
         platform::TPrompt{"",
                           "If you save the options any lost or deleted data\ron the system drive "
                           "may be overwritten!\r\rAre you sure to proceed?",

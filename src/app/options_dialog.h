@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/options.h"
+#include "platform/prompter.h"
 
 #include <QDialog>
 
@@ -17,7 +18,9 @@ namespace tw::app {
 /// access". Nothing is stored on disk.
 class TOptionsDialog final : public QDialog {
 public:
-    TOptionsDialog(models::TOptions& options, QWidget* parent = nullptr);
+    /// Edits options; its question before saving goes to prompter.
+    TOptionsDialog(models::TOptions& options, platform::TPrompter& prompter,
+                   QWidget* parent = nullptr);
     /// Fills the controls from the record and shows the dialog; on OK the controls go into
     /// the record and the answer is true.
     bool Edit();
@@ -47,6 +50,7 @@ public:
 private:
     void Fill();
     models::TOptions& m_Options;
+    platform::TPrompter& m_Prompter;
     QFont m_SampleFont;
 };
 

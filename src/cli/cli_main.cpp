@@ -1,11 +1,9 @@
 #include "cli/cli_context.h"
 #include "cli/help.h"
 #include "cli/terminal_ports.h"
-#include "diskio/logical_disk_io.h"
 #include "diskio/shared_helpers.h"
 #include "fat/session.h"
 #include "platform/device_options.h"
-#include "platform/device_table.h"
 
 #include <cstdio>
 #include <exception>
@@ -68,12 +66,12 @@ int RunBatch(cli::TCliContext& context) {
 }
 
 int Run(std::vector<std::string> args) {
+    cli::TCliContext context;
     std::string error;
-    if (!platform::ConsumeDeviceOptions(args, error)) {
+    if (!platform::ConsumeDeviceOptions(context.Session.DeviceTable, args, error)) {
         cli::Fail(error);
         return cli::ExitUsage;
     }
-    cli::TCliContext context;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,14 +120,14 @@ int Run(std::vector<std::string> args) {
     }
     cli::InstallInterruptHandler();
     cli::TTerminalPrompter prompter(cli::TExistingPolicy::epSkip, context.Quiet);
-    platform::SetPrompter(&prompter);
-    diskio::StartSectorAccess();
-    fat::ApplyAccessOptions();
+    context.Session.Prompter.Install(&prompter);
+    context.Session.SectorAccess.Start();
+    context.Session.ApplyAccessOptions();
     const int status = rest.front() == "batch" ? RunBatch(context) : cli::RunCommand(context, rest);
     context.Session.DriveList.Clear();
     context.Session.DeviceList.Clear();
-    diskio::EndSectorAccess();
-    platform::SetPrompter(nullptr);
+    context.Session.SectorAccess.End();
+    context.Session.Prompter.Install(nullptr);
     return status;
 }
 

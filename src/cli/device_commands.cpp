@@ -2,8 +2,7 @@
 #include "cli/terminal_ports.h"
 #include "cli/text_output.h"
 #include "devices/device.h"
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "diskio/sector_access.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "models/status_dialog.h"
@@ -178,9 +177,9 @@ int CommandDriveInfo(TCliContext& context, const std::vector<std::string>& args)
     // The numbers are read afresh from the geometry query; a failed query shows zeros.
     diskio::TDiskGeometry geometry;
     if (device->AccessKind == devices::TAccessKind::akBIOS) {
-        (void)diskio::GetPhysicalGeometry(device->DriveNumber, geometry);
+        (void)context.Session.SectorAccess.Physical.GetGeometry(device->DriveNumber, geometry);
     } else {
-        (void)diskio::GetLogicalGeometry(device->DriveNumber, geometry);
+        (void)context.Session.SectorAccess.Logical.GetGeometry(device->DriveNumber, geometry);
     }
     std::printf("Drive: %s\n", device->Name.c_str());
     std::printf("Physical cylinders: %u\n", geometry.Cylinders);

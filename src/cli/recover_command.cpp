@@ -88,8 +88,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
 
     TTerminalPrompter prompter(TExistingPolicy::epSkip, context.Quiet);
     prompter.IgnoreReadErrors = true;
-    platform::TPrompter* previous = &platform::Prompter();
-    platform::SetPrompter(&prompter);
+    platform::TPrompter* previous = context.Session.Prompter.Install(&prompter);
     if (lostDrives) {
         for (int d = 0; d < context.Session.DeviceList.Count() && !InterruptRequested(); ++d) {
             devices::TDevice& device = *context.Session.DeviceList.Items(d);
@@ -150,7 +149,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         std::fflush(stdout);
         status = watch.Status(status, "drive " + std::to_string(i) + "'s recovery");
     }
-    platform::SetPrompter(previous);
+    context.Session.Prompter.Install(previous);
     if (std::error_code error; std::filesystem::is_directory(folder, error)) {
         if (const int written = WriteReports(reports, folder, saved, firstDevice);
             written != ExitDone) {

@@ -153,9 +153,8 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         return ExitUsage;
     }
 
-    platform::TPrompter* previous = &platform::Prompter();
     TTerminalPrompter prompter(policy, context.Quiet);
-    platform::SetPrompter(&prompter);
+    platform::TPrompter* previous = context.Session.Prompter.Install(&prompter);
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
@@ -164,7 +163,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     fat::TSaveEnvironment environment{dialog, destination, {}};
     environment.RecordFiles = reports.Any();
     const fat::TSaveReport report = fat::SaveItems(*drive, list, *deletedMode, environment);
-    platform::SetPrompter(previous);
+    context.Session.Prompter.Install(previous);
 
     for (const std::string& path : report.SavedPaths) {
         std::printf("saved %s\n", path.c_str());

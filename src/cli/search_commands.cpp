@@ -83,15 +83,16 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
     }
-    const bool savedOption = models::Options().FindLostFiles;
-    models::Options().FindLostFiles = findFiles;
+    models::TOptions& settings = context.Session.Options;
+    const bool savedOption = settings.FindLostFiles;
+    settings.FindLostFiles = findFiles;
     TTerminalProgress view(context.Quiet);
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     view.UnitBytes = drive->BytesPerCluster;
     const TReadWatch watch(drive->Device);
     fat::FindLostData(*drive, dialog, range, {});
-    models::Options().FindLostFiles = savedOption;
+    settings.FindLostFiles = savedOption;
     const int listed = CommandLs(context, {positional[0], "Lost", "-r"});
     if (dialog.Cancelled) {
         return StoppedStatus("the search was cancelled; what it found so far is kept");

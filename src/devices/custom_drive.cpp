@@ -4,16 +4,19 @@
 
 namespace tw::devices {
 
-std::string ReplaceDeletedChar(const std::string& name, bool firstCharLost) {
+std::string ReplaceDeletedChar(const std::string& name, bool firstCharLost,
+                               const models::TOptions& options) {
     if (!firstCharLost) {
         return name;
     }
-    const models::TOptions& options = models::Options();
     return (options.CharMultibyte ? options.DeletedCharMultibyte : options.DeletedCharAnsi) + name;
 }
 
 std::string ReplaceDeletedChar(const TCustomItem& item) {
-    return ReplaceDeletedChar(item.Name, item.FirstCharLost);
+    if (!item.FirstCharLost) {
+        return item.Name;
+    }
+    return ReplaceDeletedChar(item.Name, true, item.Drive->Context().Options);
 }
 
 bool TCustomItem::Rename(const std::string& newName) {

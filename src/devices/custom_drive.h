@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/view_model.h"
+#include "models/session_context.h"
 
 #include <array>
 #include <cstdint>
@@ -9,8 +10,9 @@
 #include <vector>
 
 namespace tw::models {
+class TOptions;
 class TStatusDialog;
-}
+} // namespace tw::models
 
 namespace tw::devices {
 
@@ -132,14 +134,21 @@ public:
     virtual void FillTree(TTreeView& tree) = 0;
     /// The item list's columns.
     virtual void SetupColumns(TListView& list) = 0;
+    /// What the drive's session lends it: options, log, prompter, read-abort state.
+    [[nodiscard]] const models::TSessionContext& Context() const { return m_Context; }
 
 protected:
-    TCustomDrive() = default;
+    explicit TCustomDrive(const models::TSessionContext& context) : m_Context(context) {}
+
+private:
+    models::TSessionContext m_Context;
 };
 
 /// The display name: the options' deleted-character text in place of a lost first
-/// character, then the name. Tree, list, paths, messages and saved names all use it.
-[[nodiscard]] std::string ReplaceDeletedChar(const std::string& name, bool firstCharLost);
+/// character, then the name. Tree, list, paths, messages and saved names all use it; an
+/// item's name takes the options of its drive's session.
+[[nodiscard]] std::string ReplaceDeletedChar(const std::string& name, bool firstCharLost,
+                                             const models::TOptions& options);
 [[nodiscard]] std::string ReplaceDeletedChar(const TCustomItem& item);
 
 } // namespace tw::devices

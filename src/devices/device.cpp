@@ -1,6 +1,7 @@
 #include "devices/device.h"
 
 #include "devices/read_ahead_cache.h"
+#include "diskio/sector_access.h"
 #include "platform/clock.h"
 #include "platform/device_table.h"
 
@@ -10,25 +11,18 @@
 namespace tw::devices {
 
 namespace {
-bool g_ReadAheadEnabled = false;
 constexpr uint32_t CalibrationMs = 100;
 } // namespace
 
-void SetReadAheadEnabled(bool enabled) {
-    g_ReadAheadEnabled = enabled;
-}
-bool ReadAheadEnabled() {
-    return g_ReadAheadEnabled;
-}
-
-TDevice::TDevice() : m_Cache(CacheSlots(), this) {}
+TDevice::TDevice(const TDeviceContext& context)
+    : m_Context(context), m_Services(context.SectorAccess), m_Cache(context.Cache, this) {}
 
 TDevice::~TDevice() {
     DropCachedSectors();
 }
 
 void TDevice::DropCachedSectors() {
-    CacheSlots().Drop(this);
+    m_Context.Cache.Drop(this);
 }
 
 void TDevice::SetSource(std::unique_ptr<platform::TSectorSource> source) {
@@ -59,15 +53,16 @@ std::string TDevice::SourcePath() const {
     if (m_Source) {
         return {};
     }
+    const platform::TDeviceTable& table = m_Context.SectorAccess.Table;
     const platform::TDeviceEntry* entry = AccessKind == TAccessKind::akBIOS
-                                              ? platform::DeviceTable().FindBios(DriveNumber)
-                                              : platform::DeviceTable().FindLetter(DriveNumber);
+                                              ? table.FindBios(DriveNumber)
+                                              : table.FindLetter(DriveNumber);
     return entry ? entry->SourcePath : std::string();
 }
 
 bool TDevice::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
     m_Cache.Inner = &Source();
-    m_Cache.Enabled = g_ReadAheadEnabled && CacheEnabled && BytesPerSector != 0;
+    m_Cache.Enabled = m_Context.Cache.Enabled && CacheEnabled && BytesPerSector != 0;
     m_Cache.ReadAheadSectors = ReadAheadSectors;
     m_Cache.SectorLimit = TotalSectors;
     if (m_Cache.ReadSectors(sector, count, showErrors, static_cast<std::byte*>(buffer))) {

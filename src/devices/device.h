@@ -2,25 +2,41 @@
 
 #include "devices/cached_sector_source.h"
 #include "diskio/services_sector_source.h"
+#include "models/session_context.h"
 #include "platform/sector_source.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+namespace tw::diskio {
+class TSectorAccess;
+}
+
 namespace tw::devices {
+
+class TReadAheadCache;
+
+/// What a session lends to its devices: its context (options, log, prompter, read-abort
+/// state), the read-ahead cache its devices share, and its disk services, which read the
+/// devices that have no source of their own.
+struct TDeviceContext {
+    models::TSessionContext Session;
+    TReadAheadCache& Cache;
+    diskio::TSectorAccess& SectorAccess;
+};
 
 /// How a device is addressed: by BIOS disk number or by drive letter.
 enum class TAccessKind : uint8_t { akBIOS = 0, akWindowsDrive = 1 };
 
 /// One readable disk or FAT drive letter, with the one sector read every volume, folder and
 /// file reader ends in. Its sectors come from its source: one it was given (an image, a
-/// block device, memory), or else the system's disk services for its AccessKind and
-/// DriveNumber. A small global read-ahead cache serves it while a long scan has switched
+/// block device, memory), or else its session's disk services for its AccessKind and
+/// DriveNumber. The session's small read-ahead cache serves it while a long scan has switched
 /// CacheEnabled on.
 class TDevice {
 public:
-    TDevice();
+    explicit TDevice(const TDeviceContext& context);
     /// Releases this device's cache slots, so that no slot names a freed device.
     ~TDevice();
     TDevice(const TDevice&) = delete;
@@ -61,16 +77,15 @@ public:
     [[nodiscard]] platform::TSectorSource& Source();
     /// The image file or block device behind the device; empty for one read from memory.
     [[nodiscard]] std::string SourcePath() const;
+    /// What the device's session lends it (and the drives and searches on it).
+    [[nodiscard]] const TDeviceContext& Context() const { return m_Context; }
 
 private:
+    TDeviceContext m_Context;
     std::unique_ptr<platform::TSectorSource> m_Source;
     diskio::TServicesSectorSource m_Services;
     TCachedSectorSource m_Cache;
 };
-
-/// The global switch of the read-ahead cache (from the options).
-void SetReadAheadEnabled(bool enabled);
-[[nodiscard]] bool ReadAheadEnabled();
 
 /// Keeps the device's cache switched on for a scope, and off again however the scope ends.
 class TCacheScope {

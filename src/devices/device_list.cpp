@@ -1,10 +1,8 @@
 #include "devices/device_list.h"
 
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "diskio/sector_access.h"
 #include "models/log.h"
 #include "models/status_dialog.h"
-#include "platform/nt_device_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +64,7 @@ TDevice& TDeviceList::Add(std::unique_ptr<TDevice> device) {
 }
 
 void TDeviceList::Detect(models::TStatusDialog* dialog) {
-    models::Log("detect devices...", 1);
+    m_Context.Session.Log.Write("detect devices...", 1);
     for (unsigned d = 0; d <= 255; ++d) {
         if (dialog) {
             dialog->SetTexts("Scanning drives", "Checking BIOS drive " + std::to_string(d),
@@ -75,11 +73,11 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         }
         diskio::TDiskGeometry geometry;
         // A device without a sector size can deliver nothing.
-        if (!diskio::GetPhysicalGeometry(static_cast<uint8_t>(d), geometry) ||
+        if (!m_Context.SectorAccess.Physical.GetGeometry(static_cast<uint8_t>(d), geometry) ||
             geometry.BytesPerSector == 0 || geometry.BytesPerSector > 0xFFFF) {
             continue;
         }
-        auto device = std::make_unique<TDevice>();
+        auto device = std::make_unique<TDevice>(m_Context);
         device->AccessKind = TAccessKind::akBIOS;
         device->DriveNumber = static_cast<uint8_t>(d);
         device->TotalSectors = geometry.TotalSectors;
@@ -92,7 +90,7 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
     }
     for (unsigned j = 1; j <= 26; ++j) {
         diskio::TDiskGeometry geometry;
-        if (!diskio::GetLogicalGeometry(static_cast<uint8_t>(j), geometry) ||
+        if (!m_Context.SectorAccess.Logical.GetGeometry(static_cast<uint8_t>(j), geometry) ||
             geometry.BytesPerSector == 0 || geometry.BytesPerSector > 0xFFFF) {
             continue;
         }
@@ -103,7 +101,7 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
             dialog->PumpMessages();
         }
         std::string fileSystem;
-        if (!platform::nt::GetVolumeInformationA(root, fileSystem)) {
+        if (!m_Context.SectorAccess.DeviceFiles.GetVolumeInformationA(root, fileSystem)) {
             continue;
         }
         std::transform(fileSystem.begin(), fileSystem.end(), fileSystem.begin(),
@@ -111,11 +109,11 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         if (fileSystem.find("FAT") == std::string::npos) {
             continue;
         }
-        auto device = std::make_unique<TDevice>();
+        auto device = std::make_unique<TDevice>(m_Context);
         device->AccessKind = TAccessKind::akWindowsDrive;
         device->DriveNumber = static_cast<uint8_t>(j);
         device->Partitioned = 0;
-        const uint32_t driveType = platform::nt::GetDriveTypeA(root);
+        const uint32_t driveType = m_Context.SectorAccess.DeviceFiles.GetDriveTypeA(root);
         device->DriveType = driveType >= 2 && driveType <= 6 ? static_cast<uint8_t>(driveType) : 0;
         device->TotalSectors = geometry.TotalSectors;
         device->BytesPerSector = static_cast<uint16_t>(geometry.BytesPerSector);

@@ -12,10 +12,11 @@ class TStatusDialog;
 
 namespace tw::devices {
 
-/// The devices of the machine, in detection order; owns them.
+/// The devices of a session's machine, in detection order; owns them.
 class TDeviceList {
 public:
-    TDeviceList() = default;
+    /// The devices the list detects get context.
+    explicit TDeviceList(const TDeviceContext& context) : m_Context(context) {}
     ~TDeviceList() { Clear(); }
     TDeviceList(const TDeviceList&) = delete;
     TDeviceList& operator=(const TDeviceList&) = delete;
@@ -36,6 +37,7 @@ public:
     TDevice& Add(std::unique_ptr<TDevice> device);
 
 private:
+    TDeviceContext m_Context;
     std::vector<std::unique_ptr<TDevice>> m_Items;
 };
 

@@ -59,7 +59,7 @@ TCustomDrive& TDriveList::AddDrive(TDevice& device, uint8_t flags, uint32_t boot
 }
 
 void TDriveList::DetectDrives(TDevice& device) {
-    models::Log("detect drives on device " + device.Name + "...", 1);
+    device.Context().Session.Log.Write("detect drives on device " + device.Name + "...", 1);
     std::vector<std::byte> sector(std::max<size_t>(512, device.BytesPerSector));
     // An empty removable drive stays silent; an unreadable fixed disk asks.
     const bool showErrors = device.MediaFlags != 1;
@@ -81,9 +81,10 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
 void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase,
                                     std::set<uint32_t>& visited, int depth) {
     if (depth >= MaxTableDepth || !visited.insert(tableSector).second) {
-        models::Log("partition table at sector " + std::to_string(tableSector) +
-                        " was already read or lies too deep; the chain ends here",
-                    1);
+        device.Context().Session.Log.Write(
+            "partition table at sector " + std::to_string(tableSector) +
+                " was already read or lies too deep; the chain ends here",
+            1);
         return;
     }
     std::vector<std::byte> sector(std::max<size_t>(512, device.BytesPerSector));
@@ -95,11 +96,12 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
         if (IsFatPartitionType(entry.Type)) {
             const uint32_t start = tableSector + entry.Start;
             if (uint64_t{start} + entry.Length > device.TotalSectors) {
-                models::Log("the partition at sector " + std::to_string(start) + " of " +
-                                std::to_string(entry.Length) + " sectors ends past the end of " +
-                                device.Name + " (" + std::to_string(device.TotalSectors) +
-                                " sectors): the disk is shorter than its partition table says",
-                            1);
+                device.Context().Session.Log.Write(
+                    "the partition at sector " + std::to_string(start) + " of " +
+                        std::to_string(entry.Length) + " sectors ends past the end of " +
+                        device.Name + " (" + std::to_string(device.TotalSectors) +
+                        " sectors): the disk is shorter than its partition table says",
+                    1);
             }
             AddDrive(device, 0, start, start, entry.Length, false);
         }

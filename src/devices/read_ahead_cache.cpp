@@ -60,9 +60,4 @@ void TReadAheadCache::Drop(const void* owner) {
     }
 }
 
-TReadAheadCache& CacheSlots() {
-    static TReadAheadCache cache;
-    return cache;
-}
-
 } // namespace tw::devices

@@ -22,9 +22,14 @@ struct TCacheSlot {
 constexpr uint32_t CacheSlotBytes = 2 * 1024 * 1024;
 constexpr uint8_t MaxSlotAge = 15;
 
-/// The four slots shared by all devices.
+/// The four slots shared by the devices of one session, and the session's switch of the
+/// cache.
 class TReadAheadCache {
 public:
+    /// The read-ahead cache is allowed (from the options' EnableCache when the session
+    /// applies them); while it is off no device fills or reads a slot.
+    bool Enabled = false;
+
     /// Serves the start of a request from the first slot of this device that holds its first
     /// sector, advancing sector, count and buffer past what it copied. Every other slot loses
     /// one age point. True when the whole request was served.
@@ -39,7 +44,5 @@ public:
 private:
     std::array<TCacheSlot, 4> m_Slots;
 };
-
-TReadAheadCache& CacheSlots();
 
 } // namespace tw::devices

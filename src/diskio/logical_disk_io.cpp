@@ -28,42 +28,8 @@ namespace {
 constexpr uint32_t TransferBytes = 65536;
 constexpr uint32_t CdSectorBytes = 2048;
 
-struct TLogicalUnit {
-    bool Started = false;
-    bool IsNT = true;
-    bool INT25Enabled = true;
-    bool Use7305 = false;
-    w9x::THandle Vwin32 = w9x::InvalidHandleValue;
-    w9x::THandle Int2f = w9x::InvalidHandleValue;
-    nt::THandle OpenDrive = nt::InvalidHandleValue;
-    int OpenDriveNumber = -1;
-    TDiskGeometry OpenGeometry;
-    unsigned SectorShift = 9;
-    std::array<uint32_t, 27> SectorBytes9x{};
-};
-
-TLogicalUnit g_Unit;
-
-void EnsureStarted() {
-    if (!g_Unit.Started) {
-        StartLogicalDiskIo();
-    }
-}
-
 std::string LetterText(uint8_t drive) {
     return std::string(1, static_cast<char>('A' + drive - 1));
-}
-
-void WarnDriver(const std::string& text) {
-    tw::platform::Prompter().Ask(
-        TPrompt{"Error", text, TPromptIcon::piWarning, TPromptButtons::pbOK});
-}
-
-bool CallVwin32(uint32_t code, w9x::TDiocRegisters& registers) {
-    uint32_t returned = 0;
-    const bool ok = w9x::DeviceIoControl(g_Unit.Vwin32, code, &registers, sizeof registers,
-                                         &registers, sizeof registers, &returned);
-    return ok && (registers.Flags & w9x::CarryFlag) == 0;
 }
 
 /// The DISKIO packet of INT 25h and INT 21h 7305h: start sector, count, buffer address.
@@ -75,9 +41,36 @@ std::array<std::byte, 10> DiskIoPacket(uint32_t sector, uint16_t count, uint32_t
     return packet;
 }
 
-bool ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
+} // namespace
+
+TLogicalDiskIo::TLogicalDiskIo(nt::TDeviceFiles& files, w9x::TServices& services,
+                               tw::platform::TPrompter& prompter, TReadAborts& aborts)
+    : m_Files(files), m_Services(services), m_Prompter(prompter), m_Aborts(aborts) {}
+
+TLogicalDiskIo::~TLogicalDiskIo() {
+    End();
+}
+
+void TLogicalDiskIo::EnsureStarted() {
+    if (!m_Started) {
+        Start();
+    }
+}
+
+void TLogicalDiskIo::WarnDriver(const std::string& text) {
+    m_Prompter.Ask(TPrompt{"Error", text, TPromptIcon::piWarning, TPromptButtons::pbOK});
+}
+
+bool TLogicalDiskIo::CallVwin32(uint32_t code, w9x::TDiocRegisters& registers) {
+    uint32_t returned = 0;
+    const bool ok = m_Services.DeviceIoControl(m_Vwin32, code, &registers, sizeof registers,
+                                               &registers, sizeof registers, &returned);
+    return ok && (registers.Flags & w9x::CarryFlag) == 0;
+}
+
+bool TLogicalDiskIo::ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
     std::vector<std::byte> bounce(CdSectorBytes);
-    w9x::TBufferToken token(bounce);
+    w9x::TBufferToken token(m_Services, bounce);
     for (uint32_t i = 0; i < count; ++i) {
         for (;;) {
             std::array<std::byte, 10> packet{};
@@ -87,8 +80,8 @@ bool ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out)
             std::memcpy(&packet[1], &lba, 4);
             packet[5] = std::byte{1};
             std::memcpy(&packet[6], &address, 4);
-            if (w9x::DeviceIoControl(g_Unit.Int2f, 2, packet.data(), packet.size(), nullptr, 0,
-                                     nullptr)) {
+            if (m_Services.DeviceIoControl(m_Int2f, 2, packet.data(), packet.size(), nullptr, 0,
+                                           nullptr)) {
                 break;
             }
             const std::string caption =
@@ -97,14 +90,14 @@ bool ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out)
                                      " LBA:" + std::to_string(sector) +
                                      " blocks:" + std::to_string(count) + "\r\n\r\n" +
                                      " Abort, Retry or Ignore?";
-            const TPromptAnswer answer = tw::platform::Prompter().Ask(
+            const TPromptAnswer answer = m_Prompter.Ask(
                 TPrompt{caption, text, TPromptIcon::piWarning, TPromptButtons::pbAbortRetryIgnore});
             if (answer == TPromptAnswer::paIgnore) {
                 std::fill(bounce.begin(), bounce.end(), std::byte{0});
                 break;
             }
             if (answer != TPromptAnswer::paRetry) {
-                NoteUserAbortedRead();
+                m_Aborts.Note();
                 return false;
             }
         }
@@ -114,27 +107,27 @@ bool ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out)
     return true;
 }
 
-bool Read9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
+bool TLogicalDiskIo::Read9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
     if (IsCDROMDrive(drive)) {
         return ReadCdRom9x(drive, sector, count, out);
     }
-    if (!g_Unit.INT25Enabled) {
+    if (!m_INT25Enabled) {
         return false;
     }
     // The caller's buffer holds count sectors of the drive's own size, asked once per drive.
-    uint32_t& sectorBytes = g_Unit.SectorBytes9x[drive];
+    uint32_t& sectorBytes = m_SectorBytes9x[drive];
     if (sectorBytes == 0) {
         TDiskGeometry geometry;
-        sectorBytes = GetLogicalGeometry(drive, geometry) && geometry.BytesPerSector != 0
+        sectorBytes = GetGeometry(drive, geometry) && geometry.BytesPerSector != 0
                           ? geometry.BytesPerSector
                           : 512;
     }
-    w9x::TBufferToken data(std::span<std::byte>(out, size_t{count} * sectorBytes));
+    w9x::TBufferToken data(m_Services, std::span<std::byte>(out, size_t{count} * sectorBytes));
     auto packet = DiskIoPacket(sector, count, data.Address());
-    w9x::TBufferToken packetToken(packet);
+    w9x::TBufferToken packetToken(m_Services, packet);
     w9x::TDiocRegisters registers;
     registers.EBX = packetToken.Address();
-    if (g_Unit.Use7305) {
+    if (m_Use7305) {
         registers.EAX = 0x7305;
         registers.ECX = 0xFFFFFFFFu;
         registers.EDX = drive;
@@ -146,48 +139,46 @@ bool Read9x(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
     return CallVwin32(w9x::Vwin32DiocDosInt25, registers);
 }
 
-bool OpenNtDrive(uint8_t drive) {
-    if (g_Unit.OpenDrive != nt::InvalidHandleValue && g_Unit.OpenDriveNumber == drive) {
+bool TLogicalDiskIo::OpenNtDrive(uint8_t drive) {
+    if (m_OpenDrive != nt::InvalidHandleValue && m_OpenDriveNumber == drive) {
         return true;
     }
-    if (g_Unit.OpenDrive != nt::InvalidHandleValue) {
-        nt::CloseHandle(g_Unit.OpenDrive);
-        g_Unit.OpenDrive = nt::InvalidHandleValue;
-        g_Unit.OpenDriveNumber = -1;
+    if (m_OpenDrive != nt::InvalidHandleValue) {
+        m_Files.CloseHandle(m_OpenDrive);
+        m_OpenDrive = nt::InvalidHandleValue;
+        m_OpenDriveNumber = -1;
     }
-    g_Unit.OpenDrive = nt::CreateFileA("\\\\.\\" + LetterText(drive) + ":", nt::GenericRead,
-                                       nt::FileShareRead | nt::FileShareWrite, nt::OpenExisting,
-                                       nt::FileFlagWriteThrough);
-    if (g_Unit.OpenDrive == nt::InvalidHandleValue) {
+    m_OpenDrive = m_Files.CreateFileA("\\\\.\\" + LetterText(drive) + ":", nt::GenericRead,
+                                      nt::FileShareRead | nt::FileShareWrite, nt::OpenExisting,
+                                      nt::FileFlagWriteThrough);
+    if (m_OpenDrive == nt::InvalidHandleValue) {
         return false;
     }
-    g_Unit.OpenDriveNumber = drive;
-    if (!GetLogicalGeometry(drive, g_Unit.OpenGeometry) ||
-        g_Unit.OpenGeometry.BytesPerSector == 0 ||
-        !std::has_single_bit(g_Unit.OpenGeometry.BytesPerSector)) {
+    m_OpenDriveNumber = drive;
+    if (!GetGeometry(drive, m_OpenGeometry) || m_OpenGeometry.BytesPerSector == 0 ||
+        !std::has_single_bit(m_OpenGeometry.BytesPerSector)) {
         return false;
     }
-    g_Unit.SectorShift =
-        static_cast<unsigned>(std::countr_zero(g_Unit.OpenGeometry.BytesPerSector));
+    m_SectorShift = static_cast<unsigned>(std::countr_zero(m_OpenGeometry.BytesPerSector));
     return true;
 }
 
-bool ReadNt(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
+bool TLogicalDiskIo::ReadNt(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
     if (!OpenNtDrive(drive)) {
         return false;
     }
-    const uint64_t offset = uint64_t{sector} << g_Unit.SectorShift;
-    if (!nt::SetFilePointer(g_Unit.OpenDrive, static_cast<uint32_t>(offset),
-                            static_cast<uint32_t>(offset >> 32))) {
+    const uint64_t offset = uint64_t{sector} << m_SectorShift;
+    if (!m_Files.SetFilePointer(m_OpenDrive, static_cast<uint32_t>(offset),
+                                static_cast<uint32_t>(offset >> 32))) {
         return false;
     }
-    const uint64_t sectorBytes = g_Unit.OpenGeometry.BytesPerSector;
+    const uint64_t sectorBytes = m_OpenGeometry.BytesPerSector;
     const uint64_t maxChunk = std::min<uint64_t>(128 * sectorBytes, TransferBytes);
     uint64_t remaining = uint64_t{count} * sectorBytes;
     while (remaining > 0) {
         const uint32_t chunk = static_cast<uint32_t>(std::min(remaining, maxChunk));
         uint32_t got = 0;
-        if (!nt::ReadFile(g_Unit.OpenDrive, out, chunk, got) || got != chunk) {
+        if (!m_Files.ReadFile(m_OpenDrive, out, chunk, got) || got != chunk) {
             return false;
         }
         out += chunk;
@@ -195,8 +186,6 @@ bool ReadNt(uint8_t drive, uint32_t sector, uint16_t count, std::byte* out) {
     }
     return true;
 }
-
-} // namespace
 
 bool IsWin95OSR2OrLater() {
     tw::platform::TOsVersionInfo info;
@@ -213,51 +202,51 @@ bool IsWin95OSR2OrLater() {
     return info.MajorVersion == 4 && info.MinorVersion == 0 && service == "B";
 }
 
-void StartLogicalDiskIo() {
-    EndLogicalDiskIo();
-    g_Unit.Started = true;
-    g_Unit.INT25Enabled = true;
-    g_Unit.Use7305 = IsWin95OSR2OrLater();
-    g_Unit.IsNT = IsWindowsNT();
-    if (!g_Unit.IsNT) {
-        g_Unit.Vwin32 = w9x::CreateFileA("\\\\.\\vwin32", 0, 0, 0, w9x::FileFlagDeleteOnClose);
-        if (g_Unit.Vwin32 == w9x::InvalidHandleValue) {
+void TLogicalDiskIo::Start() {
+    End();
+    m_Started = true;
+    m_INT25Enabled = true;
+    m_Use7305 = IsWin95OSR2OrLater();
+    m_IsNT = IsWindowsNT();
+    if (!m_IsNT) {
+        m_Vwin32 = m_Services.CreateFileA("\\\\.\\vwin32", 0, 0, 0, w9x::FileFlagDeleteOnClose);
+        if (m_Vwin32 == w9x::InvalidHandleValue) {
             WarnDriver("Error loading \"VWIN32.VXD (INT25/26)\"");
         }
-        g_Unit.Int2f = w9x::CreateFileA("\\\\.\\INT2F.VXD", 0, 0, 0, w9x::FileFlagDeleteOnClose);
-        if (g_Unit.Int2f == w9x::InvalidHandleValue) {
+        m_Int2f = m_Services.CreateFileA("\\\\.\\INT2F.VXD", 0, 0, 0, w9x::FileFlagDeleteOnClose);
+        if (m_Int2f == w9x::InvalidHandleValue) {
             WarnDriver("Error loading \"INT2F.VXD\" (MSCDEX/CDFS)");
         }
     }
 }
 
-void EndLogicalDiskIo() {
-    if (g_Unit.OpenDrive != nt::InvalidHandleValue) {
-        nt::CloseHandle(g_Unit.OpenDrive);
+void TLogicalDiskIo::End() {
+    if (m_OpenDrive != nt::InvalidHandleValue) {
+        m_Files.CloseHandle(m_OpenDrive);
     }
-    if (g_Unit.Vwin32 != w9x::InvalidHandleValue) {
-        w9x::CloseHandle(g_Unit.Vwin32);
+    if (m_Vwin32 != w9x::InvalidHandleValue) {
+        m_Services.CloseHandle(m_Vwin32);
     }
-    if (g_Unit.Int2f != w9x::InvalidHandleValue) {
-        w9x::CloseHandle(g_Unit.Int2f);
+    if (m_Int2f != w9x::InvalidHandleValue) {
+        m_Services.CloseHandle(m_Int2f);
     }
-    g_Unit.OpenDrive = nt::InvalidHandleValue;
-    g_Unit.OpenDriveNumber = -1;
-    g_Unit.SectorBytes9x.fill(0);
-    g_Unit.Vwin32 = w9x::InvalidHandleValue;
-    g_Unit.Int2f = w9x::InvalidHandleValue;
-    g_Unit.Started = false;
+    m_OpenDrive = nt::InvalidHandleValue;
+    m_OpenDriveNumber = -1;
+    m_SectorBytes9x.fill(0);
+    m_Vwin32 = w9x::InvalidHandleValue;
+    m_Int2f = w9x::InvalidHandleValue;
+    m_Started = false;
 }
 
-bool IsCDROMDrive(uint8_t drive) {
+bool TLogicalDiskIo::IsCDROMDrive(uint8_t drive) {
     EnsureStarted();
     std::array<std::byte, 1> in{std::byte{static_cast<uint8_t>(drive - 1)}};
     std::array<std::byte, 1> out{};
-    return w9x::DeviceIoControl(g_Unit.Int2f, 1, in.data(), 1, out.data(), 1, nullptr) &&
+    return m_Services.DeviceIoControl(m_Int2f, 1, in.data(), 1, out.data(), 1, nullptr) &&
            out[0] == std::byte{1};
 }
 
-bool ReadLogicalSectors(uint8_t drive, uint32_t sector, uint16_t count, void* buffer) {
+bool TLogicalDiskIo::ReadSectors(uint8_t drive, uint32_t sector, uint16_t count, void* buffer) {
     EnsureStarted();
     if (drive < 1 || drive > 26) {
         return false;
@@ -266,36 +255,36 @@ bool ReadLogicalSectors(uint8_t drive, uint32_t sector, uint16_t count, void* bu
         return true;
     }
     auto* out = static_cast<std::byte*>(buffer);
-    return g_Unit.IsNT ? ReadNt(drive, sector, count, out) : Read9x(drive, sector, count, out);
+    return m_IsNT ? ReadNt(drive, sector, count, out) : Read9x(drive, sector, count, out);
 }
 
-bool GetLogicalGeometry(uint8_t drive, TDiskGeometry& geometry) {
+bool TLogicalDiskIo::GetGeometry(uint8_t drive, TDiskGeometry& geometry) {
     EnsureStarted();
     geometry = TDiskGeometry{};
     if (drive < 1 || drive > 26) {
         return false;
     }
-    if (g_Unit.IsNT) {
-        const nt::THandle handle = nt::CreateFileA("\\\\.\\" + LetterText(drive) + ":", 0,
-                                                   nt::FileShareWrite, nt::OpenExisting, 0);
+    if (m_IsNT) {
+        const nt::THandle handle = m_Files.CreateFileA("\\\\.\\" + LetterText(drive) + ":", 0,
+                                                       nt::FileShareWrite, nt::OpenExisting, 0);
         if (handle == nt::InvalidHandleValue) {
             return false;
         }
         bool ok = true;
-        if (nt::GetDriveTypeA(LetterText(drive) + ":\\") == nt::DriveCdRom) {
+        if (m_Files.GetDriveTypeA(LetterText(drive) + ":\\") == nt::DriveCdRom) {
             geometry.MediaKind = 4;
             geometry.Removable = 1;
             geometry.BytesPerSector = CdSectorBytes;
         } else {
             nt::TDiskGeometryOut out{};
             uint32_t returned = 0;
-            ok = nt::DeviceIoControl(handle, nt::IoctlDiskGetDriveGeometry, nullptr, 0, &out,
-                                     sizeof out, returned);
+            ok = m_Files.DeviceIoControl(handle, nt::IoctlDiskGetDriveGeometry, nullptr, 0, &out,
+                                         sizeof out, returned);
             if (ok) {
                 GeometryFromNt(out, geometry);
             }
         }
-        nt::CloseHandle(handle);
+        m_Files.CloseHandle(handle);
         return ok;
     }
 
@@ -305,11 +294,11 @@ bool GetLogicalGeometry(uint8_t drive, TDiskGeometry& geometry) {
         geometry.BytesPerSector = CdSectorBytes;
         return true;
     }
-    if (!g_Unit.INT25Enabled) {
+    if (!m_INT25Enabled) {
         return false;
     }
     std::array<std::byte, 64> block{};
-    w9x::TBufferToken token(block);
+    w9x::TBufferToken token(m_Services, block);
     w9x::TDiocRegisters registers;
     registers.EAX = 0x440D;
     registers.ECX = 0x0860;
@@ -343,22 +332,9 @@ bool GetLogicalGeometry(uint8_t drive, TDiskGeometry& geometry) {
     return true;
 }
 
-void SetINT25Enabled(bool enabled) {
+void TLogicalDiskIo::SetINT25Enabled(bool enabled) {
     EnsureStarted();
-    g_Unit.INT25Enabled = enabled;
-}
-bool INT25Enabled() {
-    return g_Unit.INT25Enabled;
-}
-
-void StartSectorAccess() {
-    StartPhysicalDiskIo();
-    StartLogicalDiskIo();
-}
-
-void EndSectorAccess() {
-    EndPhysicalDiskIo();
-    EndLogicalDiskIo();
+    m_INT25Enabled = enabled;
 }
 
 } // namespace tw::diskio

@@ -24,26 +24,6 @@ namespace {
 
 constexpr uint32_t TransferBytes = 65536;
 
-struct TPhysicalUnit {
-    bool Started = false;
-    bool IsNT = true;
-    bool INT13Enabled = true;
-    bool INT13ExtEnabled = true;
-    w9x::THandle Driver = w9x::InvalidHandleValue;
-    nt::THandle OpenDisk = nt::InvalidHandleValue;
-    int OpenDiskNumber = -1;
-    uint32_t OpenDiskSectorBytes = 512;
-};
-
-TPhysicalUnit g_Unit;
-uint64_t g_ReadAborts = 0;
-
-void EnsureStarted() {
-    if (!g_Unit.Started) {
-        StartPhysicalDiskIo();
-    }
-}
-
 std::string DevicePathOf(uint8_t disk) {
     if (disk >= 128) {
         return "\\\\.\\PhysicalDrive" + std::to_string(disk - 128);
@@ -57,61 +37,89 @@ std::string DevicePathOf(uint8_t disk) {
     return {};
 }
 
-TPromptAnswer AskAbortRetryIgnore(const std::string& caption, const std::string& text) {
-    const TPromptAnswer answer = tw::platform::Prompter().Ask(
+/// The 11-byte packet of INT13EXT.VXD: disk, LBA, count, buffer address, one unused byte.
+std::array<std::byte, 11> Int13ExtPacket(uint8_t disk, uint32_t lba, uint8_t count,
+                                         uint32_t address) {
+    std::array<std::byte, 11> packet{};
+    packet[0] = std::byte{disk};
+    std::memcpy(&packet[1], &lba, 4);
+    packet[5] = std::byte{count};
+    std::memcpy(&packet[6], &address, 4);
+    return packet;
+}
+
+} // namespace
+
+TPhysicalDiskIo::TPhysicalDiskIo(nt::TDeviceFiles& files, w9x::TServices& services,
+                                 tw::platform::TPrompter& prompter, TReadAborts& aborts)
+    : m_Files(files), m_Services(services), m_Prompter(prompter), m_Aborts(aborts) {}
+
+TPhysicalDiskIo::~TPhysicalDiskIo() {
+    End();
+}
+
+void TPhysicalDiskIo::EnsureStarted() {
+    if (!m_Started) {
+        Start();
+    }
+}
+
+TPromptAnswer TPhysicalDiskIo::AskAbortRetryIgnore(const std::string& caption,
+                                                   const std::string& text) {
+    const TPromptAnswer answer = m_Prompter.Ask(
         TPrompt{caption, text, TPromptIcon::piWarning, TPromptButtons::pbAbortRetryIgnore});
     // The box has no close button; a front end that closes it anyway means Abort.
     if (answer != TPromptAnswer::paRetry && answer != TPromptAnswer::paIgnore) {
-        NoteUserAbortedRead();
+        m_Aborts.Note();
         return TPromptAnswer::paAbort;
     }
     return answer;
 }
 
-bool QueryNtGeometry(nt::THandle handle, nt::TDiskGeometryOut& out) {
+bool TPhysicalDiskIo::QueryNtGeometry(nt::THandle handle, nt::TDiskGeometryOut& out) {
     uint32_t returned = 0;
-    return nt::DeviceIoControl(handle, nt::IoctlDiskGetDriveGeometry, nullptr, 0, &out, sizeof out,
-                               returned);
+    return m_Files.DeviceIoControl(handle, nt::IoctlDiskGetDriveGeometry, nullptr, 0, &out,
+                                   sizeof out, returned);
 }
 
-bool OpenNtDisk(uint8_t disk) {
-    if (g_Unit.OpenDisk != nt::InvalidHandleValue && g_Unit.OpenDiskNumber == disk) {
+bool TPhysicalDiskIo::OpenNtDisk(uint8_t disk) {
+    if (m_OpenDisk != nt::InvalidHandleValue && m_OpenDiskNumber == disk) {
         return true;
     }
-    if (g_Unit.OpenDisk != nt::InvalidHandleValue) {
-        nt::CloseHandle(g_Unit.OpenDisk);
-        g_Unit.OpenDisk = nt::InvalidHandleValue;
-        g_Unit.OpenDiskNumber = -1;
+    if (m_OpenDisk != nt::InvalidHandleValue) {
+        m_Files.CloseHandle(m_OpenDisk);
+        m_OpenDisk = nt::InvalidHandleValue;
+        m_OpenDiskNumber = -1;
     }
     const std::string path = DevicePathOf(disk);
     if (path.empty()) {
         return false;
     }
-    g_Unit.OpenDisk = nt::CreateFileA(path, nt::GenericRead, nt::FileShareRead | nt::FileShareWrite,
-                                      nt::OpenExisting, nt::FileFlagWriteThrough);
-    if (g_Unit.OpenDisk == nt::InvalidHandleValue) {
+    m_OpenDisk = m_Files.CreateFileA(path, nt::GenericRead, nt::FileShareRead | nt::FileShareWrite,
+                                     nt::OpenExisting, nt::FileFlagWriteThrough);
+    if (m_OpenDisk == nt::InvalidHandleValue) {
         return false;
     }
-    g_Unit.OpenDiskNumber = disk;
+    m_OpenDiskNumber = disk;
     // Sector offsets follow the disk's own sector size (512 for every image).
     nt::TDiskGeometryOut geometry{};
-    g_Unit.OpenDiskSectorBytes =
-        QueryNtGeometry(g_Unit.OpenDisk, geometry) && geometry.BytesPerSector != 0
-            ? geometry.BytesPerSector
-            : 512;
+    m_OpenDiskSectorBytes = QueryNtGeometry(m_OpenDisk, geometry) && geometry.BytesPerSector != 0
+                                ? geometry.BytesPerSector
+                                : 512;
     return true;
 }
 
-bool SeekNt(uint64_t offset) {
-    return nt::SetFilePointer(g_Unit.OpenDisk, static_cast<uint32_t>(offset),
-                              static_cast<uint32_t>(offset >> 32));
+bool TPhysicalDiskIo::SeekNt(uint64_t offset) {
+    return m_Files.SetFilePointer(m_OpenDisk, static_cast<uint32_t>(offset),
+                                  static_cast<uint32_t>(offset >> 32));
 }
 
-bool ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors, std::byte* out) {
+bool TPhysicalDiskIo::ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
+                             std::byte* out) {
     if (!OpenNtDisk(disk)) {
         return false;
     }
-    const uint64_t sectorBytes = g_Unit.OpenDiskSectorBytes;
+    const uint64_t sectorBytes = m_OpenDiskSectorBytes;
     uint64_t offset = uint64_t{sector} * sectorBytes;
     if (!SeekNt(offset)) {
         return false;
@@ -123,7 +131,7 @@ bool ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors, std:
         for (;;) {
             uint32_t got = 0;
             // 64 KiB at a time, straight into the caller's buffer.
-            if (nt::ReadFile(g_Unit.OpenDisk, out, chunk, got) && got == chunk) {
+            if (m_Files.ReadFile(m_OpenDisk, out, chunk, got) && got == chunk) {
                 break;
             }
             failed = true;
@@ -160,50 +168,41 @@ bool ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors, std:
 }
 
 /// INT 13h through VWIN32, on a handle of its own. Success means the carry flag is clear.
-bool CallInt13(w9x::TDiocRegisters& registers) {
+bool TPhysicalDiskIo::CallInt13(w9x::TDiocRegisters& registers) {
     const w9x::THandle vwin32 =
-        w9x::CreateFileA("\\\\.\\vwin32", 0, 0, 0, w9x::FileFlagDeleteOnClose);
+        m_Services.CreateFileA("\\\\.\\vwin32", 0, 0, 0, w9x::FileFlagDeleteOnClose);
     if (vwin32 == w9x::InvalidHandleValue) {
         return false;
     }
     registers.Flags = w9x::CarryFlag;
     uint32_t returned = 0;
-    const bool ok = w9x::DeviceIoControl(vwin32, w9x::Vwin32DiocDosInt13, &registers,
-                                         sizeof registers, &registers, sizeof registers, &returned);
-    w9x::CloseHandle(vwin32);
+    const bool ok =
+        m_Services.DeviceIoControl(vwin32, w9x::Vwin32DiocDosInt13, &registers, sizeof registers,
+                                   &registers, sizeof registers, &returned);
+    m_Services.CloseHandle(vwin32);
     return ok && (registers.Flags & w9x::CarryFlag) == 0;
 }
 
-void ResetDisk(uint8_t disk) {
+void TPhysicalDiskIo::ResetDisk(uint8_t disk) {
     w9x::TDiocRegisters registers;
     registers.EAX = 0x0000;
     registers.EDX = disk;
     (void)CallInt13(registers);
 }
 
-/// The 11-byte packet of INT13EXT.VXD: disk, LBA, count, buffer address, one unused byte.
-std::array<std::byte, 11> Int13ExtPacket(uint8_t disk, uint32_t lba, uint8_t count,
-                                         uint32_t address) {
-    std::array<std::byte, 11> packet{};
-    packet[0] = std::byte{disk};
-    std::memcpy(&packet[1], &lba, 4);
-    packet[5] = std::byte{count};
-    std::memcpy(&packet[6], &address, 4);
-    return packet;
-}
-
-bool Read9x(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors, std::byte* out) {
-    if (!g_Unit.INT13ExtEnabled) {
+bool TPhysicalDiskIo::Read9x(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
+                             std::byte* out) {
+    if (!m_INT13ExtEnabled) {
         return false;
     }
     std::array<std::byte, 512> bounce{};
-    w9x::TBufferToken token(bounce);
+    w9x::TBufferToken token(m_Services, bounce);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t lba = sector + i;
         for (;;) {
             auto packet = Int13ExtPacket(disk, lba, 1, token.Address());
-            if (w9x::DeviceIoControl(g_Unit.Driver, 2, packet.data(), packet.size(), nullptr, 0,
-                                     nullptr)) {
+            if (m_Services.DeviceIoControl(m_Driver, 2, packet.data(), packet.size(), nullptr, 0,
+                                           nullptr)) {
                 break;
             }
             if (!showErrors) {
@@ -228,8 +227,6 @@ bool Read9x(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors, std:
     }
     return true;
 }
-
-} // namespace
 
 void GeometryFromNt(const nt::TDiskGeometryOut& out, TDiskGeometry& geometry) {
     geometry.Removable = 0;
@@ -257,67 +254,67 @@ bool IsWindowsNT() {
     return tw::platform::GetVersionExA(info) && info.PlatformId == tw::platform::VerPlatformWin32NT;
 }
 
-void StartPhysicalDiskIo() {
-    EndPhysicalDiskIo();
-    g_Unit.Started = true;
-    g_Unit.INT13Enabled = true;
-    g_Unit.INT13ExtEnabled = true;
-    g_Unit.IsNT = IsWindowsNT();
-    if (!g_Unit.IsNT) {
-        g_Unit.Driver =
-            w9x::CreateFileA("\\\\.\\INT13EXT.VXD", 0, 0, 0, w9x::FileFlagDeleteOnClose);
-        if (g_Unit.Driver == w9x::InvalidHandleValue) {
-            tw::platform::Prompter().Ask(TPrompt{"Error", "Error loading \"INT13EXT.VXD\"",
-                                                 TPromptIcon::piWarning, TPromptButtons::pbOK});
+void TPhysicalDiskIo::Start() {
+    End();
+    m_Started = true;
+    m_INT13Enabled = true;
+    m_INT13ExtEnabled = true;
+    m_IsNT = IsWindowsNT();
+    if (!m_IsNT) {
+        m_Driver =
+            m_Services.CreateFileA("\\\\.\\INT13EXT.VXD", 0, 0, 0, w9x::FileFlagDeleteOnClose);
+        if (m_Driver == w9x::InvalidHandleValue) {
+            m_Prompter.Ask(TPrompt{"Error", "Error loading \"INT13EXT.VXD\"",
+                                   TPromptIcon::piWarning, TPromptButtons::pbOK});
         }
     }
 }
 
-void EndPhysicalDiskIo() {
-    if (g_Unit.OpenDisk != nt::InvalidHandleValue) {
-        nt::CloseHandle(g_Unit.OpenDisk);
+void TPhysicalDiskIo::End() {
+    if (m_OpenDisk != nt::InvalidHandleValue) {
+        m_Files.CloseHandle(m_OpenDisk);
     }
-    if (g_Unit.Driver != w9x::InvalidHandleValue) {
-        w9x::DeleteFileA("\\\\.\\INT13EXT");
+    if (m_Driver != w9x::InvalidHandleValue) {
+        m_Services.DeleteFileA("\\\\.\\INT13EXT");
     }
-    g_Unit.OpenDisk = nt::InvalidHandleValue;
-    g_Unit.OpenDiskNumber = -1;
-    g_Unit.Driver = w9x::InvalidHandleValue;
-    g_Unit.Started = false;
+    m_OpenDisk = nt::InvalidHandleValue;
+    m_OpenDiskNumber = -1;
+    m_Driver = w9x::InvalidHandleValue;
+    m_Started = false;
 }
 
-bool ReadPhysicalSectors(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
-                         void* buffer) {
+bool TPhysicalDiskIo::ReadSectors(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
+                                  void* buffer) {
     EnsureStarted();
     if (count == 0) {
         return true;
     }
     auto* out = static_cast<std::byte*>(buffer);
-    return g_Unit.IsNT ? ReadNt(disk, sector, count, showErrors, out)
-                       : Read9x(disk, sector, count, showErrors, out);
+    return m_IsNT ? ReadNt(disk, sector, count, showErrors, out)
+                  : Read9x(disk, sector, count, showErrors, out);
 }
 
-bool GetPhysicalGeometry(uint8_t disk, TDiskGeometry& geometry) {
+bool TPhysicalDiskIo::GetGeometry(uint8_t disk, TDiskGeometry& geometry) {
     EnsureStarted();
     geometry = TDiskGeometry{};
-    if (g_Unit.IsNT) {
+    if (m_IsNT) {
         const std::string path = DevicePathOf(disk);
         if (path.empty()) {
             return false;
         }
-        const nt::THandle handle =
-            nt::CreateFileA(path, 0, nt::FileShareRead | nt::FileShareWrite, nt::OpenExisting, 0);
+        const nt::THandle handle = m_Files.CreateFileA(
+            path, 0, nt::FileShareRead | nt::FileShareWrite, nt::OpenExisting, 0);
         if (handle == nt::InvalidHandleValue) {
             return false;
         }
         if (disk < 2) {
             uint32_t returned = 0;
-            (void)nt::DeviceIoControl(handle, nt::IoctlStorageCheckVerify, nullptr, 0, nullptr, 0,
-                                      returned);
+            (void)m_Files.DeviceIoControl(handle, nt::IoctlStorageCheckVerify, nullptr, 0, nullptr,
+                                          0, returned);
         }
         nt::TDiskGeometryOut out{};
         const bool ok = QueryNtGeometry(handle, out);
-        nt::CloseHandle(handle);
+        m_Files.CloseHandle(handle);
         if (!ok) {
             return false;
         }
@@ -326,16 +323,16 @@ bool GetPhysicalGeometry(uint8_t disk, TDiskGeometry& geometry) {
     }
 
     if (disk >= 128) {
-        if (!g_Unit.INT13ExtEnabled) {
+        if (!m_INT13ExtEnabled) {
             return false;
         }
         std::array<std::byte, 30> block{};
         const uint16_t blockSize = 30;
         std::memcpy(block.data(), &blockSize, 2);
-        w9x::TBufferToken token(block);
+        w9x::TBufferToken token(m_Services, block);
         auto packet = Int13ExtPacket(disk, 0, 0, token.Address());
-        if (!w9x::DeviceIoControl(g_Unit.Driver, 4, packet.data(), packet.size(), nullptr, 0,
-                                  nullptr)) {
+        if (!m_Services.DeviceIoControl(m_Driver, 4, packet.data(), packet.size(), nullptr, 0,
+                                        nullptr)) {
             return false;
         }
         uint16_t flags = 0, bytesPerSector = 0;
@@ -357,7 +354,7 @@ bool GetPhysicalGeometry(uint8_t disk, TDiskGeometry& geometry) {
         return true;
     }
 
-    if (!g_Unit.INT13Enabled) {
+    if (!m_INT13Enabled) {
         return false;
     }
     w9x::TDiocRegisters registers;
@@ -384,26 +381,13 @@ bool GetPhysicalGeometry(uint8_t disk, TDiskGeometry& geometry) {
     return true;
 }
 
-void SetINT13Enabled(bool enabled) {
+void TPhysicalDiskIo::SetINT13Enabled(bool enabled) {
     EnsureStarted();
-    g_Unit.INT13Enabled = enabled;
+    m_INT13Enabled = enabled;
 }
-void SetINT13ExtEnabled(bool enabled) {
+void TPhysicalDiskIo::SetINT13ExtEnabled(bool enabled) {
     EnsureStarted();
-    g_Unit.INT13ExtEnabled = enabled;
-}
-bool INT13Enabled() {
-    return g_Unit.INT13Enabled;
-}
-bool INT13ExtEnabled() {
-    return g_Unit.INT13ExtEnabled;
-}
-
-uint64_t ReadAbortCount() {
-    return g_ReadAborts;
-}
-void NoteUserAbortedRead() {
-    ++g_ReadAborts;
+    m_INT13ExtEnabled = enabled;
 }
 
 } // namespace tw::diskio

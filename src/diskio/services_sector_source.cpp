@@ -1,7 +1,6 @@
 #include "diskio/services_sector_source.h"
 
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "diskio/sector_access.h"
 
 #include <algorithm>
 
@@ -18,8 +17,8 @@ bool TServicesSectorSource::ReadSectors(uint64_t first, uint32_t count, bool sho
         const auto sector = static_cast<uint32_t>(first);
         const auto n = static_cast<uint16_t>(std::min(count, MaxTransfer));
         const bool ok = Address == TServicesAddress::saBios
-                            ? ReadPhysicalSectors(Number, sector, n, showErrors, out)
-                            : ReadLogicalSectors(Number, sector, n, out);
+                            ? m_Access.Physical.ReadSectors(Number, sector, n, showErrors, out)
+                            : m_Access.Logical.ReadSectors(Number, sector, n, out);
         if (!ok) {
             return false;
         }

@@ -44,7 +44,7 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
         if (position.Index >= entriesPerCluster) {
             // A folder holds at most 65536 entries; a chain that runs on is a cycle.
             if ((position.ChainSteps + 1) * entriesPerCluster >= MaxDirectoryEntries) {
-                models::Log("folder chain from cluster " + std::to_string(position.Cluster) +
+                Log().Write("folder chain from cluster " + std::to_string(position.Cluster) +
                                 " holds more than " + std::to_string(MaxDirectoryEntries) +
                                 " entries; it ends here",
                             3);
@@ -110,7 +110,7 @@ bool TFATdrive::ContinuesFolder(uint32_t cluster) {
     if (JudgeDirectoryRecords(m_FolderProbe, dataBytes, ClusterCount) == TDirEvidence::Entries) {
         return true;
     }
-    models::Log("folder read without a chain ends before cluster " + std::to_string(cluster) +
+    Log().Write("folder read without a chain ends before cluster " + std::to_string(cluster) +
                     ", which holds no directory entries",
                 3);
     return false;

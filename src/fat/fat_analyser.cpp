@@ -235,6 +235,10 @@ void TFATAnalyser::Reset() {
     RootCluster = 0;
 }
 
+const models::TLog& TFATAnalyser::Log() const {
+    return Device->Context().Session.Log;
+}
+
 bool TFATAnalyser::IsBootSector(std::span<const std::byte> sector) {
     if (sector.size() < 512) {
         return false;
@@ -244,6 +248,22 @@ bool TFATAnalyser::IsBootSector(std::span<const std::byte> sector) {
            ByteOf(sector, 0) == 0xEB &&
            (bytesPerSector == 512 || bytesPerSector == 1024 || bytesPerSector == 2048 ||
             bytesPerSector == 4096 || bytesPerSector == 8192);
+}
+
+std::string FatFileSystemName(std::span<const std::byte> firstSector) {
+    if (!TFATAnalyser::IsBootSector(firstSector)) {
+        return {};
+    }
+    const uint16_t bytesPerSector = LoadLE16(firstSector, Boot::BytesPerSector);
+    const unsigned sectorsPerCluster = ByteOf(firstSector, Boot::SectorsPerCluster);
+    const unsigned fats = ByteOf(firstSector, Boot::NumberOfFats);
+    if (bytesPerSector > 4096 || !std::has_single_bit(sectorsPerCluster) || fats < 1 || fats > 4 ||
+        LoadLE16(firstSector, Boot::ReservedSectors) == 0) {
+        return {};
+    }
+    const bool fat32 = LoadLE16(firstSector, Boot::RootEntryCount) == 0 &&
+                       LoadLE16(firstSector, Boot::SectorsPerFat16) == 0;
+    return fat32 ? "FAT32" : "FAT";
 }
 
 uint32_t TFATAnalyser::GetFATEntry(std::span<const std::byte> data, uint32_t index,
@@ -479,10 +499,10 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                     FATEnd = DataStart - 1;
                     SectorsPerFAT = FATEnd - FATStart + 1;
                 }
-                models::Log("FAT startsec: " + std::to_string(FATStart) +
+                Log().Write("FAT startsec: " + std::to_string(FATStart) +
                                 ", endsec: " + std::to_string(FATEnd),
                             3);
-                models::Log("data startsec: " + std::to_string(DataStart), 3);
+                Log().Write("data startsec: " + std::to_string(DataStart), 3);
             }
         }
     }
@@ -494,11 +514,11 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
 
     RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
-    models::Log("root clus: " + std::to_string(RootCluster) + "\r", 3);
+    Log().Write("root clus: " + std::to_string(RootCluster) + "\r", 3);
     if (FATType != Fat32) {
         // The rebuilt record always reads as FAT32: a fixed root directory is not accounted
         // for, so the folders of such a volume may not list. The layout found is kept here.
-        models::Log("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
+        Log().Write("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
                         " volume read as FAT32: FAT sectors " + std::to_string(FATStart) + ".." +
                         std::to_string(FATEnd) + " (" + std::to_string(FATCopies) +
                         " copies), data from sector " + std::to_string(DataStart) + ", " +
@@ -512,7 +532,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
         const devices::TCustomDrive& listed = *drives.Items(i);
         if (listed.Device == Device && start >= listed.VolumeStart &&
             start < uint64_t{listed.VolumeStart} + listed.VolumeSectors) {
-            models::Log("FATs from sector " + std::to_string(FATStart) +
+            Log().Write("FATs from sector " + std::to_string(FATStart) +
                             " belong to the volume at sector " +
                             std::to_string(listed.VolumeStart) + "; no drive rebuilt",
                         3);
@@ -520,7 +540,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
             return false;
         }
     }
-    auto drive = std::make_unique<TFATdrive>();
+    auto drive = std::make_unique<TFATdrive>(Device->Context().Session);
     BuildBootSector(drive->BootRecord);
     drive->Device = Device;
     drive->Flags = 3;

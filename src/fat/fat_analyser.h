@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tw::devices {
@@ -13,8 +14,9 @@ class TDriveList;
 } // namespace tw::devices
 
 namespace tw::models {
+class TLog;
 class TStatusDialog;
-}
+} // namespace tw::models
 
 namespace tw::fat {
 
@@ -50,7 +52,9 @@ public:
     void Detach();
     void Reset();
 
-    /// 0x55 0xAA at 510, a short jump (0xEB) at 0, and 512..8192 bytes per sector.
+    /// The program's test of a FAT boot sector: 0x55 0xAA at 510, a short jump (0xEB) at 0,
+    /// and 512..8192 bytes per sector. The lost-drive search lists every sector that passes,
+    /// whatever its other parameters say.
     [[nodiscard]] static bool IsBootSector(std::span<const std::byte> sector);
     /// Feeds one sector to the rebuild; true when a rebuilt drive was added to drives.
     bool AnalyseSector(devices::TDriveList& drives, uint32_t sector,
@@ -74,7 +78,18 @@ public:
                                                   uint32_t dataSectorLimit, uint32_t clusterCount);
     /// The rebuilt boot record (90 bytes) of what the analyser learnt.
     void BuildBootSector(std::span<std::byte> record) const;
+
+private:
+    /// The log of the device's session.
+    [[nodiscard]] const models::TLog& Log() const;
 };
+
+/// What file system the first sector of a source holds, for the device table of a session:
+/// "FAT32" (no fixed root directory, the FAT size in the extended field) or "FAT" (FAT12,
+/// FAT16) for a boot sector (TFATAnalyser::IsBootSector) whose parameters also describe a
+/// volume: 512 to 4096 bytes per sector, a power-of-two number of sectors per cluster, 1 to
+/// 4 FATs and reserved sectors before them; empty for anything else.
+[[nodiscard]] std::string FatFileSystemName(std::span<const std::byte> firstSector);
 
 /// Positions 0..n-1 at which a and b differ.
 [[nodiscard]] uint32_t CountDifferentBytes(std::span<const std::byte> a,

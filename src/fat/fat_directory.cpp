@@ -102,7 +102,7 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     Children = std::make_unique<devices::TItemList>();
     const bool tooDeep = Depth() >= MaxFolderDepth;
     if (tooDeep) {
-        models::Log("folder " + GetPath(nullptr) + " lies " + std::to_string(MaxFolderDepth) +
+        Log().Write("folder " + GetPath(nullptr) + " lies " + std::to_string(MaxFolderDepth) +
                         " levels deep; its subfolders are not listed",
                     1);
     }
@@ -115,7 +115,7 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     }
     StoppedEarly = position.StoppedEarly;
     if (StoppedEarly) {
-        models::Log("folder " + GetPath(nullptr) + ": its entries stop at cluster " +
+        Log().Write("folder " + GetPath(nullptr) + ": its entries stop at cluster " +
                         std::to_string(position.Cluster) +
                         " without an end marker; it may hold more entries elsewhere",
                     1);
@@ -136,7 +136,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         // A folder entry that points outside the data area would list the boot sector
         // and the FATs as entries.
         if (!drive.IsValidCluster(cluster)) {
-            models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+            Log().Write("folder entry " + name.Text + " in " + GetPath(nullptr) +
                             " names cluster " + std::to_string(cluster) +
                             ", outside the volume; left out",
                         3);
@@ -147,7 +147,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         }
         // A subfolder that names this folder or one above it would nest for ever.
         if (IsOnAncestorPath(cluster, 0)) {
-            models::Log("folder entry " + name.Text + " in " + GetPath(nullptr) +
+            Log().Write("folder entry " + name.Text + " in " + GetPath(nullptr) +
                             " names an enclosing folder (cluster " + std::to_string(cluster) +
                             "); left out",
                         3);
@@ -221,7 +221,7 @@ bool TFATDirectory::EnterOnce(TWalkedFolders& walked) const {
     if (FirstCluster == 0 || walked.insert(FirstCluster).second) {
         return true;
     }
-    models::Log("folder " + GetPath(nullptr) + " names cluster " + std::to_string(FirstCluster) +
+    Log().Write("folder " + GetPath(nullptr) + " names cluster " + std::to_string(FirstCluster) +
                     ", a folder walked already; not entered again",
                 3);
     return false;

@@ -34,6 +34,8 @@ public:
     bool StoppedEarly = false;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
+    /// The log of the drive's session.
+    [[nodiscard]] const models::TLog& Log() const;
     void CopyTo(devices::TCustomDirectory& destination) const override;
 
     /// Fills Children from the disk. With deletedMode, deleted subfolders that still start

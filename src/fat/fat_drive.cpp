@@ -14,9 +14,10 @@ namespace tw::fat {
 
 namespace {
 
-void InformationBox(const std::string& caption, const std::string& text) {
-    platform::Prompter().Ask(platform::TPrompt{caption, text, platform::TPromptIcon::piInformation,
-                                               platform::TPromptButtons::pbOK});
+void InformationBox(platform::TPrompter& prompter, const std::string& caption,
+                    const std::string& text) {
+    prompter.Ask(platform::TPrompt{caption, text, platform::TPromptIcon::piInformation,
+                                   platform::TPromptButtons::pbOK});
 }
 
 constexpr const char* BadParametersText =
@@ -36,6 +37,14 @@ TFATDirectory& TFATdrive::Root() const {
     return static_cast<TFATDirectory&>(*RootDir);
 }
 
+const models::TLog& TFATdrive::Log() const {
+    return Context().Log;
+}
+
+const models::TLog& TFATDirectory::Log() const {
+    return FatDrive().Log();
+}
+
 bool TFATdrive::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
     if (!Device) {
         return false;
@@ -53,7 +62,7 @@ bool TFATdrive::Open(bool quiet) {
         !ReadSectors(BootSector - VolumeStart, 1, true, sector.data())) {
         return false;
     }
-    models::LogHexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
+    Log().HexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
     const bool fromBackup = BootSector == VolumeStart && ReadBackupBootSector(sector);
     std::copy_n(sector.begin(), BootRecord.size(), BootRecord.begin());
     const bool result = ParseBootSector(BootRecord, quiet);
@@ -76,7 +85,7 @@ bool TFATdrive::ReadBackupBootSector(std::span<std::byte> sector) {
                             DefaultBackupBootOffset)) {
         return false;
     }
-    models::Log("the boot sector at sector " + std::to_string(BootSector) +
+    Log().Write("the boot sector at sector " + std::to_string(BootSector) +
                     " is not one; the volume opens from its backup at sector " +
                     std::to_string(BootSector + DefaultBackupBootOffset),
                 1);
@@ -95,9 +104,9 @@ bool IsBackupBootSector(std::span<const std::byte> sector, uint32_t offset) {
 bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     auto fail = [&] {
         if (!quiet) {
-            platform::Prompter().Ask(platform::TPrompt{"Error", BadParametersText,
-                                                       platform::TPromptIcon::piInformation,
-                                                       platform::TPromptButtons::pbOK});
+            Context().Prompter.Ask(platform::TPrompt{"Error", BadParametersText,
+                                                     platform::TPromptIcon::piInformation,
+                                                     platform::TPromptButtons::pbOK});
         }
         return false;
     };
@@ -131,18 +140,20 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     FATType = ClusterCount < 4085 ? Fat12 : ClusterCount < 65525 ? Fat16 : Fat32;
     BytesPerCluster = static_cast<uint16_t>(bytesPerSector * sectorsPerCluster);
     if (!quiet && BytesPerCluster > 32768) {
-        InformationBox("Information", "bad parameter in boot sector: bytes per sector (" +
-                                          std::to_string(BytesPerCluster) + ") > 32768 !");
+        InformationBox(Context().Prompter, "Information",
+                       "bad parameter in boot sector: bytes per sector (" +
+                           std::to_string(BytesPerCluster) + ") > 32768 !");
     }
     const uint32_t rootCluster = LoadLE32(b, Boot::RootCluster32);
     if (FATType == Fat32) {
         if (!quiet && rootCluster > ClusterCount) {
-            InformationBox("Information", "bad parameter in boot sector: root directory cluster (" +
-                                              std::to_string(rootCluster) +
-                                              ") > count of clusters !");
+            InformationBox(Context().Prompter, "Information",
+                           "bad parameter in boot sector: root directory cluster (" +
+                               std::to_string(rootCluster) + ") > count of clusters !");
         } else if (!quiet && rootCluster < 2) {
-            InformationBox("Information", "bad parameter in boot sector: root directory cluster (" +
-                                              std::to_string(rootCluster) + ") < 2 !");
+            InformationBox(Context().Prompter, "Information",
+                           "bad parameter in boot sector: root directory cluster (" +
+                               std::to_string(rootCluster) + ") < 2 !");
         }
         RootDirSector = (rootCluster - 2) * sectorsPerCluster + FirstDataSector;
         RootCluster = rootCluster;
@@ -257,7 +268,7 @@ bool TFATdrive::FillCache(TSectorCache& cache, uint32_t sector) {
 
 uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
     if (!IsValidCluster(cluster)) {
-        models::Log("GetFAT error, wrong parameter: N " + std::to_string(cluster) +
+        Log().Write("GetFAT error, wrong parameter: N " + std::to_string(cluster) +
                         " (valid range is 2-" + std::to_string(LastCluster()) + ")",
                     3);
         return 0;
@@ -310,7 +321,7 @@ bool TFATdrive::ChainStep(TDirPosition& position) {
     // the volume has clusters (a cycle).
     if (!IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {
         position.StoppedEarly = true;
-        models::Log("cluster chain from " + std::to_string(position.Cluster) + " ends at value " +
+        Log().Write("cluster chain from " + std::to_string(position.Cluster) + " ends at value " +
                         std::to_string(next) + " after " + std::to_string(position.ChainSteps) +
                         " steps",
                     3);
@@ -324,7 +335,7 @@ bool TFATdrive::PositionInVolume(const TDirPosition& position, const char* opera
     if (position.Cluster <= LastCluster()) {
         return true;
     }
-    models::Log(std::string(operation) + " error, wrong parameter: cluster " +
+    Log().Write(std::string(operation) + " error, wrong parameter: cluster " +
                     std::to_string(position.Cluster) + " (valid range is 0-" +
                     std::to_string(LastCluster()) + ")",
                 3);

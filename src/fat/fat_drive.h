@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace tw::models {
+class TLog;
+}
+
 namespace tw::fat {
 
 class TFATDirectory;
@@ -102,10 +106,11 @@ struct TFATFileReader {
     bool SkipTaken = false;
 };
 
-/// One FAT12, FAT16 or FAT32 volume.
+/// One FAT12, FAT16 or FAT32 volume. It logs, asks and reads the options through the
+/// context of its session.
 class TFATdrive final : public devices::TCustomDrive {
 public:
-    TFATdrive() = default;
+    explicit TFATdrive(const models::TSessionContext& context) : TCustomDrive(context) {}
     ~TFATdrive() override;
 
     /// 0 = take clusters as consecutive; n = follow FAT copy n.
@@ -208,6 +213,8 @@ public:
     void SetupColumns(devices::TListView& list) override;
 
     [[nodiscard]] TFATDirectory& Root() const;
+    /// The log of the drive's session.
+    [[nodiscard]] const models::TLog& Log() const;
 
 private:
     struct TSectorCache {

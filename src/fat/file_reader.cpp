@@ -21,7 +21,7 @@ uint32_t TFATdrive::ReadableSize(uint32_t claimedSize) const {
 bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32_t size) {
     const uint32_t readable = ReadableSize(size);
     if (readable < size) {
-        models::Log("file from cluster " + std::to_string(firstCluster) + " claims " +
+        Log().Write("file from cluster " + std::to_string(firstCluster) + " claims " +
                         std::to_string(size) +
                         " bytes, more than the volume's data area; it is read as " +
                         std::to_string(readable) + " bytes",
@@ -54,7 +54,7 @@ bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {
     if (!IsValidCluster(next)) {
         // The chain or the volume ends before the file does: the rest reads as zeros rather
         // than as a repeat of the last cluster.
-        models::Log("file from cluster " + std::to_string(reader.StartCluster) +
+        Log().Write("file from cluster " + std::to_string(reader.StartCluster) +
                         " runs past its chain at cluster " + std::to_string(reader.CurrentCluster) +
                         "; the rest reads as zeros",
                     3);
@@ -88,7 +88,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
     uint32_t remaining = std::min(count, reader.Size - reader.Position);
     while (remaining > 0) {
         if (!reader.PastEnd && !IsValidCluster(reader.CurrentCluster)) {
-            models::Log("file from cluster " + std::to_string(reader.StartCluster) +
+            Log().Write("file from cluster " + std::to_string(reader.StartCluster) +
                             " has no valid cluster at byte " + std::to_string(reader.Position) +
                             "; the rest reads as zeros",
                         3);

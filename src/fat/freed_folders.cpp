@@ -64,7 +64,7 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
     }
     auto chains = std::make_shared<TFolderChains>(std::move(found));
     for (const TFolderLink& link : chains->Links()) {
-        models::Log("deleted folder cluster " + std::to_string(link.From) + " goes on at " +
+        Log().Write("deleted folder cluster " + std::to_string(link.From) + " goes on at " +
                         std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
                     3);
     }

@@ -267,9 +267,9 @@ void TLostDataSearch::Run() {
     }
     auto chains = std::make_shared<TFolderChains>(std::move(m_DirClusters));
     for (const TFolderLink& link : chains->Links()) {
-        models::Log("lost folder cluster " + std::to_string(link.From) + " goes on at " +
-                        std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
-                    3);
+        m_Drive.Log().Write("lost folder cluster " + std::to_string(link.From) + " goes on at " +
+                                std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
+                            3);
     }
     m_Drive.FolderChains = chains;
 
@@ -298,7 +298,7 @@ void TLostDataSearch::Run() {
         }
     }
     // Files found by their signature that no folder names.
-    const uint32_t lostSize = models::Options().LostDefaultSize;
+    const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
     uint64_t coveredUntil = 0;
     for (size_t f = 0; f < m_FoundFiles.size(); ++f) {
         const TFoundFile& found = m_FoundFiles[f];
@@ -388,7 +388,7 @@ void TLostDataSearch::ClassifyClusters() {
         return;
     }
     const TVolumeBounds bounds{m_Drive.ClusterCount, clusterBytes, m_Drive.DataSectors};
-    const bool findFiles = models::Options().FindLostFiles;
+    const bool findFiles = m_Drive.Context().Options.FindLostFiles;
     const uint8_t fatCopy = m_Drive.FATInUse > 0 ? m_Drive.FATInUse - 1 : 0;
     const uint32_t perRead = std::max<uint32_t>(1, ReadBytes / clusterBytes);
     std::string lastType;
@@ -513,7 +513,7 @@ void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialo
         first = std::min(first, last);
     }
 
-    models::TOperation operation(dialog, enableMainWindow);
+    models::TOperation operation(drive.Context(), dialog, enableMainWindow);
     dialog.Prepare("Find lost data - Please wait...", "", "", "", "", true, true);
     dialog.Total = uint64_t{last} - first + 1;
     dialog.StepSize = 1;

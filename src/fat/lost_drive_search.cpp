@@ -71,9 +71,10 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
         !HasCopyAt(device, uint64_t{sector} + offset, data)) {
         const uint32_t start = sector - offset;
         if (DriveStartingAt(drives, device, start) != nullptr) {
-            models::Log("boot sector at sector " + std::to_string(sector) +
-                            " is the copy of the volume at sector " + std::to_string(start),
-                        3);
+            device.Context().Session.Log.Write("boot sector at sector " + std::to_string(sector) +
+                                                   " is the copy of the volume at sector " +
+                                                   std::to_string(start),
+                                               3);
             return false;
         }
         std::vector<std::byte> primary(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
@@ -83,10 +84,11 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
             drives.AddLostDrive(device, primaryBad ? sector : start, start, 0, true);
         if (primaryBad) {
             drive.Name += " (backup boot sector)";
-            models::Log("volume at sector " + std::to_string(start) +
-                            " has lost its boot sector; it opens from the copy at sector " +
-                            std::to_string(sector),
-                        1);
+            device.Context().Session.Log.Write(
+                "volume at sector " + std::to_string(start) +
+                    " has lost its boot sector; it opens from the copy at sector " +
+                    std::to_string(sector),
+                1);
         }
         SizeLostDrive(drive, device);
         return true;
@@ -120,7 +122,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     dialog.Show();
     uint32_t found = 0;
     analyser.Attach(device);
-    models::TOperation operation(dialog);
+    models::TOperation operation(device.Context().Session, dialog);
 
     // 64 bits, so that a range ending at sector 0xFFFFFFFF still ends.
     for (uint64_t s = first; s <= last; ++s) {

@@ -4,13 +4,14 @@
 
 namespace tw::fat {
 
-TOpenedVolume OpenVolume(std::unique_ptr<platform::TSectorSource> source, uint64_t startSector) {
+TOpenedVolume OpenVolume(const devices::TDeviceContext& context,
+                         std::unique_ptr<platform::TSectorSource> source, uint64_t startSector) {
     TOpenedVolume volume;
-    volume.Device = std::make_unique<devices::TDevice>();
+    volume.Device = std::make_unique<devices::TDevice>(context);
     volume.Device->Name = "volume";
     volume.Device->DriveType = 3;
     volume.Device->SetSource(std::move(source));
-    volume.Drive = std::make_unique<TFATdrive>();
+    volume.Drive = std::make_unique<TFATdrive>(context.Session);
     volume.Drive->Device = volume.Device.get();
     const uint64_t total = volume.Device->TotalSectors;
     if (startSector >= total) {
@@ -22,8 +23,9 @@ TOpenedVolume OpenVolume(std::unique_ptr<platform::TSectorSource> source, uint64
     return volume;
 }
 
-TOpenedVolume OpenVolume(std::vector<std::byte> image) {
-    return OpenVolume(std::make_unique<platform::TByteSectorSource>(
+TOpenedVolume OpenVolume(const devices::TDeviceContext& context, std::vector<std::byte> image) {
+    return OpenVolume(context,
+                      std::make_unique<platform::TByteSectorSource>(
                           std::make_shared<platform::TMemorySource>(std::move(image))),
                       0);
 }

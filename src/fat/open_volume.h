@@ -20,11 +20,14 @@ struct TOpenedVolume {
     bool Opened = false;
 };
 
-/// Opens the volume whose boot sector is sector startSector of source, without a message box.
-[[nodiscard]] TOpenedVolume OpenVolume(std::unique_ptr<platform::TSectorSource> source,
+/// Opens the volume whose boot sector is sector startSector of source, without a message box,
+/// on a device of the session that lends context.
+[[nodiscard]] TOpenedVolume OpenVolume(const devices::TDeviceContext& context,
+                                       std::unique_ptr<platform::TSectorSource> source,
                                        uint64_t startSector);
 
 /// Opens the volume of an image held in memory, which starts at its first byte.
-[[nodiscard]] TOpenedVolume OpenVolume(std::vector<std::byte> image);
+[[nodiscard]] TOpenedVolume OpenVolume(const devices::TDeviceContext& context,
+                                       std::vector<std::byte> image);
 
 } // namespace tw::fat

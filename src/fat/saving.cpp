@@ -28,12 +28,13 @@ namespace {
 
 constexpr uint32_t SaveChunkBytes = 65536;
 
-TPromptAnswer Ask(const std::string& text, TPromptIcon icon, TPromptButtons buttons) {
-    return platform::Prompter().Ask(TPrompt{"", text, icon, buttons});
+TPromptAnswer Ask(platform::TPrompter& prompter, const std::string& text, TPromptIcon icon,
+                  TPromptButtons buttons) {
+    return prompter.Ask(TPrompt{"", text, icon, buttons});
 }
 
-void Warn(const std::string& text) {
-    Ask(text, TPromptIcon::piWarning, TPromptButtons::pbOK);
+void Warn(platform::TPrompter& prompter, const std::string& text) {
+    Ask(prompter, text, TPromptIcon::piWarning, TPromptButtons::pbOK);
 }
 
 std::string SafeDisplayName(const devices::TCustomItem& item) {
@@ -43,7 +44,8 @@ std::string SafeDisplayName(const devices::TCustomItem& item) {
 /// The counted total fits the destination's free space (a network file system is not
 /// asked). When it does not, one message says so, and nothing is to be written: a save that
 /// cannot fit would only fill the disk.
-bool FitsDestination(TTargetFolder& target, const std::string& folder, uint64_t total) {
+bool FitsDestination(platform::TPrompter& prompter, TTargetFolder& target,
+                     const std::string& folder, uint64_t total) {
     if (target.IsNetwork(folder)) {
         return true;
     }
@@ -51,7 +53,8 @@ bool FitsDestination(TTargetFolder& target, const std::string& folder, uint64_t 
     if (free >= total) {
         return true;
     }
-    Ask("Not enough free space on drive " + target.RootOf(folder) + ": saving to " + folder +
+    Ask(prompter,
+        "Not enough free space on drive " + target.RootOf(folder) + ": saving to " + folder +
             " needs " + diskio::ByteSizeText(total) + ", " + diskio::ByteSizeText(free) + " free.",
         TPromptIcon::piError, TPromptButtons::pbOK);
     return false;
@@ -122,6 +125,14 @@ TSaveRun::TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolde
                    uint8_t fatChoice, bool deletedMode)
     : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_Target(target),
       m_FATChoice(fatChoice), m_DeletedMode(deletedMode) {}
+
+TPromptAnswer TSaveRun::Ask(const std::string& text, TPromptIcon icon, TPromptButtons buttons) {
+    return fat::Ask(m_Operation.Prompter(), text, icon, buttons);
+}
+
+void TSaveRun::Warn(const std::string& text) {
+    fat::Warn(m_Operation.Prompter(), text);
+}
 
 bool TSaveRun::Cancelled() const {
     return m_Operation.Cancelled();
@@ -418,10 +429,12 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
 
     TLocalTargetFolder local;
     TTargetFolder& target = environment.Target ? *environment.Target : local;
+    platform::TPrompter& prompter = drive.Context().Prompter;
     if (drive.Device) {
         const std::string mount = target.OnSource(folder, drive.Device->SourcePath());
         if (!mount.empty()) {
-            Ask("Cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
+            Ask(prompter,
+                "Cannot save to " + folder + ": it lies on the disk being recovered (" + mount +
                     "). Saving there would overwrite the data that is to be recovered; choose a "
                     "folder on another disk.",
                 TPromptIcon::piError, TPromptButtons::pbOK);
@@ -431,14 +444,14 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         }
     }
     if (const std::string problem = target.WriteProblem(folder); !problem.empty()) {
-        Ask("Cannot save to " + folder + ": " + problem + ".", TPromptIcon::piError,
+        Ask(prompter, "Cannot save to " + folder + ": " + problem + ".", TPromptIcon::piError,
             TPromptButtons::pbOK);
         TSaveReport refused;
         refused.Refused = true;
         return refused;
     }
     models::TStatusDialog& dialog = environment.Dialog;
-    models::TOperation operation(dialog, environment.EnableMainWindow);
+    models::TOperation operation(drive.Context(), dialog, environment.EnableMainWindow);
     dialog.Prepare("Saving files...", "Preparing for saving...", "", "", "", true, true);
     dialog.Show();
 
@@ -448,7 +461,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
     run.CountBytes(items, total);
     dialog.Total = total;
     dialog.UpdateInterval = 0;
-    if (!run.Cancelled() && !FitsDestination(target, folder, total)) {
+    if (!run.Cancelled() && !FitsDestination(prompter, target, folder, total)) {
         run.Refuse();
     } else if (!run.Cancelled()) {
         for (devices::TCustomItem* item : items) {
@@ -468,7 +481,7 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         std::string error;
         if (!WriteCsvReport(target, folder + "report.csv", report.Files, error) ||
             !WriteDfxmlReport(target, folder + "report.xml", report.Files, source, error)) {
-            Warn("Could not write the report: " + error);
+            Warn(prompter, "Could not write the report: " + error);
             report.Failures.push_back(TSaveFailure{folder + "report", error});
         }
     }

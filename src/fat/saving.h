@@ -3,6 +3,7 @@
 #include "devices/view_model.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "platform/prompter.h"
 
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,10 @@ public:
 private:
     /// Copies the file's bytes to path. Leaves no partial file on a failed read or a cancel.
     void SaveTo(TFATFile& file, const std::string& path);
+    /// A box of the run, asked through its operation.
+    platform::TPromptAnswer Ask(const std::string& text, platform::TPromptIcon icon,
+                                platform::TPromptButtons buttons);
+    void Warn(const std::string& text);
 
     TFATdrive& m_Drive;
     models::TOperation& m_Operation;

@@ -1,25 +1,23 @@
 #include "fat/session.h"
 
-#include "devices/device.h"
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "models/operation.h"
-#include "models/options.h"
 #include "models/status_dialog.h"
-#include "platform/device_table.h"
 
 #include <memory>
 
 namespace tw::fat {
 
-TRecoverySession::TRecoverySession() : DriveList([] { return std::make_unique<TFATdrive>(); }) {}
+TRecoverySession::TRecoverySession()
+    : DeviceTable(FatFileSystemName),
+      DriveList([this] { return std::make_unique<TFATdrive>(Context); }) {}
 
 bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
     DriveList.Clear();
     DeviceList.Clear();
-    models::TOperation operation(dialog);
+    models::TOperation operation(Context, dialog);
     dialog.Prepare("Scanning devices", "", "Please wait...", "", "", false, false);
     dialog.Show();
     dialog.PumpMessages();
@@ -42,12 +40,12 @@ bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
 }
 
 bool TRecoverySession::AttachImage(const std::string& path, std::string& error) {
-    if (!platform::DeviceTable().AttachPath(path, platform::TAttachAs::aaAuto, error)) {
+    if (!DeviceTable.AttachPath(path, platform::TAttachAs::aaAuto, error)) {
         return false;
     }
     // A fresh detection sees every entry of the table; only those that are not devices yet
     // move over, so the devices listed keep their objects and their drives.
-    devices::TDeviceList detected;
+    devices::TDeviceList detected(Devices);
     detected.Detect(nullptr);
     const auto known = [this](const devices::TDevice& device) {
         for (int i = 0; i < DeviceList.Count(); ++i) {
@@ -67,7 +65,7 @@ bool TRecoverySession::AttachImage(const std::string& path, std::string& error) 
         }
         // The temporary list owns what it detected; the session's device is a copy of its
         // description (the cache is per device object and starts empty).
-        auto device = std::make_unique<devices::TDevice>();
+        auto device = std::make_unique<devices::TDevice>(Devices);
         device->AccessKind = found.AccessKind;
         device->DriveType = found.DriveType;
         device->MediaFlags = found.MediaFlags;
@@ -98,12 +96,11 @@ std::string TRecoverySession::DriveText(int index) const {
            (device >= 0 ? DeviceList.DeviceName(device, false) : std::string());
 }
 
-void ApplyAccessOptions() {
-    const models::TOptions& options = models::Options();
-    diskio::SetINT13Enabled(options.UseINT13);
-    diskio::SetINT13ExtEnabled(options.UseINT13EXT);
-    diskio::SetINT25Enabled(options.UseINT25);
-    devices::SetReadAheadEnabled(options.EnableCache);
+void TRecoverySession::ApplyAccessOptions() {
+    SectorAccess.Physical.SetINT13Enabled(Options.UseINT13);
+    SectorAccess.Physical.SetINT13ExtEnabled(Options.UseINT13EXT);
+    SectorAccess.Logical.SetINT25Enabled(Options.UseINT25);
+    Cache.Enabled = Options.EnableCache;
 }
 
 std::string FatTypeText(uint8_t fatType) {

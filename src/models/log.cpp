@@ -10,8 +10,6 @@ namespace tw::models {
 
 namespace {
 
-TLogSink* g_LogSink = nullptr;
-
 constexpr uint8_t HexDumpLevel = 3;
 constexpr size_t BytesPerRow = 16;
 
@@ -54,24 +52,20 @@ void AppendCell(std::string& out, uint8_t b) {
 
 } // namespace
 
-void SetLogSink(TLogSink* sink) {
-    g_LogSink = sink;
-}
-
-void Log(const std::string& text, uint8_t level) {
-    if (level > Options().DebugLevel) {
+void TLog::Write(const std::string& text, uint8_t level) const {
+    if (level > m_Options.DebugLevel) {
         return;
     }
-    if (g_LogSink != nullptr) {
-        g_LogSink->Add(text);
+    if (m_Sink != nullptr) {
+        m_Sink->Add(text);
     }
 }
 
-void LogHexDump(std::span<const std::byte> buffer) {
-    if (HexDumpLevel > Options().DebugLevel) {
+void TLog::HexDump(std::span<const std::byte> buffer) const {
+    if (HexDumpLevel > m_Options.DebugLevel) {
         return;
     }
-    Log("Hexdump: ", HexDumpLevel);
+    Write("Hexdump: ", HexDumpLevel);
     for (size_t offset = 0; offset < buffer.size(); offset += BytesPerRow) {
         const std::span<const std::byte> row =
             buffer.subspan(offset, std::min(BytesPerRow, buffer.size() - offset));
@@ -84,9 +78,9 @@ void LogHexDump(std::span<const std::byte> buffer) {
             AppendCell(line, static_cast<uint8_t>(b));
         }
         line += '\n';
-        Log(line, HexDumpLevel);
+        Write(line, HexDumpLevel);
     }
-    Log("", HexDumpLevel);
+    Write("", HexDumpLevel);
 }
 
 TPoint PlaceAtCorner(TPositions position, int screenWidth, int screenHeight, int width,

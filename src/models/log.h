@@ -15,22 +15,38 @@ public:
     virtual void Add(const std::string& line) = 0;
 };
 
-/// Installs the sink that receives log lines; null drops them. The caller keeps ownership.
-void SetLogSink(TLogSink* sink);
+class TOptions;
 
-/// Passes text to the sink when level ≤ Options().DebugLevel. The level is tested before
-/// anything else, so a filtered line costs no more than the call.
-void Log(const std::string& text, uint8_t level);
+/// The log of one session: lines go to its sink when their level is at most the DebugLevel
+/// of the session's options.
+class TLog {
+public:
+    explicit TLog(const TOptions& options) : m_Options(options) {}
+    TLog(const TLog&) = delete;
+    TLog& operator=(const TLog&) = delete;
 
-/// Writes buffer into the log at level 3: "Hexdump: ", one line per 16 bytes, then an empty
-/// line. A row reads "0000h : " (the offset's low 16 bits), " XX" per byte, "  :  ", one
-/// character cell per byte, and a line feed. The cell of a byte up to 10 is "."; printable
-/// ASCII shows as itself; every other byte gets a single printable character so that the
-/// line stays valid UTF-8 and the columns stay aligned: control codes 11..31 and 127 their
-/// Unicode control picture (U+240B.., U+2421), 0x80..0x9F their Windows-1252 character
-/// ("." where 1252 has none), 0xA0..0xFF their Latin-1 character. A final row shorter than
-/// 16 bytes is padded with blanks in its hex part.
-void LogHexDump(std::span<const std::byte> buffer);
+    /// Installs the sink that receives log lines; null drops them. The caller keeps
+    /// ownership.
+    void SetSink(TLogSink* sink) { m_Sink = sink; }
+
+    /// Passes text to the sink when level ≤ DebugLevel. The level is tested before anything
+    /// else, so a filtered line costs no more than the call.
+    void Write(const std::string& text, uint8_t level) const;
+
+    /// Writes buffer into the log at level 3: "Hexdump: ", one line per 16 bytes, then an
+    /// empty line. A row reads "0000h : " (the offset's low 16 bits), " XX" per byte,
+    /// "  :  ", one character cell per byte, and a line feed. The cell of a byte up to 10 is
+    /// "."; printable ASCII shows as itself; every other byte gets a single printable
+    /// character so that the line stays valid UTF-8 and the columns stay aligned: control
+    /// codes 11..31 and 127 their Unicode control picture (U+240B.., U+2421), 0x80..0x9F
+    /// their Windows-1252 character ("." where 1252 has none), 0xA0..0xFF their Latin-1
+    /// character. A final row shorter than 16 bytes is padded with blanks in its hex part.
+    void HexDump(std::span<const std::byte> buffer) const;
+
+private:
+    const TOptions& m_Options;
+    TLogSink* m_Sink = nullptr;
+};
 
 /// Screen corner at which the log window stands.
 enum class TPositions { poTopLeft, poBottomLeft, poTopRight, poBottomRight };

@@ -1,13 +1,13 @@
 #include "models/operation.h"
 
-#include "diskio/physical_disk_io.h"
+#include "diskio/read_aborts.h"
 #include "models/status_dialog.h"
-#include "platform/prompter.h"
 
 namespace tw::models {
 
-TOperation::TOperation(TStatusDialog& progress, std::function<void(bool)> enableWindow)
-    : Progress(progress), m_AbortsAtStart(diskio::ReadAbortCount()),
+TOperation::TOperation(const TSessionContext& context, TStatusDialog& progress,
+                       std::function<void(bool)> enableWindow)
+    : Progress(progress), m_Context(context), m_AbortsAtStart(context.ReadAborts.Count()),
       m_EnableWindow(std::move(enableWindow)) {
     if (m_EnableWindow) {
         m_EnableWindow(false);
@@ -21,7 +21,7 @@ TOperation::~TOperation() {
 }
 
 bool TOperation::Cancelled() {
-    if (diskio::ReadAbortCount() != m_AbortsAtStart) {
+    if (m_Context.ReadAborts.Count() != m_AbortsAtStart) {
         Progress.Cancelled = true;
     }
     return Progress.Cancelled;
@@ -32,7 +32,7 @@ void TOperation::Cancel() {
 }
 
 platform::TPrompter& TOperation::Prompter() const {
-    return platform::Prompter();
+    return m_Context.Prompter;
 }
 
 } // namespace tw::models

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "models/session_context.h"
+
 #include <cstdint>
 #include <functional>
-
-namespace tw::platform {
-class TPrompter;
-}
 
 namespace tw::models {
 
@@ -13,12 +11,14 @@ class TStatusDialog;
 
 /// One long operation (a scan, a search, counting, saving) as its code sees it: the progress
 /// it shows, the one way it learns that it should stop, and where its questions go. Whoever
-/// starts the operation makes it; the front end is busy for its life.
+/// starts the operation makes it, in the context of its session; the front end is busy for
+/// its life.
 class TOperation {
 public:
     /// enableWindow (may be empty) is called with false now and with true when the operation
     /// ends, however it ends.
-    explicit TOperation(TStatusDialog& progress, std::function<void(bool)> enableWindow = {});
+    TOperation(const TSessionContext& context, TStatusDialog& progress,
+               std::function<void(bool)> enableWindow = {});
     ~TOperation();
     TOperation(const TOperation&) = delete;
     TOperation& operator=(const TOperation&) = delete;
@@ -26,14 +26,15 @@ public:
     TStatusDialog& Progress;
 
     /// The user cancelled (the progress dialog's Cancel, Ctrl+C) or answered Abort to a read
-    /// error box since the operation began: one Abort ends the whole operation. An Abort also
-    /// marks the progress dialog cancelled, so that the front end tells it as a cancel.
+    /// error box of the session since the operation began: one Abort ends the whole operation. An
+    /// Abort also marks the progress dialog cancelled, so that the front end tells it as a cancel.
     [[nodiscard]] bool Cancelled();
     void Cancel();
     /// Where the operation's questions go.
     [[nodiscard]] platform::TPrompter& Prompter() const;
 
 private:
+    TSessionContext m_Context;
     uint64_t m_AbortsAtStart;
     std::function<void(bool)> m_EnableWindow;
 };

@@ -6,11 +6,6 @@ void TOptions::Load() {}
 
 void TOptions::Save() {}
 
-TOptions& Options() {
-    static TOptions options;
-    return options;
-}
-
 namespace {
 
 int DigitValue(char c, uint32_t base) {

@@ -11,11 +11,11 @@ struct TFontSpec {
     int PointSize = 9;
 };
 
-/// The user's settings for one run. Nothing is persisted: every run starts from these
-/// defaults.
+/// The user's settings for one session. Nothing is persisted: every session starts from
+/// these defaults.
 class TOptions {
 public:
-    /// Highest level that Log passes on.
+    /// Highest level that the session's log passes on.
     uint8_t DebugLevel = 3;
     /// 9x family: BIOS INT 13h for floppy detection.
     bool UseINT13 = true;
@@ -45,9 +45,6 @@ public:
     /// Does nothing: options are not written anywhere.
     void Save();
 };
-
-/// The one options record of the process.
-TOptions& Options();
 
 /// The number that the options dialog reads from its default-size field: leading blanks
 /// skipped, an optional sign, then decimal digits, or hex digits after "$", "x" or "0x".

@@ -31,8 +31,7 @@ std::optional<TAttachAs> OptionKind(const std::string& option) {
 }
 } // namespace
 
-bool ConsumeDeviceOptions(std::vector<std::string>& args, std::string& error) {
-    TDeviceTable& table = DeviceTable();
+bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, std::string& error) {
     bool systemDevices = true;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {

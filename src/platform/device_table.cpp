@@ -1,6 +1,5 @@
 #include "platform/device_table.h"
 
-#include "platform/little_endian.h"
 #include "platform/machine_devices.h"
 
 #include <algorithm>
@@ -71,33 +70,6 @@ TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy) {
     return geometry;
 }
 
-bool LooksLikeFatBootSector(std::span<const std::byte> sector) {
-    if (sector.size() < 512) {
-        return false;
-    }
-    const unsigned jump = std::to_integer<unsigned>(sector[0]);
-    if (jump != 0xEB && jump != 0xE9) {
-        return false;
-    }
-    const uint16_t bytesPerSector = LoadLE16(sector, 11);
-    const unsigned sectorsPerCluster = std::to_integer<unsigned>(sector[13]);
-    const unsigned fats = std::to_integer<unsigned>(sector[16]);
-    const bool powerOfTwo =
-        sectorsPerCluster != 0 && (sectorsPerCluster & (sectorsPerCluster - 1)) == 0;
-    return (bytesPerSector == 512 || bytesPerSector == 1024 || bytesPerSector == 2048 ||
-            bytesPerSector == 4096) &&
-           powerOfTwo && fats >= 1 && fats <= 4 && LoadLE16(sector, 14) != 0;
-}
-
-std::string FatFileSystemName(std::span<const std::byte> sector) {
-    if (!LooksLikeFatBootSector(sector)) {
-        return {};
-    }
-    // FAT32 has no fixed root directory and keeps its FAT size in the extended field.
-    const bool fat32 = LoadLE16(sector, 17) == 0 && LoadLE16(sector, 22) == 0;
-    return fat32 ? "FAT32" : "FAT";
-}
-
 std::optional<uint8_t> TDeviceTable::NextHardDiskNumber() const {
     for (unsigned n = 128; n <= 255; ++n) {
         if (!FindBios(static_cast<uint8_t>(n))) {
@@ -130,9 +102,10 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
     entry.SizeBytes = source->SizeBytes();
     std::vector<std::byte> sector0(512);
     const bool readable = source->ReadAt(0, sector0) == ErrorCode::Success;
-    const bool fat = readable && LooksLikeFatBootSector(sector0);
+    // A first sector that holds a file system makes a volume; anything else a disk.
+    const std::string fileSystem = readable ? FileSystemOf(sector0) : std::string();
     if (as == TAttachAs::aaAuto) {
-        if (fat) {
+        if (!fileSystem.empty()) {
             as = FindFloppyFormat(entry.SizeBytes) ? TAttachAs::aaFloppy : TAttachAs::aaVolume;
         } else {
             as = TAttachAs::aaDisk;
@@ -168,7 +141,7 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
             entry.FileSystemName = "CDFS";
         } else {
             entry.Geometry = ImageGeometry(entry.SizeBytes, false);
-            entry.FileSystemName = readable ? FatFileSystemName(sector0) : std::string();
+            entry.FileSystemName = fileSystem;
         }
         break;
     }
@@ -225,11 +198,6 @@ void TDeviceTable::AddEntry(TDeviceEntry entry) {
 
 void TDeviceTable::NoteUnreadable(const std::string& path) {
     m_Unreadable.push_back(path);
-}
-
-TDeviceTable& DeviceTable() {
-    static TDeviceTable table;
-    return table;
 }
 
 } // namespace tw::platform

@@ -3,8 +3,10 @@
 #include "platform/byte_source.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,9 +68,18 @@ struct TDeviceEntry {
     [[nodiscard]] uint64_t SectorCount() const { return SizeBytes / Geometry.BytesPerSector; }
 };
 
-/// The machine as the program sees it: images the user named, then the machine's own disks.
+/// What file system a source's first sector holds: "FAT32", "FAT" (FAT12 or FAT16), or
+/// empty for none the program reads. The file-system layer knows; a session hands its test
+/// to the table.
+using TFileSystemProbe = std::function<std::string(std::span<const std::byte> firstSector)>;
+
+/// The machine as one session sees it: images the user named, then the machine's own disks.
 class TDeviceTable {
 public:
+    /// probe tells the file system of a first sector; without one every image attached by its
+    /// content is a disk, and no volume names a file system.
+    explicit TDeviceTable(TFileSystemProbe probe = {}) : m_Probe(std::move(probe)) {}
+
     /// Attaches an image file (or block device) by path. False with a lower-case message
     /// when it cannot be read or no number or letter is left.
     bool AttachPath(const std::string& path, TAttachAs as, std::string& error);
@@ -93,25 +104,22 @@ public:
     [[nodiscard]] const std::vector<TDeviceEntry>& Entries() const { return m_Entries; }
     /// Devices present on the machine that this process was not allowed to read.
     [[nodiscard]] const std::vector<std::string>& Unreadable() const { return m_Unreadable; }
+    /// The probe's answer for a first sector; empty without a probe.
+    [[nodiscard]] std::string FileSystemOf(std::span<const std::byte> firstSector) const {
+        return m_Probe ? m_Probe(firstSector) : std::string();
+    }
 
 private:
     bool Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>& source, TAttachAs as,
                 std::string& error);
 
+    TFileSystemProbe m_Probe;
     std::vector<TDeviceEntry> m_Entries;
     std::vector<std::string> m_Unreadable;
 };
 
-/// The one device table of the process.
-TDeviceTable& DeviceTable();
-
 /// Geometry for an image of this many bytes: the standard CHS of a floppy format, else one
 /// whose product is exactly the sector count.
 TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy);
-
-/// True when the sector looks like a FAT boot sector (jump, sector size, cluster size, FATs).
-bool LooksLikeFatBootSector(std::span<const std::byte> sector);
-/// "FAT32" for a FAT32 boot sector, "FAT" for FAT12/16; empty otherwise.
-std::string FatFileSystemName(std::span<const std::byte> sector);
 
 } // namespace tw::platform

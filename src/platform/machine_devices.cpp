@@ -125,7 +125,7 @@ void AddMachineDevices(TDeviceTable& table) {
         entry.LetterNumber = *letter;
         entry.SizeBytes = source->SizeBytes();
         entry.FileSystemName = source->ReadAt(0, sector0) == ErrorCode::Success
-                                   ? FatFileSystemName(sector0)
+                                   ? table.FileSystemOf(sector0)
                                    : std::string();
         if (entry.FileSystemName.empty()) {
             entry.FileSystemName = type;

@@ -26,23 +26,7 @@ uint32_t LastErrorCode() {
 
 namespace tw::platform::nt {
 
-namespace {
-
-struct TOpenHandle {
-    TDeviceEntry Entry;                  // a copy: the table may grow while the handle is open
-    std::shared_ptr<TByteSource> Source; // null for handles opened without data access
-    uint64_t Position = 0;
-};
-
-std::map<THandle, TOpenHandle>& Handles() {
-    static std::map<THandle, TOpenHandle> handles;
-    return handles;
-}
-
-THandle g_NextHandle = 1;
-
-/// `\\.\PhysicalDriveN` → BIOS 128 + N; `\\.\X:` → drive letter X.
-const TDeviceEntry* Resolve(const std::string& path) {
+const TDeviceEntry* TDeviceFiles::Resolve(const std::string& path) const {
     const std::string prefix = "\\\\.\\";
     if (path.rfind(prefix, 0) != 0) {
         return nullptr;
@@ -59,37 +43,35 @@ const TDeviceEntry* Resolve(const std::string& path) {
         if (index > 127) {
             return nullptr;
         }
-        const TDeviceEntry* entry = DeviceTable().FindBios(static_cast<uint8_t>(128 + index));
+        const TDeviceEntry* entry = m_Table.FindBios(static_cast<uint8_t>(128 + index));
         return entry;
     }
     if (name.size() == 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
         const int letter = std::toupper(static_cast<unsigned char>(name[0])) - 'A' + 1;
-        return DeviceTable().FindLetter(static_cast<uint8_t>(letter));
+        return m_Table.FindLetter(static_cast<uint8_t>(letter));
     }
     return nullptr;
 }
 
-const TDeviceEntry* ResolveRoot(const std::string& root) {
+const TDeviceEntry* TDeviceFiles::ResolveRoot(const std::string& root) const {
     if (root.size() < 2 || root[1] != ':' || !std::isalpha(static_cast<unsigned char>(root[0]))) {
         return nullptr;
     }
     const int letter = std::toupper(static_cast<unsigned char>(root[0])) - 'A' + 1;
-    return DeviceTable().FindLetter(static_cast<uint8_t>(letter));
+    return m_Table.FindLetter(static_cast<uint8_t>(letter));
 }
 
-TOpenHandle* Find(THandle handle) {
-    auto it = Handles().find(handle);
-    if (it == Handles().end()) {
+TDeviceFiles::TOpenHandle* TDeviceFiles::Find(THandle handle) {
+    auto it = m_Handles.find(handle);
+    if (it == m_Handles.end()) {
         SetLastErrorCode(ErrorCode::InvalidHandle);
         return nullptr;
     }
     return &it->second;
 }
 
-} // namespace
-
-THandle CreateFileA(const std::string& path, uint32_t access, uint32_t /*share*/,
-                    uint32_t /*disposition*/, uint32_t /*flags*/) {
+THandle TDeviceFiles::CreateFileA(const std::string& path, uint32_t access, uint32_t /*share*/,
+                                  uint32_t /*disposition*/, uint32_t /*flags*/) {
     const TDeviceEntry* entry = Resolve(path);
     if (!entry) {
         SetLastErrorCode(ErrorCode::FileNotFound);
@@ -105,21 +87,21 @@ THandle CreateFileA(const std::string& path, uint32_t access, uint32_t /*share*/
             return InvalidHandleValue;
         }
     }
-    const THandle handle = g_NextHandle++;
-    Handles().emplace(handle, std::move(open));
+    const THandle handle = m_NextHandle++;
+    m_Handles.emplace(handle, std::move(open));
     SetLastErrorCode(ErrorCode::Success);
     return handle;
 }
 
-bool CloseHandle(THandle handle) {
-    if (Handles().erase(handle) == 0) {
+bool TDeviceFiles::CloseHandle(THandle handle) {
+    if (m_Handles.erase(handle) == 0) {
         SetLastErrorCode(ErrorCode::InvalidHandle);
         return false;
     }
     return true;
 }
 
-bool SetFilePointer(THandle handle, uint32_t low, uint32_t high) {
+bool TDeviceFiles::SetFilePointer(THandle handle, uint32_t low, uint32_t high) {
     TOpenHandle* open = Find(handle);
     if (!open || !open->Source) {
         SetLastErrorCode(ErrorCode::InvalidHandle);
@@ -129,7 +111,7 @@ bool SetFilePointer(THandle handle, uint32_t low, uint32_t high) {
     return true;
 }
 
-bool ReadFile(THandle handle, void* buffer, uint32_t bytes, uint32_t& bytesRead) {
+bool TDeviceFiles::ReadFile(THandle handle, void* buffer, uint32_t bytes, uint32_t& bytesRead) {
     bytesRead = 0;
     TOpenHandle* open = Find(handle);
     if (!open || !open->Source) {
@@ -147,8 +129,9 @@ bool ReadFile(THandle handle, void* buffer, uint32_t bytes, uint32_t& bytesRead)
     return true;
 }
 
-bool DeviceIoControl(THandle handle, uint32_t code, const void* /*in*/, uint32_t /*inSize*/,
-                     void* out, uint32_t outSize, uint32_t& bytesReturned) {
+bool TDeviceFiles::DeviceIoControl(THandle handle, uint32_t code, const void* /*in*/,
+                                   uint32_t /*inSize*/, void* out, uint32_t outSize,
+                                   uint32_t& bytesReturned) {
     bytesReturned = 0;
     TOpenHandle* open = Find(handle);
     if (!open) {
@@ -183,7 +166,7 @@ uint32_t GetLastError() {
     return LastErrorCode();
 }
 
-uint32_t GetDriveTypeA(const std::string& root) {
+uint32_t TDeviceFiles::GetDriveTypeA(const std::string& root) const {
     const TDeviceEntry* entry = ResolveRoot(root);
     if (!entry) {
         return DriveNoRootDir;
@@ -198,7 +181,8 @@ uint32_t GetDriveTypeA(const std::string& root) {
     }
 }
 
-bool GetVolumeInformationA(const std::string& root, std::string& fileSystemName) {
+bool TDeviceFiles::GetVolumeInformationA(const std::string& root,
+                                         std::string& fileSystemName) const {
     const TDeviceEntry* entry = ResolveRoot(root);
     if (!entry) {
         SetLastErrorCode(ErrorCode::FileNotFound);
@@ -213,7 +197,7 @@ bool GetVolumeInformationA(const std::string& root, std::string& fileSystemName)
             SetLastErrorCode(source ? ErrorCode::NotReady : error);
             return false;
         }
-        fileSystemName = FatFileSystemName(sector);
+        fileSystemName = m_Table.FileSystemOf(sector);
         if (fileSystemName.empty()) {
             SetLastErrorCode(ErrorCode::NotReady);
             return false;
@@ -226,10 +210,6 @@ bool GetVolumeInformationA(const std::string& root, std::string& fileSystemName)
         return false;
     }
     return true;
-}
-
-int OpenHandleCount() {
-    return static_cast<int>(Handles().size());
 }
 
 } // namespace tw::platform::nt

@@ -4,19 +4,6 @@
 
 namespace tw::platform {
 
-namespace {
-class TUnattendedPrompter final : public TPrompter {
-public:
-    TPromptAnswer Ask(const TPrompt& prompt) override {
-        std::fprintf(stderr, "%s: %s\n", prompt.Caption.c_str(), prompt.Text.c_str());
-        return UnattendedAnswer(prompt.Buttons);
-    }
-};
-
-TUnattendedPrompter g_Unattended;
-TPrompter* g_Prompter = &g_Unattended;
-} // namespace
-
 TPromptAnswer UnattendedAnswer(TPromptButtons buttons) {
     switch (buttons) {
     case TPromptButtons::pbAbortRetryIgnore:
@@ -30,12 +17,15 @@ TPromptAnswer UnattendedAnswer(TPromptButtons buttons) {
     return TPromptAnswer::paOK;
 }
 
-TPrompter& Prompter() {
-    return *g_Prompter;
+TPromptAnswer TUnattendedPrompter::Ask(const TPrompt& prompt) {
+    std::fprintf(stderr, "%s: %s\n", prompt.Caption.c_str(), prompt.Text.c_str());
+    return UnattendedAnswer(prompt.Buttons);
 }
 
-void SetPrompter(TPrompter* prompter) {
-    g_Prompter = prompter ? prompter : &g_Unattended;
+TPrompter* TPromptPort::Install(TPrompter* prompter) {
+    TPrompter* previous = m_Installed == &m_Unattended ? nullptr : m_Installed;
+    m_Installed = prompter ? prompter : &m_Unattended;
+    return previous;
 }
 
 } // namespace tw::platform

@@ -37,10 +37,29 @@ public:
 /// The answer of a box nobody can see: Abort, No, or OK.
 TPromptAnswer UnattendedAnswer(TPromptButtons buttons);
 
-/// The installed prompter. Until one is installed, boxes are written to standard error and
-/// answered without a user: Abort, No, or OK.
-TPrompter& Prompter();
-/// Installs a prompter (null restores the default). The caller keeps ownership.
-void SetPrompter(TPrompter* prompter);
+/// Writes each box to standard error and answers it without a user: Abort, No, or OK.
+class TUnattendedPrompter final : public TPrompter {
+public:
+    TPromptAnswer Ask(const TPrompt& prompt) override;
+};
+
+/// The prompter of one session, into which a front end or a test plugs its own: every box
+/// goes on to the prompter installed, or to an unattended one while none is.
+class TPromptPort final : public TPrompter {
+public:
+    TPromptPort() = default;
+    TPromptPort(const TPromptPort&) = delete;
+    TPromptPort& operator=(const TPromptPort&) = delete;
+
+    TPromptAnswer Ask(const TPrompt& prompt) override { return m_Installed->Ask(prompt); }
+    /// Installs prompter (null: the unattended one again) and returns the one it replaces,
+    /// null for the unattended one, so that installing that restores it. The caller keeps
+    /// ownership.
+    TPrompter* Install(TPrompter* prompter);
+
+private:
+    TUnattendedPrompter m_Unattended;
+    TPrompter* m_Installed = &m_Unattended;
+};
 
 } // namespace tw::platform

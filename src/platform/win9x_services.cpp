@@ -16,34 +16,16 @@ namespace tw::platform::w9x {
 
 namespace {
 
-enum class TService : uint8_t { Vwin32, Int13Ext, Int2f };
-
-std::map<THandle, TService>& Handles() {
-    static std::map<THandle, TService> handles;
-    return handles;
-}
-THandle g_NextHandle = 1000;
-uint64_t g_ServiceCalls = 0;
-
-std::map<uint32_t, std::span<std::byte>>& Buffers() {
-    static std::map<uint32_t, std::span<std::byte>> buffers;
-    return buffers;
-}
-uint32_t g_NextAddress = 0x00410000;
-
-std::set<std::string>& FailingDrivers() {
-    static std::set<std::string> failing = [] {
-        std::set<std::string> names;
-        if (const char* env = std::getenv("TARNWELL_FAIL_DRIVERS")) {
-            std::istringstream items(env);
-            std::string item;
-            while (std::getline(items, item, ',')) {
-                names.insert(item);
-            }
+std::set<std::string> FailingDriversOfEnvironment() {
+    std::set<std::string> names;
+    if (const char* env = std::getenv("TARNWELL_FAIL_DRIVERS")) {
+        std::istringstream items(env);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            names.insert(item);
         }
-        return names;
-    }();
-    return failing;
+    }
+    return names;
 }
 
 uint32_t Load32(const std::byte* p) {
@@ -66,23 +48,70 @@ void Store64(std::byte* p, uint64_t v) {
     std::memcpy(p, &v, 8);
 }
 
-std::span<std::byte> Resolve(uint32_t address, size_t needed) {
-    auto it = Buffers().find(address);
-    if (it == Buffers().end() || it->second.size() < needed) {
+bool Fail(uint32_t code) {
+    SetLastErrorCode(code);
+    return false;
+}
+
+/// The DOS device type byte of get-device-parameters for a floppy format.
+uint8_t DosDeviceType(const TDeviceEntry& entry) {
+    if (entry.Kind != TEntryKind::ekFloppy) {
+        return 5; // fixed disk
+    }
+    switch (entry.Geometry.MediaType) {
+    case MediaType::F5_1Pt2_512:
+        return 1;
+    case MediaType::F3_720_512:
+        return 2;
+    case MediaType::F3_2Pt88_512:
+        return 9;
+    case MediaType::F3_1Pt44_512:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TBufferToken::TBufferToken(TServices& services, std::span<std::byte> buffer)
+    : m_Services(services), m_Address(services.Lend(buffer)) {}
+
+TBufferToken::~TBufferToken() {
+    m_Services.Return(m_Address);
+}
+
+TServices::TServices(const TDeviceTable& table)
+    : m_Table(table), m_FailingDrivers(FailingDriversOfEnvironment()) {}
+
+uint32_t TServices::Lend(std::span<std::byte> buffer) {
+    const uint32_t address = m_NextAddress;
+    m_NextAddress += 0x1000;
+    if (m_NextAddress == 0) {
+        m_NextAddress = 0x00410000;
+    }
+    m_Buffers[address] = buffer;
+    return address;
+}
+
+void TServices::Return(uint32_t address) {
+    m_Buffers.erase(address);
+}
+
+std::span<std::byte> TServices::Resolve(uint32_t address, size_t needed) const {
+    auto it = m_Buffers.find(address);
+    if (it == m_Buffers.end() || it->second.size() < needed) {
         return {};
     }
     return it->second.first(needed);
 }
 
-/// Reads whole sectors of an entry. The source of each entry stays open between calls, as
-/// a loaded driver keeps its device.
-bool ReadEntry(const TDeviceEntry& entry, uint64_t sector, uint32_t sectorBytes,
-               std::span<std::byte> out) {
-    static std::map<std::string, std::shared_ptr<TByteSource>> sources;
+bool TServices::ReadEntry(const TDeviceEntry& entry, uint64_t sector, uint32_t sectorBytes,
+                          std::span<std::byte> out) {
     const std::string key =
         entry.SharedSource ? std::to_string(reinterpret_cast<uintptr_t>(entry.SharedSource.get()))
                            : entry.SourcePath;
-    auto& source = sources[key];
+    auto& source = m_Sources[key];
     if (!source) {
         uint32_t error = 0;
         source = entry.Open(error);
@@ -99,16 +128,11 @@ bool ReadEntry(const TDeviceEntry& entry, uint64_t sector, uint32_t sectorBytes,
     return true;
 }
 
-bool Fail(uint32_t code) {
-    SetLastErrorCode(code);
-    return false;
-}
-
 /// BIOS INT 13h: AH = 00h reset, AH = 08h get drive parameters.
-void Int13(TDiocRegisters& r) {
+void TServices::Int13(TDiocRegisters& r) const {
     const uint8_t ah = static_cast<uint8_t>(r.EAX >> 8);
     const uint8_t disk = static_cast<uint8_t>(r.EDX);
-    const TDeviceEntry* entry = DeviceTable().FindBios(disk);
+    const TDeviceEntry* entry = m_Table.FindBios(disk);
     if (!entry) {
         r.EAX = (r.EAX & 0xFFFF00FFu) | 0x0100u;
         r.Flags |= CarryFlag;
@@ -132,32 +156,13 @@ void Int13(TDiocRegisters& r) {
     r.Flags &= ~CarryFlag;
 }
 
-/// The DOS device type byte of get-device-parameters for a floppy format.
-uint8_t DosDeviceType(const TDeviceEntry& entry) {
-    if (entry.Kind != TEntryKind::ekFloppy) {
-        return 5; // fixed disk
-    }
-    switch (entry.Geometry.MediaType) {
-    case MediaType::F5_1Pt2_512:
-        return 1;
-    case MediaType::F3_720_512:
-        return 2;
-    case MediaType::F3_2Pt88_512:
-        return 9;
-    case MediaType::F3_1Pt44_512:
-        return 7;
-    default:
-        return 0;
-    }
-}
-
 /// INT 21h 440Dh, CX = 0860h: get device parameters into the block at EDX.
-void DosIoctl(TDiocRegisters& r) {
+void TServices::DosIoctl(TDiocRegisters& r) const {
     r.Flags |= CarryFlag;
     if ((r.EAX & 0xFFFF) != 0x440D || (r.ECX & 0xFFFF) != 0x0860) {
         return;
     }
-    const TDeviceEntry* entry = DeviceTable().FindLetter(static_cast<uint8_t>(r.EBX));
+    const TDeviceEntry* entry = m_Table.FindLetter(static_cast<uint8_t>(r.EBX));
     std::span<std::byte> block = Resolve(r.EDX, 24);
     if (!entry || entry->Kind == TEntryKind::ekCdRom || block.empty()) {
         return;
@@ -182,9 +187,9 @@ void DosIoctl(TDiocRegisters& r) {
 }
 
 /// The DISKIO packet of INT 25h and INT 21h 7305h: sector (32), count (16), buffer (32).
-bool AbsoluteRead(uint8_t letterNumber, uint32_t packetAddress) {
+bool TServices::AbsoluteRead(uint8_t letterNumber, uint32_t packetAddress) {
     std::span<std::byte> packet = Resolve(packetAddress, 10);
-    const TDeviceEntry* entry = DeviceTable().FindLetter(letterNumber);
+    const TDeviceEntry* entry = m_Table.FindLetter(letterNumber);
     if (packet.empty() || !entry || entry->Kind == TEntryKind::ekCdRom) {
         return Fail(ErrorCode::NotReady);
     }
@@ -198,7 +203,7 @@ bool AbsoluteRead(uint8_t letterNumber, uint32_t packetAddress) {
     return count == 0 || ReadEntry(*entry, sector, sectorBytes, buffer);
 }
 
-bool Vwin32Call(uint32_t code, TDiocRegisters& r) {
+bool TServices::Vwin32Call(uint32_t code, TDiocRegisters& r) {
     switch (code) {
     case Vwin32DiocDosInt13:
         Int13(r);
@@ -227,12 +232,12 @@ bool Vwin32Call(uint32_t code, TDiocRegisters& r) {
 }
 
 /// INT13EXT.VXD packet: disk (8), LBA (32), count (8), buffer (32), unused (8).
-bool Int13ExtCall(uint32_t code, std::byte* packet, uint32_t size) {
+bool TServices::Int13ExtCall(uint32_t code, std::byte* packet, uint32_t size) {
     if (size < 11 || packet == nullptr) {
         return Fail(ErrorCode::InvalidParameter);
     }
     const uint8_t disk = std::to_integer<uint8_t>(packet[0]);
-    const TDeviceEntry* entry = DeviceTable().FindBios(disk);
+    const TDeviceEntry* entry = m_Table.FindBios(disk);
     if (!entry) {
         return Fail(ErrorCode::NotReady);
     }
@@ -265,13 +270,14 @@ bool Int13ExtCall(uint32_t code, std::byte* packet, uint32_t size) {
 
 /// INT2F.VXD: service 1 asks whether a drive is a CD-ROM drive; service 2 reads one
 /// 2048-byte sector with the packet drive − 1 (8), sector (32), count (8), buffer (32).
-bool Int2fCall(uint32_t code, std::byte* in, uint32_t inSize, std::byte* out, uint32_t outSize) {
+bool TServices::Int2fCall(uint32_t code, std::byte* in, uint32_t inSize, std::byte* out,
+                          uint32_t outSize) {
     if (code == 1) {
         if (inSize < 1 || outSize < 1 || in == nullptr || out == nullptr) {
             return Fail(ErrorCode::InvalidParameter);
         }
         const TDeviceEntry* entry =
-            DeviceTable().FindLetter(static_cast<uint8_t>(std::to_integer<unsigned>(in[0]) + 1));
+            m_Table.FindLetter(static_cast<uint8_t>(std::to_integer<unsigned>(in[0]) + 1));
         out[0] = std::byte{entry && entry->Kind == TEntryKind::ekCdRom ? uint8_t{1} : uint8_t{0}};
         return true;
     }
@@ -280,7 +286,7 @@ bool Int2fCall(uint32_t code, std::byte* in, uint32_t inSize, std::byte* out, ui
             return Fail(ErrorCode::InvalidParameter);
         }
         const TDeviceEntry* entry =
-            DeviceTable().FindLetter(static_cast<uint8_t>(std::to_integer<unsigned>(in[0]) + 1));
+            m_Table.FindLetter(static_cast<uint8_t>(std::to_integer<unsigned>(in[0]) + 1));
         if (!entry || entry->Kind != TEntryKind::ekCdRom) {
             return Fail(ErrorCode::NotReady);
         }
@@ -295,22 +301,8 @@ bool Int2fCall(uint32_t code, std::byte* in, uint32_t inSize, std::byte* out, ui
     return Fail(ErrorCode::InvalidFunction);
 }
 
-} // namespace
-
-TBufferToken::TBufferToken(std::span<std::byte> buffer) : m_Address(g_NextAddress) {
-    g_NextAddress += 0x1000;
-    if (g_NextAddress == 0) {
-        g_NextAddress = 0x00410000;
-    }
-    Buffers()[m_Address] = buffer;
-}
-
-TBufferToken::~TBufferToken() {
-    Buffers().erase(m_Address);
-}
-
-THandle CreateFileA(const std::string& path, uint32_t /*access*/, uint32_t /*share*/,
-                    uint32_t /*disposition*/, uint32_t /*flags*/) {
+THandle TServices::CreateFileA(const std::string& path, uint32_t /*access*/, uint32_t /*share*/,
+                               uint32_t /*disposition*/, uint32_t /*flags*/) {
     TService service;
     std::string driver;
     if (path == "\\\\.\\vwin32") {
@@ -326,38 +318,38 @@ THandle CreateFileA(const std::string& path, uint32_t /*access*/, uint32_t /*sha
         SetLastErrorCode(ErrorCode::FileNotFound);
         return InvalidHandleValue;
     }
-    if (FailingDrivers().count(driver) != 0) {
+    if (m_FailingDrivers.count(driver) != 0) {
         SetLastErrorCode(ErrorCode::FileNotFound);
         return InvalidHandleValue;
     }
-    const THandle handle = g_NextHandle++;
-    Handles()[handle] = service;
+    const THandle handle = m_NextHandle++;
+    m_Handles[handle] = service;
     return handle;
 }
 
-bool CloseHandle(THandle handle) {
-    return Handles().erase(handle) != 0;
+bool TServices::CloseHandle(THandle handle) {
+    return m_Handles.erase(handle) != 0;
 }
 
-bool DeleteFileA(const std::string& path) {
+bool TServices::DeleteFileA(const std::string& path) {
     if (path != "\\\\.\\INT13EXT" && path != "\\\\.\\INT2F") {
         return Fail(ErrorCode::FileNotFound);
     }
     const TService service = path == "\\\\.\\INT13EXT" ? TService::Int13Ext : TService::Int2f;
-    std::erase_if(Handles(), [&](const auto& item) { return item.second == service; });
+    std::erase_if(m_Handles, [&](const auto& item) { return item.second == service; });
     return true;
 }
 
-bool DeviceIoControl(THandle handle, uint32_t code, void* in, uint32_t inSize, void* out,
-                     uint32_t outSize, uint32_t* bytesReturned) {
+bool TServices::DeviceIoControl(THandle handle, uint32_t code, void* in, uint32_t inSize, void* out,
+                                uint32_t outSize, uint32_t* bytesReturned) {
     if (bytesReturned) {
         *bytesReturned = 0;
     }
-    auto it = Handles().find(handle);
-    if (it == Handles().end()) {
+    auto it = m_Handles.find(handle);
+    if (it == m_Handles.end()) {
         return Fail(ErrorCode::InvalidHandle);
     }
-    ++g_ServiceCalls;
+    ++m_ServiceCalls;
     switch (it->second) {
     case TService::Vwin32: {
         if (in == nullptr || out == nullptr || inSize < sizeof(TDiocRegisters) ||
@@ -384,16 +376,12 @@ bool DeviceIoControl(THandle handle, uint32_t code, void* in, uint32_t inSize, v
     return false;
 }
 
-void SetDriverLoadFails(const std::string& name, bool fails) {
+void TServices::SetDriverLoadFails(const std::string& name, bool fails) {
     if (fails) {
-        FailingDrivers().insert(name);
+        m_FailingDrivers.insert(name);
     } else {
-        FailingDrivers().erase(name);
+        m_FailingDrivers.erase(name);
     }
-}
-
-uint64_t ServiceCallCount() {
-    return g_ServiceCalls;
 }
 
 } // namespace tw::platform::w9x

@@ -34,7 +34,7 @@ TEST_P(DeviceDetection, NamesDevicesByListPositionAndSkipsNonFatLetters) {
     const std::string volume = dir.File("volume.img");
     ASSERT_TRUE(test::MakeFloppyImage(floppy));
     ASSERT_TRUE(test::Run("mkfs.fat -C " + test::Quote(volume) + " 20000 >/dev/null"));
-    test::TDeviceTableScope scope(GetParam());
+    test::TSessionScope scope(GetParam());
     scope.AttachSource(std::make_shared<TFakeSource>(TFakeSource::Pattern(1048576 / 8)),
                        TAttachAs::aaDisk);
     scope.AttachFile(floppy);
@@ -43,7 +43,7 @@ TEST_P(DeviceDetection, NamesDevicesByListPositionAndSkipsNonFatLetters) {
                        TAttachAs::aaVolume); // no FAT: never a device
 
     models::TStatusDialog dialog;
-    devices::TDeviceList list;
+    devices::TDeviceList& list = scope.Session.DeviceList;
     list.Detect(&dialog);
     ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.Items(0)->Name, "floppy disk #1   (1.41 MB)");

@@ -1,6 +1,5 @@
 #include "devices/device.h"
 #include "devices/read_ahead_cache.h"
-#include "diskio/physical_disk_io.h"
 #include "platform/clock.h"
 #include "support/fake_source.h"
 #include "support/image_tools.h"
@@ -16,9 +15,9 @@ using test::TFakeSource;
 
 /// A BIOS disk 128 over a fake source, cached with the given fill size.
 struct TCachedDisk {
-    test::TDeviceTableScope Scope;
+    test::TSessionScope Scope;
     std::shared_ptr<TFakeSource> Source;
-    TDevice Device;
+    TDevice Device{Scope.Session.Devices};
 
     TCachedDisk(uint32_t sectors, uint32_t readAhead)
         : Source(std::make_shared<TFakeSource>(TFakeSource::Pattern(sectors))) {
@@ -28,9 +27,8 @@ struct TCachedDisk {
         Device.TotalSectors = sectors;
         Device.ReadAheadSectors = readAhead;
         Device.CacheEnabled = true;
-        devices::SetReadAheadEnabled(true);
+        Scope.Session.Cache.Enabled = true;
     }
-    ~TCachedDisk() { devices::SetReadAheadEnabled(false); }
 };
 
 TEST(ReadAheadCache, FillsOnceAndServesFollowingSectorsFromTheSlot) {
@@ -73,7 +71,7 @@ TEST(ReadAheadCache, FillsStopAtTheDeviceEndAndRequestsPastItFail) {
 
 TEST(ReadAheadCache, NeverServesAnotherDeviceOrADisabledOne) {
     TCachedDisk disk(10000, 100);
-    TDevice other;
+    TDevice other(disk.Scope.Session.Devices);
     other.DriveNumber = 128;
     other.BytesPerSector = 512;
     other.TotalSectors = 10000;
@@ -87,10 +85,10 @@ TEST(ReadAheadCache, NeverServesAnotherDeviceOrADisabledOne) {
     ASSERT_TRUE(other.ReadSectors(5, 1, false, buffer.data()));
     EXPECT_EQ(disk.Source->Transfers().size(), 2u) << "the other device's slots don't serve it";
 
-    devices::SetReadAheadEnabled(false);
+    disk.Scope.Session.Cache.Enabled = false;
     disk.Source->ClearTransfers();
     ASSERT_TRUE(disk.Device.ReadSectors(1, 1, false, buffer.data()));
-    EXPECT_EQ(disk.Source->Transfers().size(), 1u) << "the global switch bypasses the cache";
+    EXPECT_EQ(disk.Source->Transfers().size(), 1u) << "the session's switch bypasses the cache";
 }
 
 TEST(ReadAheadCache, VictimIsTheLowestAgeBelow15AndAgesMoveOnEveryLookup) {
@@ -104,7 +102,8 @@ TEST(ReadAheadCache, VictimIsTheLowestAgeBelow15AndAgesMoveOnEveryLookup) {
     slots[3].Age = 3;
     EXPECT_EQ(cache.ChooseVictim(), 2u) << "ties go to the lower slot";
 
-    TDevice device;
+    test::TSessionScope scope;
+    TDevice device(scope.Session.Devices);
     device.BytesPerSector = 512;
     slots[1].Owner = &device;
     slots[1].FirstSector = 10;
@@ -126,7 +125,7 @@ TEST(ReadAheadCache, DestroyingADeviceFreesItsSlots) {
     TCachedDisk disk(10000, 100);
     std::vector<std::byte> buffer(512);
     {
-        TDevice temporary;
+        TDevice temporary(disk.Scope.Session.Devices);
         temporary.DriveNumber = 128;
         temporary.BytesPerSector = 512;
         temporary.TotalSectors = 10000;
@@ -134,14 +133,15 @@ TEST(ReadAheadCache, DestroyingADeviceFreesItsSlots) {
         temporary.CacheEnabled = true;
         ASSERT_TRUE(temporary.ReadSectors(0, 1, false, buffer.data()));
     }
-    for (const auto& slot : devices::CacheSlots().Slots()) {
+    for (const auto& slot : disk.Scope.Session.Cache.Slots()) {
         EXPECT_TRUE(slot.Owner == nullptr || slot.Owner == &disk.Device);
     }
 }
 
 TEST(ReadAheadCache, AFailedFillAsksOnlyAboutTheRequestedSectors) {
     TCachedDisk disk(10000, 100);
-    test::TScriptedPrompter prompter(platform::TPromptAnswer::paIgnore);
+    test::TScriptedPrompter prompter(disk.Scope.Session.Prompter,
+                                     platform::TPromptAnswer::paIgnore);
     disk.Source->FailSector(50);
     std::vector<std::byte> buffer(512);
     EXPECT_TRUE(disk.Device.ReadSectors(0, 1, true, buffer.data()));
@@ -169,13 +169,13 @@ TEST(CalibrateReadAhead, SizesTheFillFromReadsIn100Ms) {
         {3000, 0, 4096, "a page-cached image reaches its end: success"},
     };
     for (const TCase& c : cases) {
-        test::TDeviceTableScope scope;
+        test::TSessionScope scope;
         platform::TManualClock clock(0xFFFFFF00u); // the tick count wraps during the run
         platform::SetClock(&clock);
         auto source = std::make_shared<TFakeSource>(TFakeSource::Pattern(c.Sectors));
         source->SetSlowness(&clock, c.MsPerRead);
         scope.AttachSource(source, platform::TAttachAs::aaDisk);
-        TDevice device;
+        TDevice device(scope.Session.Devices);
         device.DriveNumber = 128;
         device.BytesPerSector = 512;
         device.TotalSectors = c.Sectors;
@@ -190,11 +190,11 @@ TEST(CalibrateReadAhead, SizesTheFillFromReadsIn100Ms) {
 }
 
 TEST(CalibrateReadAhead, AFailedTimingReadLeavesTheDeviceUncached) {
-    test::TDeviceTableScope scope;
+    test::TSessionScope scope;
     auto source = std::make_shared<TFakeSource>(TFakeSource::Pattern(5000));
     source->FailSector(0);
     scope.AttachSource(source, platform::TAttachAs::aaDisk);
-    TDevice device;
+    TDevice device(scope.Session.Devices);
     device.DriveNumber = 128;
     device.BytesPerSector = 512;
     device.TotalSectors = 5000;

@@ -42,8 +42,9 @@ struct TFileBacked final : TSourceUnderTest {
 
 /// The disk services of BIOS disk 128, on the NT family or through the emulated 9x services.
 template <platform::TSystemFamily Family> struct TServicesBacked final : TSourceUnderTest {
-    test::TDeviceTableScope Scope{Family};
-    diskio::TServicesSectorSource Sectors{diskio::TServicesAddress::saBios, 128, 512, tw::Sectors};
+    test::TSessionScope Scope{Family};
+    diskio::TServicesSectorSource Sectors{Scope.Session.SectorAccess,
+                                          diskio::TServicesAddress::saBios, 128, 512, tw::Sectors};
     TServicesBacked() {
         Scope.AttachSource(
             std::make_shared<test::TFakeSource>(test::TFakeSource::Pattern(tw::Sectors)),
@@ -58,13 +59,12 @@ struct TCacheBacked final : TSourceUnderTest {
     devices::TReadAheadCache Slots;
     devices::TCachedSectorSource Sectors{Slots, this};
     TCacheBacked() {
-        devices::SetReadAheadEnabled(true);
+        Slots.Enabled = true;
         Sectors.Inner = &Inner.Source();
         Sectors.Enabled = true;
         Sectors.ReadAheadSectors = 700;
         Sectors.SectorLimit = tw::Sectors;
     }
-    ~TCacheBacked() override { devices::SetReadAheadEnabled(false); }
     platform::TSectorSource& Source() override { return Sectors; }
 };
 

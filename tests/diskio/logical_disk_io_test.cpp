@@ -1,4 +1,4 @@
-#include "diskio/logical_disk_io.h"
+#include "diskio/sector_access.h"
 #include "platform/system_family.h"
 #include "platform/win9x_services.h"
 #include "support/fake_source.h"
@@ -32,29 +32,31 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, LogicalDiskIo,
                          });
 
 TEST_P(LogicalDiskIo, ReadsAVolumeByLetterAndReportsItsGeometry) {
-    test::TDeviceTableScope scope(GetParam());
+    test::TSessionScope scope(GetParam());
+    diskio::TLogicalDiskIo& logical = scope.Session.SectorAccess.Logical;
     scope.AttachSource(std::make_shared<TFakeSource>(TFakeSource::Pattern(20000)),
                        TAttachAs::aaVolume);
     std::vector<std::byte> buffer(300 * 512);
-    ASSERT_TRUE(diskio::ReadLogicalSectors(3, 7, 300, buffer.data())) << "drive 3 is C:";
+    ASSERT_TRUE(logical.ReadSectors(3, 7, 300, buffer.data())) << "drive 3 is C:";
     EXPECT_EQ(buffer[0], test::PatternByte(7, 0));
     EXPECT_EQ(buffer[299 * 512 + 9], test::PatternByte(306, 9));
-    EXPECT_FALSE(diskio::ReadLogicalSectors(4, 0, 1, buffer.data())) << "no D:";
-    EXPECT_FALSE(diskio::ReadLogicalSectors(3, 20000, 1, buffer.data())) << "past the end";
+    EXPECT_FALSE(logical.ReadSectors(4, 0, 1, buffer.data())) << "no D:";
+    EXPECT_FALSE(logical.ReadSectors(3, 20000, 1, buffer.data())) << "past the end";
 
     diskio::TDiskGeometry geometry;
-    ASSERT_TRUE(diskio::GetLogicalGeometry(3, geometry));
+    ASSERT_TRUE(logical.GetGeometry(3, geometry));
     EXPECT_EQ(geometry.MediaKind, 3);
     EXPECT_EQ(geometry.BytesPerSector, 512u);
     EXPECT_EQ(geometry.TotalSectors, 20000u);
 }
 
 TEST_P(LogicalDiskIo, ACdRomReportsKind4And2048ByteSectorsWithoutASize) {
-    test::TDeviceTableScope scope(GetParam());
+    test::TSessionScope scope(GetParam());
+    diskio::TLogicalDiskIo& logical = scope.Session.SectorAccess.Logical;
     scope.AttachSource(std::make_shared<TFakeSource>(TFakeSource::Pattern(40, 2048), 2048),
                        TAttachAs::aaCdRom);
     diskio::TDiskGeometry geometry;
-    ASSERT_TRUE(diskio::GetLogicalGeometry(3, geometry));
+    ASSERT_TRUE(logical.GetGeometry(3, geometry));
     EXPECT_EQ(geometry.MediaKind, 4);
     EXPECT_EQ(geometry.Removable, 1);
     EXPECT_EQ(geometry.BytesPerSector, 2048u);
@@ -62,21 +64,22 @@ TEST_P(LogicalDiskIo, ACdRomReportsKind4And2048ByteSectorsWithoutASize) {
 }
 
 TEST(LogicalDiskIo9x, CdRomReadsOneDriverCallPerSectorAndPrompts) {
-    test::TDeviceTableScope scope(TSystemFamily::sf98);
+    test::TSessionScope scope(TSystemFamily::sf98);
+    diskio::TLogicalDiskIo& logical = scope.Session.SectorAccess.Logical;
     auto cd = std::make_shared<TFakeSource>(TFakeSource::Pattern(400, 2048), 2048);
     scope.AttachSource(cd, TAttachAs::aaCdRom);
-    ASSERT_TRUE(diskio::IsCDROMDrive(3));
+    ASSERT_TRUE(logical.IsCDROMDrive(3));
     std::vector<std::byte> buffer(300 * 2048);
-    const uint64_t before = platform::w9x::ServiceCallCount();
-    ASSERT_TRUE(diskio::ReadLogicalSectors(3, 0, 300, buffer.data()));
+    const uint64_t before = scope.Session.SectorAccess.Services9x.ServiceCallCount();
+    ASSERT_TRUE(logical.ReadSectors(3, 0, 300, buffer.data()));
     // One question whether it is a CD-ROM drive, then one call per sector.
-    EXPECT_EQ(platform::w9x::ServiceCallCount() - before, 301u);
+    EXPECT_EQ(scope.Session.SectorAccess.Services9x.ServiceCallCount() - before, 301u);
     EXPECT_EQ(buffer[299 * 2048 + 1], test::PatternByte(299, 1));
 
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(scope.Session.Prompter);
     prompter.Script({TPromptAnswer::paIgnore});
     cd->FailSector(12, 1);
-    ASSERT_TRUE(diskio::ReadLogicalSectors(3, 10, 5, buffer.data()));
+    ASSERT_TRUE(logical.ReadSectors(3, 10, 5, buffer.data()));
     ASSERT_EQ(prompter.Shown().size(), 1u);
     EXPECT_EQ(prompter.Shown()[0].Caption, "MSCDEX/CDFS CD-ROM read error 23");
     EXPECT_EQ(prompter.Shown()[0].Text,
@@ -85,15 +88,16 @@ TEST(LogicalDiskIo9x, CdRomReadsOneDriverCallPerSectorAndPrompts) {
 }
 
 TEST(LogicalDiskIoNt, TwoKiBSectorsArePositionedByShiftAndReadIn32SectorChunks) {
-    test::TDeviceTableScope scope(TSystemFamily::sfNT);
+    test::TSessionScope scope(TSystemFamily::sfNT);
+    diskio::TLogicalDiskIo& logical = scope.Session.SectorAccess.Logical;
     auto volume = std::make_shared<TFakeSource>(TFakeSource::Pattern(400, 2048), 2048);
     scope.AttachSource(volume, TAttachAs::aaVolume);
     // The table gives attached volumes 512-byte sectors; make this one a 2 KiB-sector volume.
-    auto& entry = const_cast<platform::TDeviceEntry&>(*platform::DeviceTable().FindLetter(3));
+    auto& entry = const_cast<platform::TDeviceEntry&>(*scope.Session.DeviceTable.FindLetter(3));
     entry.Geometry = {400, 1, 1, 2048, platform::MediaType::FixedMedia};
     std::vector<std::byte> buffer(40 * 2048);
     volume->ClearTransfers();
-    ASSERT_TRUE(diskio::ReadLogicalSectors(3, 100, 40, buffer.data()));
+    ASSERT_TRUE(logical.ReadSectors(3, 100, 40, buffer.data()));
     const std::vector<TFakeSource::TTransfer> expected{{100 * 2048, 65536},
                                                        {100 * 2048 + 65536, 8 * 2048}};
     EXPECT_EQ(volume->Transfers(), expected);
@@ -114,12 +118,11 @@ TEST(LogicalDiskIo, Win95Osr2DetectionFollowsTheVersion) {
 }
 
 TEST(LogicalDiskIo9x, MissingDriversWarnWithTheirTexts) {
-    test::TScriptedPrompter prompter(TPromptAnswer::paOK);
-    platform::w9x::SetDriverLoadFails("VWIN32", true);
-    platform::w9x::SetDriverLoadFails("INT2F.VXD", true);
-    { test::TDeviceTableScope scope(TSystemFamily::sf98); }
-    platform::w9x::SetDriverLoadFails("VWIN32", false);
-    platform::w9x::SetDriverLoadFails("INT2F.VXD", false);
+    test::TSessionScope scope(TSystemFamily::sf98);
+    test::TScriptedPrompter prompter(scope.Session.Prompter, TPromptAnswer::paOK);
+    scope.Session.SectorAccess.Services9x.SetDriverLoadFails("VWIN32", true);
+    scope.Session.SectorAccess.Services9x.SetDriverLoadFails("INT2F.VXD", true);
+    scope.Session.SectorAccess.Logical.Start();
     std::vector<std::string> texts;
     for (const auto& shown : prompter.Shown()) {
         texts.push_back(shown.Text);

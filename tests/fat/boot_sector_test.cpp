@@ -36,15 +36,16 @@ TEST(ParseBootSector, RefusesSectorSizesAndClusterSizesItCannotReadWithTheErrorB
         layout.SectorsPerCluster = c.SectorsPerCluster;
         {
             test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-            test::TBuiltVolume volume(TFatImageBuilder(layout).Take(), false);
+            test::TBuiltVolume volume(TFatImageBuilder(layout).Take(), false, &prompter);
             EXPECT_FALSE(volume.Opened);
             ASSERT_EQ(prompter.Shown().size(), 1u);
             EXPECT_EQ(prompter.Shown()[0].Caption, "Error");
             EXPECT_EQ(prompter.Shown()[0].Text, BadParameters);
             EXPECT_NE(volume.Drive.RootDir, nullptr) << "the categories exist after a refusal";
         }
-        test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-        fat::TFATdrive drive;
+        fat::TRecoverySession session;
+        test::TScriptedPrompter prompter(session.Prompter, platform::TPromptAnswer::paOK);
+        fat::TFATdrive drive(session.Context);
         EXPECT_FALSE(drive.ParseBootSector(TFatImageBuilder::BootSector(layout), true));
         EXPECT_TRUE(prompter.Shown().empty()) << "quiet";
     }
@@ -53,8 +54,9 @@ TEST(ParseBootSector, RefusesSectorSizesAndClusterSizesItCannotReadWithTheErrorB
 TEST(ParseBootSector, Accepts32KiBClustersWithoutABox) {
     TFatLayout layout = Floppy();
     layout.SectorsPerCluster = 64;
-    test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-    fat::TFATdrive drive;
+    fat::TRecoverySession session;
+    test::TScriptedPrompter prompter(session.Prompter, platform::TPromptAnswer::paOK);
+    fat::TFATdrive drive(session.Context);
     EXPECT_TRUE(drive.ParseBootSector(TFatImageBuilder::BootSector(layout), false));
     EXPECT_EQ(drive.BytesPerCluster, 32768);
     EXPECT_TRUE(prompter.Shown().empty());
@@ -75,7 +77,8 @@ TEST(ParseBootSector, TakesTheFatTypeFromTheClusterCountAtTheThresholds) {
         layout.ReservedSectors = 4;
         const uint32_t firstData = 4 + 2 * 600 + (c.Type == fat::Fat32 ? 0 : 32);
         layout.TotalSectors = firstData + c.Clusters;
-        fat::TFATdrive drive;
+        fat::TRecoverySession session;
+        fat::TFATdrive drive(session.Context);
         ASSERT_TRUE(drive.ParseBootSector(TFatImageBuilder::BootSector(layout), true));
         EXPECT_EQ(drive.FirstDataSector, firstData);
         EXPECT_EQ(drive.ClusterCount, c.Clusters);
@@ -87,7 +90,8 @@ TEST(ParseBootSector, TakesTheFatTypeFromTheClusterCountAtTheThresholds) {
 TEST(ParseBootSector, KeepsTheLabelUpToItsFirstZeroByteWithTrailingSpaces) {
     TFatLayout layout = Floppy();
     layout.Label = std::string("AB ") + '\0' + "JUNK";
-    fat::TFATdrive drive;
+    fat::TRecoverySession session;
+    fat::TFATdrive drive(session.Context);
     ASSERT_TRUE(drive.ParseBootSector(TFatImageBuilder::BootSector(layout), true));
     EXPECT_EQ(drive.Name, "AB ");
     layout.FatBits = 32;
@@ -202,8 +206,10 @@ TEST(OpenVolume, ReadsAVolumeFromBytesAtItsStartSector) {
         std::vector<std::byte> disk(start * 512);
         const std::vector<std::byte> volumeBytes = image.Bytes();
         disk.insert(disk.end(), volumeBytes.begin(), volumeBytes.end());
+        fat::TRecoverySession session;
         fat::TOpenedVolume volume =
-            fat::OpenVolume(std::make_unique<platform::TByteSectorSource>(
+            fat::OpenVolume(session.Devices,
+                            std::make_unique<platform::TByteSectorSource>(
                                 std::make_shared<platform::TMemorySource>(std::move(disk))),
                             start);
         ASSERT_TRUE(volume.Opened);
@@ -212,7 +218,9 @@ TEST(OpenVolume, ReadsAVolumeFromBytesAtItsStartSector) {
         EXPECT_EQ(seen[0].Path, "HELLO.TXT");
         EXPECT_TRUE(std::equal(seen[0].Bytes.begin(), seen[0].Bytes.end(), std::begin(hello)));
     }
-    EXPECT_FALSE(fat::OpenVolume(std::vector<std::byte>(4096)).Opened) << "no boot sector";
+    fat::TRecoverySession session;
+    EXPECT_FALSE(fat::OpenVolume(session.Devices, std::vector<std::byte>(4096)).Opened)
+        << "no boot sector";
 }
 
 } // namespace

@@ -483,7 +483,8 @@ TEST(ShortName, HonoursTheLowerCaseFlagsOfEntriesWithoutALongName) {
         auto entry = TFatImageBuilder::ShortEntry(c.Name11, AFile, 0, 0);
         entry[fat::Entry::CaseFlags] = std::byte{c.Flags};
         const fat::TEntryName name = fat::DecodeShortName(entry);
-        EXPECT_EQ(devices::ReplaceDeletedChar(name.Text, name.FirstCharLost), c.Shown)
+        EXPECT_EQ(devices::ReplaceDeletedChar(name.Text, name.FirstCharLost, models::TOptions{}),
+                  c.Shown)
             << c.Name11 << " flags " << int{c.Flags};
     }
 }

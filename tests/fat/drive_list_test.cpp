@@ -36,13 +36,13 @@ TEST(DriveList, AnExtendedChainThatLoopsEnds) {
         test::PutPartitionEntry(disk, 4100, 1, 0x05, c.SecondLinkTo, 3000);
         test::PutPartitionEntry(disk, 4100, 2, 0x0F, c.SecondLinkTo, 3000);
 
-        test::TDeviceTableScope scope;
+        test::TSessionScope scope;
         scope.AttachSource(std::make_shared<platform::TMemorySource>(disk),
                            platform::TAttachAs::aaDisk);
-        devices::TDeviceList devices;
+        devices::TDeviceList& devices = scope.Session.DeviceList;
         devices.Detect(nullptr);
         ASSERT_EQ(devices.Count(), 1);
-        devices::TDriveList drives([] { return std::make_unique<fat::TFATdrive>(); });
+        devices::TDriveList& drives = scope.Session.DriveList;
         drives.DetectDrives(*devices.Items(0));
         ASSERT_EQ(drives.Count(), 3);
         EXPECT_EQ(drives.Items(0)->Name, "PRIMARY    ");

@@ -153,7 +153,7 @@ TEST(ReadFile, FailsOnAbortAndReadsZerosOnIgnoreForAnUnreadableSector) {
         test::TBuiltVolume volume(image.Take());
         ASSERT_TRUE(volume.Opened);
         volume.Source->FailSector(badSector);
-        test::TScriptedPrompter prompter(answer);
+        test::TScriptedPrompter prompter(volume.Scope.Session.Prompter, answer);
         fat::TFATFileReader reader;
         ASSERT_TRUE(volume.Drive.InitReader(reader, 10, 6000));
         std::vector<std::byte> buffer(6000);

@@ -106,8 +106,8 @@ protected:
     }
 
     test::TTempDir m_Dir;
-    test::TDeviceTableScope m_Scope;
-    fat::TRecoverySession m_Session;
+    test::TSessionScope m_Scope;
+    fat::TRecoverySession& m_Session = m_Scope.Session;
     fat::TFATdrive* m_Drive = nullptr;
     std::string m_Image;
 };
@@ -158,7 +158,7 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
     // the next thing known on the volume starts.
     const uint32_t photoSize = static_cast<fat::TFATFile&>(**photo).Size;
     EXPECT_GT(photoSize, 0u);
-    EXPECT_LT(photoSize, models::Options().LostDefaultSize);
+    EXPECT_LT(photoSize, m_Session.Options.LostDefaultSize);
     EXPECT_EQ(photoSize % m_Drive->BytesPerCluster, 0u);
 
     // The folder's files come back byte-exact as consecutive clusters.
@@ -178,9 +178,9 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
 TEST_P(LostData, WithoutFileSearchOnlyFoldersAreFoundAndACancelledRangeKeepsLost) {
     models::TStatusDialog dialog;
     TWholeRange range;
-    models::Options().FindLostFiles = false;
+    m_Session.Options.FindLostFiles = false;
     fat::FindLostData(*m_Drive, dialog, range, {});
-    models::Options().FindLostFiles = true;
+    m_Session.Options.FindLostFiles = true;
     const size_t found = m_Drive->LostDir->Children->size();
     ASSERT_GE(found, 1u);
     for (const auto& item : *m_Drive->LostDir->Children) {

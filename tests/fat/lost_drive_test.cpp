@@ -126,6 +126,56 @@ TEST(IsBootSector, NeedsTheSignatureAShortJumpAndAPowerOfTwoSectorSize) {
     EXPECT_FALSE(TFATAnalyser::IsBootSector(TSector(256)));
 }
 
+TEST(FatFileSystemName, NamesOnlyBootSectorsWhoseParametersDescribeAVolume) {
+    // What the device table asks of an image's first sector: the boot-sector test, and
+    // parameters a volume can have. A sector the lost-drive search would still list may
+    // not make an image a volume.
+    const auto fat16 = [] {
+        TSector s(512);
+        s[0] = std::byte{0xEB};
+        Put16(s, 11, 512);    // bytes per sector
+        s[13] = std::byte{4}; // sectors per cluster
+        Put16(s, 14, 1);      // reserved sectors
+        s[16] = std::byte{2}; // FATs
+        Put16(s, 17, 512);    // root entries
+        Put16(s, 22, 32);     // sectors per FAT
+        Put16(s, 510, 0xAA55);
+        return s;
+    };
+    struct TCase {
+        const char* What;
+        size_t At;
+        int Width; // 0: unchanged, 1: a byte, 2: a 16-bit field
+        uint32_t Value;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"a FAT16 boot sector", 0, 0, 0, "FAT"},
+        {"no signature", 510, 2, 0, ""},
+        {"a near jump", 0, 1, 0xE9, ""},
+        {"8192 bytes per sector", 11, 2, 8192, ""},
+        {"no sectors per cluster", 13, 1, 0, ""},
+        {"3 sectors per cluster", 13, 1, 3, ""},
+        {"no FAT", 16, 1, 0, ""},
+        {"5 FATs", 16, 1, 5, ""},
+        {"no reserved sector", 14, 2, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        TSector s = fat16();
+        if (c.Width == 1) {
+            s[c.At] = static_cast<std::byte>(c.Value);
+        } else if (c.Width == 2) {
+            Put16(s, c.At, c.Value);
+        }
+        EXPECT_EQ(fat::FatFileSystemName(s), c.Expected) << c.What;
+    }
+    TSector fat32 = fat16();
+    Put16(fat32, 17, 0);
+    Put16(fat32, 22, 0);
+    EXPECT_EQ(fat::FatFileSystemName(fat32), "FAT32") << "no fixed root, no 16-bit FAT size";
+    EXPECT_EQ(fat::FatFileSystemName(TSector(256)), "");
+}
+
 TEST(DetectFATSector, TellsTypeAndStartFromRunsOfConsecutiveLinks) {
     struct TCase {
         const char* What;
@@ -422,9 +472,9 @@ protected:
         return m_Analyser.AnalyseSector(m_Drives, sector, data);
     }
 
-    test::TDeviceTableScope m_Scope;
-    devices::TDevice m_Device;
-    devices::TDriveList m_Drives{[] { return std::make_unique<fat::TFATdrive>(); }};
+    test::TSessionScope m_Scope;
+    devices::TDevice m_Device{m_Scope.Session.Devices};
+    devices::TDriveList& m_Drives = m_Scope.Session.DriveList;
     TFATAnalyser m_Analyser;
 };
 
@@ -576,11 +626,11 @@ TEST_F(Analyser, RebuiltRecordHoldsWhatWasLearnt) {
     }
 }
 
-/// Log lines at every level.
+/// Log lines at every level, of a session's log for the recorder's life.
 class TRecordingLog final : public models::TLogSink {
 public:
-    TRecordingLog() { models::SetLogSink(this); }
-    ~TRecordingLog() override { models::SetLogSink(nullptr); }
+    explicit TRecordingLog(models::TLog& log) : m_Log(log) { m_Log.SetSink(this); }
+    ~TRecordingLog() override { m_Log.SetSink(nullptr); }
     TRecordingLog(const TRecordingLog&) = delete;
     TRecordingLog& operator=(const TRecordingLog&) = delete;
     void Add(const std::string& line) override { Lines.push_back(line); }
@@ -588,6 +638,9 @@ public:
         return std::find(Lines.begin(), Lines.end(), line) != Lines.end();
     }
     std::vector<std::string> Lines;
+
+private:
+    models::TLog& m_Log;
 };
 
 /// Cancels the search the first time the front end is pumped.
@@ -669,8 +722,7 @@ protected:
     }
     static std::string Disk(const std::string& name) { return s_Dir->File(name + ".img"); }
 
-    void SetUp() override { devices::SetReadAheadEnabled(true); }
-    void TearDown() override { devices::SetReadAheadEnabled(false); }
+    void SetUp() override { m_Session.Cache.Enabled = true; }
 
     /// Attaches the disks in order and detects devices and drives.
     void Open(std::initializer_list<const char*> disks) {
@@ -727,8 +779,8 @@ protected:
     }
 
     static test::TTempDir* s_Dir;
-    test::TDeviceTableScope m_Scope;
-    fat::TRecoverySession m_Session;
+    test::TSessionScope m_Scope;
+    fat::TRecoverySession& m_Session = m_Scope.Session;
     models::TStatusDialog m_Dialog;
 };
 
@@ -761,7 +813,7 @@ TEST_F(LostDrives, FindsEachVolumeOnceWithItsSize) {
 
 TEST_F(LostDrives, AFat32VolumeWithoutBootSectorsIsReadThroughTheRebuiltRecord) {
     Open({"no-boot"});
-    TRecordingLog log;
+    TRecordingLog log(m_Session.Log);
     EXPECT_EQ(Search(0), 2u);
     EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{
                                "2048 LOST16      (lost) 1",
@@ -870,16 +922,16 @@ TEST(LostDriveReadErrors, AbortEndsTheSearchAndIgnoreReadsZeros) {
     const TCase cases[] = {{platform::TPromptAnswer::paAbort, 5},
                            {platform::TPromptAnswer::paIgnore, 100}};
     for (const TCase& c : cases) {
-        test::TDeviceTableScope scope;
+        test::TSessionScope scope;
         auto source = std::make_shared<test::TFakeSource>(test::TFakeSource::Pattern(100));
         source->FailSector(5);
         scope.AttachSource(source, platform::TAttachAs::aaDisk);
-        devices::TDevice device;
+        devices::TDevice device(scope.Session.Devices);
         device.DriveNumber = 128;
         device.BytesPerSector = 512;
         device.TotalSectors = 100;
-        devices::TDriveList drives([] { return std::make_unique<fat::TFATdrive>(); });
-        test::TScriptedPrompter prompter(c.Answer);
+        devices::TDriveList& drives = scope.Session.DriveList;
+        test::TScriptedPrompter prompter(scope.Session.Prompter, c.Answer);
         models::TStatusDialog dialog;
         EXPECT_EQ(fat::FindLostDrives(device, 0, 99, drives, dialog), 0u);
         EXPECT_EQ(dialog.Done(), c.Sectors);

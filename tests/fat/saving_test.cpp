@@ -131,8 +131,8 @@ protected:
     std::string Src(const std::string& name) { return test::Quote(m_Dir.File(name)); }
 
     test::TTempDir m_Dir;
-    test::TDeviceTableScope m_Scope;
-    fat::TRecoverySession m_Session;
+    test::TSessionScope m_Scope;
+    fat::TRecoverySession& m_Session = m_Scope.Session;
     fat::TFATdrive* m_Drive = nullptr;
     std::string m_Image;
     std::string m_Out;
@@ -140,7 +140,7 @@ protected:
 
 TEST_F(Saving, DeletedFilesWithTheSameDisplayNameAreBothKeptByteExact) {
     Open();
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(m_Session.Prompter);
     models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     const uint64_t imageHash = test::HashFile(m_Image);
@@ -202,7 +202,7 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
         GTEST_SKIP() << "no permission to mount a tmpfs";
     }
     Open();
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(m_Session.Prompter);
     models::TStatusDialog dialog;
     TScriptedDestination destination(small);
     const auto report = Save({"Root"}, dialog, destination);
@@ -264,7 +264,7 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
                 "/out/Root/DOCS",
                 "permission denied"}}) {
         SCOPED_TRACE(c.What);
-        test::TScriptedPrompter prompter;
+        test::TScriptedPrompter prompter(m_Session.Prompter);
         test::TFakeTargetFolder target("/out");
         target.FailWritesAfter = c.FailWritesAfter;
         target.RefusedNames = c.RefusedNames;
@@ -325,7 +325,7 @@ TEST_F(Saving, ADestinationThatCannotTakeTheSaveIsRefusedWithOneMessageBeforeAny
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        test::TScriptedPrompter prompter;
+        test::TScriptedPrompter prompter(m_Session.Prompter);
         test::TFakeTargetFolder target("/out");
         c.Make(target);
         const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
@@ -364,14 +364,14 @@ TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefus
         GTEST_SKIP() << "no permission to loop-mount an image";
     }
     {
-        test::TDeviceTableScope scope;
+        test::TSessionScope scope;
         scope.AttachFile(disk);
-        fat::TRecoverySession session;
+        fat::TRecoverySession& session = scope.Session;
         models::TStatusDialog detect;
         ASSERT_TRUE(session.DetectAll(detect));
         ASSERT_GE(session.DriveList.Count(), 1);
         auto& drive = static_cast<fat::TFATdrive&>(*session.DriveList.Items(0));
-        test::TScriptedPrompter prompter;
+        test::TScriptedPrompter prompter(session.Prompter);
         bool deletedMode = false;
         devices::TListView list;
         list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
@@ -419,7 +419,7 @@ TEST_F(Saving, ExistingFilesAreAskedAboutAndAClosedBoxKeepsThem) {
          {TCase{TPromptAnswer::paYes, true}, TCase{TPromptAnswer::paNo, false},
           TCase{TPromptAnswer::paAll, true}, TCase{TPromptAnswer::paClosed, false}}) {
         std::ofstream(m_Out + "/KEEP.TXT", std::ios::trunc) << "mine";
-        test::TScriptedPrompter prompter;
+        test::TScriptedPrompter prompter(m_Session.Prompter);
         prompter.Script({c.Answer});
         models::TStatusDialog dialog;
         TScriptedDestination destination(m_Out);
@@ -436,7 +436,7 @@ TEST_F(Saving, ExistingFilesAreAskedAboutAndAClosedBoxKeepsThem) {
 TEST_F(Saving, AnExistingFolderAnsweredNoIsLeftAloneAndTheRunGoesOn) {
     Open();
     fs::create_directory(m_Out + "/DOCS");
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(m_Session.Prompter);
     prompter.Script({TPromptAnswer::paNo});
     models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
@@ -468,7 +468,7 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
     fs::create_directory(elsewhere);
     fs::create_directory_symlink(elsewhere, m_Out + "/DOCS");
     fs::create_symlink(elsewhere + "/victim.txt", m_Out + "/KEEP.TXT");
-    test::TScriptedPrompter prompter(TPromptAnswer::paAll);
+    test::TScriptedPrompter prompter(m_Session.Prompter, TPromptAnswer::paAll);
     models::TStatusDialog dialog;
     TScriptedDestination destination(m_Out);
     Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
@@ -512,7 +512,7 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
     models::TStatusDialog dialog;
     TScriptedDestination destination("/out");
     fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
     const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
 
     EXPECT_EQ(target.Files.at("/out/TAIL.BIN"), std::vector<std::byte>(1024, std::byte{'t'}))

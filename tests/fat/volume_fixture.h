@@ -15,19 +15,22 @@
 
 namespace tw::test {
 
-/// A volume opened straight from image bytes: BIOS disk 128 over a fake source (with its
-/// transfer log), the volume starting at sector 0.
+/// A volume opened straight from image bytes in a session of its own: BIOS disk 128 over a
+/// fake source (with its transfer log), the volume starting at sector 0. The boxes of the
+/// opening go to prompter when one is given.
 struct TBuiltVolume {
-    TDeviceTableScope Scope;
+    TSessionScope Scope;
     std::shared_ptr<TFakeSource> Source;
-    devices::TDevice Device;
-    fat::TFATdrive Drive;
+    devices::TDevice Device{Scope.Session.Devices};
+    fat::TFATdrive Drive{Scope.Session.Context};
     bool Opened = false;
 
-    explicit TBuiltVolume(std::vector<std::byte> bytes, bool quiet = true) {
+    explicit TBuiltVolume(std::vector<std::byte> bytes, bool quiet = true,
+                          platform::TPrompter* prompter = nullptr) {
         const uint64_t sectors = bytes.size() / 512;
         Source = std::make_shared<TFakeSource>(std::move(bytes));
         Scope.AttachSource(Source, platform::TAttachAs::aaDisk);
+        Scope.Session.Prompter.Install(prompter);
         Device.DriveNumber = 128;
         Device.BytesPerSector = 512;
         Device.TotalSectors = static_cast<uint32_t>(sectors);
@@ -42,9 +45,9 @@ struct TBuiltVolume {
 /// The volumes of one image file, found the way the program finds them: device detection,
 /// then the drive list of the first device.
 struct TImageVolumes {
-    TDeviceTableScope Scope;
-    devices::TDeviceList Devices;
-    devices::TDriveList Drives{[] { return std::make_unique<fat::TFATdrive>(); }};
+    TSessionScope Scope;
+    devices::TDeviceList& Devices = Scope.Session.DeviceList;
+    devices::TDriveList& Drives = Scope.Session.DriveList;
 
     explicit TImageVolumes(const std::string& path,
                            platform::TAttachAs as = platform::TAttachAs::aaAuto) {

@@ -1,19 +1,16 @@
 #pragma once
 
-// What the fuzz targets share: a silent prompter, the input bytes as an in-memory device
-// and the recovery session that detected it.
+// What the fuzz targets share: a recovery session of its own per input, with a silent
+// prompter and the input bytes as its one in-memory device.
 
-#include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "models/status_dialog.h"
 #include "platform/byte_source.h"
-#include "platform/device_table.h"
 #include "platform/prompter.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,35 +28,26 @@ public:
     }
 };
 
-inline void InstallSilentPrompter() {
-    static TSilentPrompter prompter;
-    platform::SetPrompter(&prompter);
-}
-
-/// The bytes attached as the only device, then devices and drives detected. Session stays
-/// empty when the table refuses the bytes.
+/// A session of its own whose only device is the input bytes, its devices and drives
+/// detected. The lists stay empty when the table refuses the bytes.
 struct TFuzzSession {
+    TSilentPrompter Prompter;
     fat::TRecoverySession Session;
     models::TStatusDialog Dialog;
     bool Attached = false;
 
     TFuzzSession(const uint8_t* data, size_t size, platform::TAttachAs as) {
-        InstallSilentPrompter();
-        platform::DeviceTable().Clear();
-        std::vector<std::byte> bytes(size);
-        if (size > 0) {
-            std::memcpy(bytes.data(), data, size);
-        }
+        Session.Prompter.Install(&Prompter);
         std::string error;
-        Attached = platform::DeviceTable().AttachMemory(
-            std::make_shared<platform::TMemorySource>(std::move(bytes)), as, error);
-        if (!Attached) {
-            return;
+        Attached = Session.DeviceTable.AttachMemory(
+            std::make_shared<platform::TMemorySource>(
+                std::vector<std::byte>(reinterpret_cast<const std::byte*>(data),
+                                       reinterpret_cast<const std::byte*>(data) + size)),
+            as, error);
+        if (Attached) {
+            (void)Session.DetectAll(Dialog);
         }
-        diskio::StartSectorAccess();
-        (void)Session.DetectAll(Dialog);
     }
-    ~TFuzzSession() { platform::DeviceTable().Clear(); }
     TFuzzSession(const TFuzzSession&) = delete;
     TFuzzSession& operator=(const TFuzzSession&) = delete;
 

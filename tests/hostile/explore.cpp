@@ -209,16 +209,16 @@ void ExploreDrive(std::ostream& out, fat::TFATdrive& drive, const fs::path& fold
 /// The outcome of one image: what the program shows and saves of it.
 std::string Explore(const std::string& image, platform::TAttachAs as, TSystemFamily family,
                     const fs::path& saveFolder) {
-    TDeviceTableScope scope(family);
+    TSessionScope scope(family);
     scope.AttachFile(image, as);
+    fat::TRecoverySession& session = scope.Session;
     TRecordingPrompter prompter;
-    platform::SetPrompter(&prompter);
+    session.Prompter.Install(&prompter);
     TLogRecorder log;
-    models::SetLogSink(&log);
-    models::Options().DebugLevel = 3;
+    session.Log.SetSink(&log);
+    session.Options.DebugLevel = 3;
 
     std::ostringstream out;
-    fat::TRecoverySession session;
     models::TStatusDialog dialog;
     session.DetectAll(dialog);
     for (int d = 0; d < session.DeviceList.Count(); ++d) {
@@ -250,8 +250,8 @@ std::string Explore(const std::string& image, platform::TAttachAs as, TSystemFam
         << "\n";
     session.DriveList.Clear();
     session.DeviceList.Clear();
-    models::SetLogSink(nullptr);
-    platform::SetPrompter(nullptr);
+    session.Log.SetSink(nullptr);
+    session.Prompter.Install(nullptr);
 
     out << "asked:\n";
     for (const std::string& text : prompter.Texts) {

@@ -18,14 +18,7 @@ public:
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_SavedLevel = Options().DebugLevel;
-        SetLogSink(&Sink);
-    }
-    void TearDown() override {
-        SetLogSink(nullptr);
-        Options().DebugLevel = m_SavedLevel;
-    }
+    void SetUp() override { Log.SetSink(&Sink); }
 
     // The character part of a row: after "  :  ", without the line feed.
     static std::string Cells(const std::string& row) {
@@ -33,41 +26,40 @@ protected:
         return row.substr(start + 5, row.size() - start - 6);
     }
 
+    TOptions Options;
+    TLog Log{Options};
     TRecordingSink Sink;
-
-private:
-    uint8_t m_SavedLevel = 3;
 };
 
 TEST_F(LogTest, PassesLinesUpToDebugLevel) {
-    Options().DebugLevel = 2;
-    Log("one", 1);
-    Log("two", 2);
-    Log("three", 3);
-    Log("high", 255);
+    Options.DebugLevel = 2;
+    Log.Write("one", 1);
+    Log.Write("two", 2);
+    Log.Write("three", 3);
+    Log.Write("high", 255);
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{"one", "two"}));
 
-    Options().DebugLevel = 0;
-    Log("zero", 0);
-    Log("one", 1);
+    Options.DebugLevel = 0;
+    Log.Write("zero", 0);
+    Log.Write("one", 1);
     EXPECT_EQ(Sink.Lines.back(), "zero");
     EXPECT_EQ(Sink.Lines.size(), 3u);
 }
 
 TEST_F(LogTest, WithoutSinkLinesGoNowhere) {
-    SetLogSink(nullptr);
-    Log("lost", 1);
-    LogHexDump(std::vector<std::byte>(32));
+    Log.SetSink(nullptr);
+    Log.Write("lost", 1);
+    Log.HexDump(std::vector<std::byte>(32));
     EXPECT_TRUE(Sink.Lines.empty());
 }
 
 TEST_F(LogTest, HexDumpOfBootSectorSizedBuffer) {
-    Options().DebugLevel = 3;
+    Options.DebugLevel = 3;
     std::vector<std::byte> buffer(512);
     for (size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = static_cast<std::byte>(0x41 + i % 16);
     }
-    LogHexDump(buffer);
+    Log.HexDump(buffer);
 
     ASSERT_EQ(Sink.Lines.size(), 1u + 32u + 1u);
     EXPECT_EQ(Sink.Lines.front(), "Hexdump: ");
@@ -78,9 +70,9 @@ TEST_F(LogTest, HexDumpOfBootSectorSizedBuffer) {
 }
 
 TEST_F(LogTest, HexDumpAtDebugLevelTwoAddsNothing) {
-    Options().DebugLevel = 2;
-    LogHexDump(std::vector<std::byte>(512));
-    Log("application started", 1);
+    Options.DebugLevel = 2;
+    Log.HexDump(std::vector<std::byte>(512));
+    Log.Write("application started", 1);
     EXPECT_EQ(Sink.Lines, (std::vector<std::string>{"application started"}));
 }
 
@@ -96,7 +88,7 @@ TEST_F(LogTest, HexDumpCellPerByte) {
     };
     for (const TCase& c : cases) {
         Sink.Lines.clear();
-        LogHexDump(std::vector<std::byte>(16, static_cast<std::byte>(c.Byte)));
+        Log.HexDump(std::vector<std::byte>(16, static_cast<std::byte>(c.Byte)));
         ASSERT_EQ(Sink.Lines.size(), 3u);
         std::string expected;
         for (int i = 0; i < 16; ++i) {
@@ -111,7 +103,7 @@ TEST_F(LogTest, HexDumpRowsAreValidUtf8WithSixteenCells) {
     for (size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = static_cast<std::byte>(i);
     }
-    LogHexDump(buffer);
+    Log.HexDump(buffer);
     ASSERT_EQ(Sink.Lines.size(), 18u);
     for (size_t row = 1; row <= 16; ++row) {
         const std::string cells = Cells(Sink.Lines[row]);
@@ -132,7 +124,7 @@ TEST_F(LogTest, HexDumpRowsAreValidUtf8WithSixteenCells) {
 
 TEST_F(LogTest, HexDumpPadsShortLastRow) {
     std::vector<std::byte> buffer(20, std::byte{0x41});
-    LogHexDump(buffer);
+    Log.HexDump(buffer);
     ASSERT_EQ(Sink.Lines.size(), 4u);
     EXPECT_EQ(Sink.Lines[2], "0010h :  41 41 41 41" + std::string(12 * 3, ' ') + "  :  AAAA\n");
 }
@@ -170,11 +162,13 @@ TEST(TDebugBoxState, DefaultsAndRightEdgeKeptWhenWidthChanges) {
 
 TEST(TDebugBoxState, CollectsLinesAsSinkWithOptionalTimeOfDay) {
     TDebugBoxState box;
-    SetLogSink(&box);
-    Log("application started", 1);
+    TOptions options;
+    TLog log(options);
+    log.SetSink(&box);
+    log.Write("application started", 1);
     box.TimeStamp = true;
     box.Add("stamped");
-    SetLogSink(nullptr);
+    log.SetSink(nullptr);
 
     ASSERT_EQ(box.Lines().size(), 2u);
     EXPECT_EQ(box.Lines()[0], "application started");

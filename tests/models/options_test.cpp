@@ -24,10 +24,6 @@ TEST(TOptions, FreshRecordHoldsDefaultsAndLoadKeepsThem) {
     EXPECT_TRUE(options.FindLostFiles);
 }
 
-TEST(TOptions, OneRecordPerProcess) {
-    EXPECT_EQ(&Options(), &Options());
-}
-
 TEST(ReadDefaultSizeNumber, Cases) {
     struct TCase {
         const char* Text;

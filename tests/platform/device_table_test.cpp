@@ -2,6 +2,7 @@
 #include "platform/device_table.h"
 #include "platform/nt_device_file.h"
 #include "support/fake_source.h"
+#include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 
 #include <cstdlib>
@@ -46,13 +47,13 @@ TEST(DeviceTable, ImagesAreClassifiedFromTheirContent) {
     ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 " + test::Quote(volume) + " 40000 >/dev/null"));
     ASSERT_TRUE(test::MakePartitionedImage(disk, 8, "start=2048, type=c\n"));
 
-    test::TDeviceTableScope scope;
+    test::TSessionScope scope;
     scope.AttachFile(disk);
     scope.AttachFile(floppy);
     scope.AttachFile(volume);
     scope.AttachFile(disk, TAttachAs::aaDisk);
 
-    const auto& entries = platform::DeviceTable().Entries();
+    const auto& entries = scope.Session.DeviceTable.Entries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].Kind, TEntryKind::ekDisk);
     EXPECT_EQ(entries[0].BiosNumber, 128);
@@ -64,50 +65,73 @@ TEST(DeviceTable, ImagesAreClassifiedFromTheirContent) {
     EXPECT_EQ(entries[2].FileSystemName, "FAT32");
     EXPECT_EQ(entries[3].BiosNumber, 129);
 
-    EXPECT_EQ(platform::nt::GetDriveTypeA("A:\\"), platform::nt::DriveRemovable);
-    EXPECT_EQ(platform::nt::GetDriveTypeA("C:\\"), platform::nt::DriveFixed);
-    EXPECT_EQ(platform::nt::GetDriveTypeA("D:\\"), platform::nt::DriveNoRootDir);
+    platform::nt::TDeviceFiles& files = scope.Session.SectorAccess.DeviceFiles;
+    EXPECT_EQ(files.GetDriveTypeA("A:\\"), platform::nt::DriveRemovable);
+    EXPECT_EQ(files.GetDriveTypeA("C:\\"), platform::nt::DriveFixed);
+    EXPECT_EQ(files.GetDriveTypeA("D:\\"), platform::nt::DriveNoRootDir);
     std::string fileSystem;
-    ASSERT_TRUE(platform::nt::GetVolumeInformationA("A:\\", fileSystem));
+    ASSERT_TRUE(files.GetVolumeInformationA("A:\\", fileSystem));
     EXPECT_EQ(fileSystem, "FAT");
+}
+
+TEST(DeviceTable, TellsAVolumeOnlyByTheProbeItIsGiven) {
+    const std::vector<std::byte> floppy = test::TFatImageBuilder(test::TFatLayout{}).Take();
+    std::string error;
+    platform::TDeviceTable bare;
+    ASSERT_TRUE(bare.AttachMemory(std::make_shared<platform::TMemorySource>(floppy),
+                                  TAttachAs::aaAuto, error));
+    EXPECT_EQ(bare.Entries()[0].Kind, TEntryKind::ekDisk) << "no file system is known";
+
+    std::vector<std::byte> seen;
+    platform::TDeviceTable probed([&](std::span<const std::byte> sector) {
+        seen.assign(sector.begin(), sector.end());
+        return std::string("FAT");
+    });
+    ASSERT_TRUE(probed.AttachMemory(std::make_shared<platform::TMemorySource>(floppy),
+                                    TAttachAs::aaAuto, error));
+    EXPECT_EQ(probed.Entries()[0].Kind, TEntryKind::ekFloppy);
+    EXPECT_TRUE(std::equal(seen.begin(), seen.end(), floppy.begin()) && seen.size() == 512)
+        << "the probe reads the first sector";
 }
 
 TEST(DeviceTable, OptionsAndEnvironmentAttachImagesAndLeaveTheRest) {
     test::TTempDir dir;
     const std::string floppy = dir.File("a.img");
     ASSERT_TRUE(test::MakeFloppyImage(floppy));
-    test::TDeviceTableScope scope;
+    test::TSessionScope scope;
+    platform::TDeviceTable& table = scope.Session.DeviceTable;
     ::setenv("TARNWELL_DEVICES", ("disk=" + floppy + ";no-system-devices").c_str(), 1);
     std::vector<std::string> args{"--floppy", floppy, "--quiet", "DEBUG", "--no-system-devices"};
     std::string error;
-    const bool ok = platform::ConsumeDeviceOptions(args, error);
+    const bool ok = platform::ConsumeDeviceOptions(table, args, error);
     ::unsetenv("TARNWELL_DEVICES");
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(args, (std::vector<std::string>{"--quiet", "DEBUG"}));
-    ASSERT_EQ(platform::DeviceTable().Entries().size(), 2u);
-    EXPECT_EQ(platform::DeviceTable().Entries()[1].Kind, TEntryKind::ekDisk);
+    ASSERT_EQ(table.Entries().size(), 2u);
+    EXPECT_EQ(table.Entries()[1].Kind, TEntryKind::ekDisk);
 
     std::vector<std::string> missing{"--image", dir.File("missing.img")};
-    EXPECT_FALSE(platform::ConsumeDeviceOptions(missing, error));
+    EXPECT_FALSE(platform::ConsumeDeviceOptions(table, missing, error));
     EXPECT_NE(error.find("missing.img"), std::string::npos);
     std::vector<std::string> dangling{"--image"};
-    EXPECT_FALSE(platform::ConsumeDeviceOptions(dangling, error));
+    EXPECT_FALSE(platform::ConsumeDeviceOptions(table, dangling, error));
 }
 
 TEST(DeviceTable, ThirdFloppyAndDevicePathsThatNameNothingAreRefused) {
-    test::TDeviceTableScope scope;
+    test::TSessionScope scope;
     std::string error;
     for (int i = 0; i < 2; ++i) {
         scope.AttachSource(std::make_shared<test::TFakeSource>(test::TFakeSource::Pattern(2880)),
                            TAttachAs::aaFloppy);
     }
-    EXPECT_FALSE(platform::DeviceTable().AttachMemory(
+    EXPECT_FALSE(scope.Session.DeviceTable.AttachMemory(
         std::make_shared<test::TFakeSource>(test::TFakeSource::Pattern(2880)), TAttachAs::aaFloppy,
         error));
     EXPECT_FALSE(error.empty());
     for (const char* path : {"\\\\.\\PhysicalDrive0", "\\\\.\\PhysicalDrive999",
                              "\\\\.\\C:", "\\\\.\\PhysicalDriveX", "C:"}) {
-        EXPECT_EQ(platform::nt::CreateFileA(path, platform::nt::GenericRead, 0, 0, 0),
+        EXPECT_EQ(scope.Session.SectorAccess.DeviceFiles.CreateFileA(
+                      path, platform::nt::GenericRead, 0, 0, 0),
                   platform::nt::InvalidHandleValue)
             << path;
     }

@@ -1,6 +1,5 @@
 #include "devices/device_list.h"
-#include "diskio/logical_disk_io.h"
-#include "diskio/physical_disk_io.h"
+#include "diskio/sector_access.h"
 #include "platform/nt_device_file.h"
 #include "support/image_tools.h"
 
@@ -31,15 +30,16 @@ TEST_P(ReadOnly, EverySourceIsOpenedReadOnlyAndStaysUnchanged) {
     const uint64_t diskHash = test::HashFile(disk);
     const uint64_t volumeHash = test::HashFile(volume);
     {
-        test::TDeviceTableScope scope(GetParam());
+        test::TSessionScope scope(GetParam());
         scope.AttachFile(disk);
         scope.AttachFile(volume);
-        devices::TDeviceList list;
+        devices::TDeviceList& list = scope.Session.DeviceList;
         list.Detect(nullptr);
         ASSERT_GE(list.Count(), 2);
         std::vector<std::byte> buffer(512);
-        ASSERT_TRUE(diskio::ReadPhysicalSectors(128, 0, 1, false, buffer.data()));
-        ASSERT_TRUE(diskio::ReadLogicalSectors(3, 0, 1, buffer.data()));
+        diskio::TSectorAccess& access = scope.Session.SectorAccess;
+        ASSERT_TRUE(access.Physical.ReadSectors(128, 0, 1, false, buffer.data()));
+        ASSERT_TRUE(access.Logical.ReadSectors(3, 0, 1, buffer.data()));
         for (const std::string& path : {disk, volume}) {
             const auto flags = test::OpenFlagsOf(path);
             ASSERT_FALSE(flags.empty()) << path << " should be open now";

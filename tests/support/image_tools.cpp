@@ -1,6 +1,6 @@
 #include "support/image_tools.h"
 
-#include "diskio/logical_disk_io.h"
+#include "diskio/sector_access.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,30 +119,27 @@ bool MakePartitionedImage(const std::string& path, unsigned sizeMiB, const std::
                " >/dev/null 2>&1");
 }
 
-TDeviceTableScope::TDeviceTableScope(platform::TSystemFamily family) {
-    platform::DeviceTable().Clear();
+TSessionScope::TSessionScope(platform::TSystemFamily family) {
     platform::SetSystemFamily(family);
-    diskio::StartSectorAccess();
+    Session.SectorAccess.Start();
 }
 
-TDeviceTableScope::~TDeviceTableScope() {
-    diskio::EndSectorAccess();
-    platform::DeviceTable().Clear();
+TSessionScope::~TSessionScope() {
+    Session.SectorAccess.End();
     platform::SetSystemFamily(platform::TSystemFamily::sfNT);
-    diskio::StartSectorAccess();
 }
 
-void TDeviceTableScope::AttachFile(const std::string& path, platform::TAttachAs as) {
+void TSessionScope::AttachFile(const std::string& path, platform::TAttachAs as) {
     std::string error;
-    if (!platform::DeviceTable().AttachPath(path, as, error)) {
+    if (!Session.DeviceTable.AttachPath(path, as, error)) {
         throw std::runtime_error(error);
     }
 }
 
-void TDeviceTableScope::AttachSource(std::shared_ptr<platform::TByteSource> source,
-                                     platform::TAttachAs as) {
+void TSessionScope::AttachSource(std::shared_ptr<platform::TByteSource> source,
+                                 platform::TAttachAs as) {
     std::string error;
-    if (!platform::DeviceTable().AttachMemory(std::move(source), as, error)) {
+    if (!Session.DeviceTable.AttachMemory(std::move(source), as, error)) {
         throw std::runtime_error(error);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fat/session.h"
 #include "platform/byte_source.h"
 #include "platform/device_table.h"
 #include "platform/system_family.h"
@@ -56,15 +57,18 @@ bool MakeFloppyImage(const std::string& path, const std::string& label = "FLOPPY
 /// (for example "start=2048, size=65536, type=c\n").
 bool MakePartitionedImage(const std::string& path, unsigned sizeMiB, const std::string& script);
 
-/// Starts a test with an empty device table and the chosen system family, and leaves the
-/// process as it found it (NT family, empty table) afterwards.
-class TDeviceTableScope {
+/// A fresh recovery session for a test, with its sector access started as the chosen system
+/// family; the family is NT again afterwards.
+class TSessionScope {
 public:
-    explicit TDeviceTableScope(platform::TSystemFamily family = platform::TSystemFamily::sfNT);
-    ~TDeviceTableScope();
-    TDeviceTableScope(const TDeviceTableScope&) = delete;
-    TDeviceTableScope& operator=(const TDeviceTableScope&) = delete;
+    explicit TSessionScope(platform::TSystemFamily family = platform::TSystemFamily::sfNT);
+    ~TSessionScope();
+    TSessionScope(const TSessionScope&) = delete;
+    TSessionScope& operator=(const TSessionScope&) = delete;
 
+    fat::TRecoverySession Session;
+
+    /// Attach to the session's device table; a refusal throws.
     void AttachFile(const std::string& path, platform::TAttachAs as = platform::TAttachAs::aaAuto);
     void AttachSource(std::shared_ptr<platform::TByteSource> source,
                       platform::TAttachAs as = platform::TAttachAs::aaAuto);

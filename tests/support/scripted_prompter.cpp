@@ -2,12 +2,15 @@
 
 namespace tw::test {
 
-TScriptedPrompter::TScriptedPrompter(platform::TPromptAnswer fallback) : m_Fallback(fallback) {
-    platform::SetPrompter(this);
-}
+TScriptedPrompter::TScriptedPrompter(platform::TPromptAnswer fallback) : m_Fallback(fallback) {}
+
+TScriptedPrompter::TScriptedPrompter(platform::TPromptPort& port, platform::TPromptAnswer fallback)
+    : m_Port(&port), m_Replaced(port.Install(this)), m_Fallback(fallback) {}
 
 TScriptedPrompter::~TScriptedPrompter() {
-    platform::SetPrompter(nullptr);
+    if (m_Port) {
+        m_Port->Install(m_Replaced);
+    }
 }
 
 platform::TPromptAnswer TScriptedPrompter::Ask(const platform::TPrompt& prompt) {

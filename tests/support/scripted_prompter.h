@@ -8,10 +8,14 @@
 namespace tw::test {
 
 /// Answers prompts from a script (then with a default) and records every prompt shown.
-/// Installs itself for its lifetime.
 class TScriptedPrompter final : public platform::TPrompter {
 public:
+    /// A prompter for whoever is handed it.
     explicit TScriptedPrompter(platform::TPromptAnswer fallback = platform::TPromptAnswer::paAbort);
+    /// Installs itself into a session's prompt port for its lifetime; the prompter it
+    /// replaced is back afterwards.
+    explicit TScriptedPrompter(platform::TPromptPort& port,
+                               platform::TPromptAnswer fallback = platform::TPromptAnswer::paAbort);
     ~TScriptedPrompter() override;
     TScriptedPrompter(const TScriptedPrompter&) = delete;
     TScriptedPrompter& operator=(const TScriptedPrompter&) = delete;
@@ -23,6 +27,8 @@ public:
     const std::vector<platform::TPrompt>& Shown() const { return m_Shown; }
 
 private:
+    platform::TPromptPort* m_Port = nullptr;
+    platform::TPrompter* m_Replaced = nullptr;
     std::deque<platform::TPromptAnswer> m_Answers;
     platform::TPromptAnswer m_Fallback;
     std::vector<platform::TPrompt> m_Shown;

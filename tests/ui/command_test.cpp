@@ -117,8 +117,8 @@ TImage* g_Image = nullptr;
 
 /// The floppy attached and scanned; its first drive is open.
 struct TWorld {
-    test::TDeviceTableScope Scope;
-    fat::TRecoverySession Session;
+    test::TSessionScope Scope;
+    fat::TRecoverySession& Session = Scope.Session;
 
     TWorld() {
         Scope.AttachFile(g_Image->Floppy);
@@ -131,15 +131,21 @@ struct TWorld {
 /// A folder with the files A.TXT, b.txt, a deleted file whose first character was lost
 /// (EADME.TXT), and the folder DOCS, listed as the main window lists them.
 struct TFolderFixture {
+    fat::TRecoverySession Session;
+    fat::TFATdrive Drive{Session.Context};
     fat::TFATDirectory Folder;
     devices::TListView List;
 
-    TFolderFixture() {
+    /// The boxes go to prompter when one is given.
+    explicit TFolderFixture(platform::TPrompter* prompter = nullptr) {
+        Session.Prompter.Install(prompter);
+        Folder.Drive = &Drive;
         Folder.Children = std::make_unique<devices::TItemList>();
         AddFile("A.TXT", false);
         AddFile("b.txt", false);
         AddFile("EADME.TXT", true);
         auto docs = std::make_unique<fat::TFATDirectory>();
+        docs->Drive = &Drive;
         docs->Name = "DOCS";
         docs->FirstCluster = 9;
         docs->Parent = &Folder;
@@ -152,6 +158,7 @@ struct TFolderFixture {
     }
     void AddFile(const char* name, bool deleted) {
         auto file = std::make_unique<fat::TFATFile>();
+        file->Drive = &Drive;
         file->Name = name;
         file->FirstCharLost = deleted;
         file->Status = deleted ? devices::StatusDeleted : devices::StatusLive;
@@ -633,7 +640,7 @@ void TCommandTest::RenameReportsAClashWithTheOldName() {
         devices::TListItem& row = f.Row(c.Row);
         const std::string oldShown = devices::ReplaceDeletedChar(*row.Data);
         const std::string oldName = row.Data->Name;
-        test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
+        test::TScriptedPrompter prompter(f.Session.Prompter, platform::TPromptAnswer::paOK);
         std::string name = c.Typed;
         QVERIFY2(!app::RenameItem(f.List, row, name), c.Typed.c_str());
         QCOMPARE(name, oldShown);
@@ -652,7 +659,7 @@ void TCommandTest::RenameAcceptsANewName() {
     test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
     {
         // Another letter case is another name.
-        TFolderFixture f;
+        TFolderFixture f(&prompter);
         std::string name = "B.TXT";
         QVERIFY(app::RenameItem(f.List, f.Row(0), name));
         QCOMPARE(f.Row(0).Data->Name, std::string("B.TXT"));
@@ -660,7 +667,7 @@ void TCommandTest::RenameAcceptsANewName() {
     }
     {
         // A deleted file's lost first character is no longer put before the new name.
-        TFolderFixture f;
+        TFolderFixture f(&prompter);
         std::string name = "README.TXT";
         QVERIFY(app::RenameItem(f.List, f.Row(2), name));
         QCOMPARE(f.Row(2).Data->Name, std::string("README.TXT"));
@@ -670,7 +677,7 @@ void TCommandTest::RenameAcceptsANewName() {
     }
     {
         // Without an item or a parent folder nothing is renamed and nothing asked.
-        TFolderFixture f;
+        TFolderFixture f(&prompter);
         std::string name = "X";
         devices::TListItem empty;
         QVERIFY(!app::RenameItem(f.List, empty, name));

@@ -106,10 +106,10 @@ struct TImages {
 
 TImages* g_Images = nullptr;
 
-/// A device table with the given images attached and a session that has scanned them.
+/// A session with the given images attached and scanned.
 struct TWorld {
-    test::TDeviceTableScope Scope;
-    fat::TRecoverySession Session;
+    test::TSessionScope Scope;
+    fat::TRecoverySession& Session = Scope.Session;
 
     explicit TWorld(const std::vector<std::string>& images) {
         for (const std::string& image : images) {
@@ -372,7 +372,7 @@ void TDialogTest::RescanAsksFirst() {
     TWorld world({g_Images->Disk});
     TDriveDialog d(world);
     QPushButton* rescan = Child<QPushButton>(d.Dialog, "Button3");
-    test::TScriptedPrompter prompter;
+    test::TScriptedPrompter prompter(world.Session.Prompter);
     prompter.Script({platform::TPromptAnswer::paNo, platform::TPromptAnswer::paYes});
 
     d.SelectLogical(0);
@@ -436,7 +436,7 @@ void TDialogTest::OpeningAnImageAddsItsDrivesAndKeepsTheOthers() {
     // The new drive reads: its root holds the floppy's volume label entry only.
     QVERIFY(world.Drive(3).RootDir != nullptr);
 
-    test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
+    test::TScriptedPrompter prompter(session.Prompter, platform::TPromptAnswer::paOK);
     QVERIFY(!d.Dialog->OpenImage(QString::fromStdString(g_Images->Dir.File("missing.img"))));
     QCOMPARE(prompter.Shown().size(), size_t{1});
     QVERIFY(prompter.Shown().front().Text.find("missing.img") != std::string::npos);
@@ -494,7 +494,8 @@ void TDialogTest::SectorPresetCoversTheWholeDevice() {
     for (const TCase& c :
          {TCase{2880, 2879, 50}, TCase{100001, 100000, 50}, TCase{131072, 131071, 50},
           TCase{4194304, 4194303, 50}, TCase{50, 49, 49}}) {
-        devices::TDevice device;
+        fat::TRecoverySession session;
+        devices::TDevice device(session.Devices);
         device.TotalSectors = c.Total;
         device.BytesPerSector = 512;
         ui::TSectorDialog dialog;

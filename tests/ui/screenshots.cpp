@@ -11,7 +11,7 @@
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
 #include "app/welcome_dialog.h"
-#include "diskio/logical_disk_io.h"
+#include "fat/session.h"
 #include "platform/device_table.h"
 #include "ui/range_dialogs.h"
 #include "ui/status_dialog_window.h"
@@ -30,16 +30,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tw_ui_screenshots IMAGE OUTPUT_DIR\n");
         return 2;
     }
+    fat::TRecoverySession session;
     std::string error;
-    if (!platform::DeviceTable().AttachPath(argv[1], platform::TAttachAs::aaAuto, error)) {
+    if (!session.DeviceTable.AttachPath(argv[1], platform::TAttachAs::aaAuto, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[2]));
-    diskio::StartSectorAccess();
+    session.SectorAccess.Start();
     int status = 0;
     {
-        app::TMainForm window(QStringList{});
+        app::TMainForm window(session, QStringList{});
         window.WelcomeShown = true;
         window.show();
         window.DeviceScanPending = false;
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
         progress.Hide();
         app::TWelcomeDialog welcome(&window);
         app::TAboutDialog about(&window);
-        app::TForm3 support(&window);
+        app::TForm3 support(session.Prompter, &window);
         for (auto [dialog, name] :
              {std::pair<QDialog*, const char*>{&welcome, "welcome-dialog.png"},
               {&about, "about-dialog.png"},
@@ -100,6 +101,6 @@ int main(int argc, char** argv) {
             dialog->hide();
         }
     }
-    diskio::EndSectorAccess();
+    session.SectorAccess.End();
     return status;
 }

@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(QString, message);
         test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-        TForm3 form;
+        TForm3 form(prompter);
         Fill(form, name, phone, memo);
         SubmitAndSettle(form, prompter);
         QCOMPARE(Messages(prompter), QStringList{message});
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QByteArray, fkind);
         QFETCH(QByteArray, skind);
         test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-        TForm3 form;
+        TForm3 form(prompter);
         Fill(form, QString::fromUtf8("张三&x"), "138 0000", QString::fromUtf8("a&b=c\n第二行"),
              ticks, "12345");
         SubmitAndSettle(form, prompter);
@@ -232,7 +232,7 @@ private slots:
             qputenv("TARNWELL_SUPPORT_URL", "http://127.0.0.1:" + QByteArray::number(port));
         }
         test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-        TForm3 form;
+        TForm3 form(prompter);
         Fill(form, "Li", "1", "");
         SubmitAndSettle(form, prompter);
         QCOMPARE(Messages(prompter), QStringList{message});
@@ -240,7 +240,7 @@ private slots:
 
     void Open() {
         test::TScriptedPrompter prompter(platform::TPromptAnswer::paOK);
-        TForm3 form;
+        TForm3 form(prompter);
         QTimer::singleShot(0, &form, [&] { form.reject(); });
         form.Open();
         QCOMPARE(Messages(prompter),
@@ -301,7 +301,8 @@ private slots:
             QTest::mouseClick(Child<QLabel>(&welcome, "Label3"), Qt::LeftButton);
         }
         {
-            TForm3 form;
+            platform::TUnattendedPrompter unattended;
+            TForm3 form(unattended);
             form.show();
             Child<QPushButton>(&form, "Button1")->click();
             QStatusBar* bar = Child<QStatusBar>(&form, "sStatusBar1");

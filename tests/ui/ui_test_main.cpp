@@ -44,7 +44,7 @@ class TMainWindowTest : public QObject {
 
 private:
     std::unique_ptr<test::TTempDir> m_Dir;
-    std::unique_ptr<test::TDeviceTableScope> m_Scope;
+    std::unique_ptr<test::TSessionScope> m_Scope;
     std::string m_Image;
 
     static std::string Lines(int count, int seed) {
@@ -57,7 +57,7 @@ private:
 
     /// A window with the test image's drive 0 open.
     std::unique_ptr<app::TMainForm> OpenWindow() {
-        auto window = std::make_unique<app::TMainForm>(QStringList{});
+        auto window = std::make_unique<app::TMainForm>(m_Scope->Session, QStringList{});
         window->WelcomeShown = true;
         window->show();
         window->DeviceScanPending = false;
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(test::Run(mt + "mdel" + i + "::GONE.TXT '::DOCS/Old report.txt'"));
         // Reuse GONE.TXT's cluster, so that one deleted file is "poor".
         QVERIFY(put("f", Lines(5, 6), "::PICS/NEW.TXT"));
-        m_Scope = std::make_unique<test::TDeviceTableScope>();
+        m_Scope = std::make_unique<test::TSessionScope>();
         m_Scope->AttachFile(m_Image);
     }
 
@@ -194,7 +194,7 @@ private slots:
     }
 
     void theVendorButtonsOpenTheChatTheSiteAndTheSupportForm() {
-        app::TMainForm window(QStringList{});
+        app::TMainForm window(m_Scope->Session, QStringList{});
         window.WelcomeShown = true;
         QStringList opened;
         window.UrlOpener = [&](const QUrl& url) {
@@ -245,7 +245,7 @@ private slots:
                                    (boot[17] | boot[18] << 8) * 32 / 512;
         QVERIFY(test::Run("head -c " + std::to_string(dataStart * 512) + " " +
                           test::Quote(m_Image) + " > " + test::Quote(cut)));
-        auto window = std::make_unique<app::TMainForm>(QStringList{});
+        auto window = std::make_unique<app::TMainForm>(m_Scope->Session, QStringList{});
         window->WelcomeShown = true;
         window->show();
         window->DeviceScanPending = false;
@@ -263,7 +263,7 @@ private slots:
     }
 
     void startsInModeOneWithTheOpenCommandsOnly() {
-        app::TMainForm window(QStringList{"debug"});
+        app::TMainForm window(m_Scope->Session, QStringList{"debug"});
         window.WelcomeShown = true;
         QCOMPARE(window.Mode, 1);
         QVERIFY(window.Action("&Drive...")->isEnabled());
@@ -411,7 +411,8 @@ private slots:
 
     void optionsShowTheRecordAndStoreOnOk() {
         models::TOptions options;
-        app::TOptionsDialog dialog(options);
+        platform::TUnattendedPrompter prompter;
+        app::TOptionsDialog dialog(options, prompter);
         QTimer::singleShot(0, [&] {
             QVERIFY(dialog.CheckBoxEnableCache->isChecked());
             QVERIFY(dialog.CheckBoxFindLostFiles->isChecked());
@@ -493,7 +494,7 @@ private slots:
     }
 
     void theUndeleteModeOpensADriveAndShowsDeleted() {
-        app::TMainForm window(QStringList{});
+        app::TMainForm window(m_Scope->Session, QStringList{});
         window.WelcomeShown = true;
         window.show();
         // Confirms the drive dialog with its first drive once it is on screen.
@@ -532,7 +533,7 @@ private slots:
                           test::Quote(m_Dir->File("plan")) + " ::PROJECTS/PLAN.TXT"));
         QVERIFY(test::Run("mkfs.fat -F 16 -n QUICK " + test::Quote(quick) + " >/dev/null"));
 
-        auto window = std::make_unique<app::TMainForm>(QStringList{});
+        auto window = std::make_unique<app::TMainForm>(m_Scope->Session, QStringList{});
         window->WelcomeShown = true;
         window->show();
         window->DeviceScanPending = false;

@@ -64,8 +64,8 @@ TImage* g_Image = nullptr;
 
 /// The image attached and scanned, and its drive.
 struct TWorld {
-    test::TDeviceTableScope Scope;
-    fat::TRecoverySession Session;
+    test::TSessionScope Scope;
+    fat::TRecoverySession& Session = Scope.Session;
     fat::TFATdrive* Drive = nullptr;
 
     TWorld() {
