@@ -7,6 +7,7 @@
 #   - the 2 GiB FAT32 volume of bench/make_fat32_image.sh after mkfs.fat over it: Tarnwell's
 #     "recover" against tsk_recover and PhotoRec (whole-space carving), with the time of each,
 #     the lost-data search's time against cat's, and its peak memory
+#   - the same volume with its FATs and folders zeroed: "recover" against PhotoRec
 # For each: how many of the files that the volume held before the format come back byte-exact,
 # how many of those under their own name, and how many with the folder they were in.
 # Usage: bench/quick_format_bench.sh [WORKDIR]   (builds the release preset first)
@@ -105,3 +106,15 @@ ls 0 Lost -r --json" | python3 -c '
 import json, sys
 print(sum(json.loads(l).get("size") or 0 for l in sys.stdin if l.startswith("{") and "\"kind\":\"file\"" in l.replace(" ", "")))')
 printf 'files listed under Lost add up to %d bytes; the volume holds %d\n' "$lost_bytes" "$(stat -c %s "$formatted")"
+
+echo "== the same volume with both FATs and every folder cluster zeroed (carving)"
+wiped=$work/fat32-2g-wiped.img
+cp --sparse=always "$img" "$wiped"
+python3 bench/wipe_fat32.py "$wiped" >/dev/null
+rm -rf "$work/tw" "$work/photorec"; mkdir -p "$work/photorec"
+t_tw=$(seconds "'$cli' --quiet --no-system-devices --image '$wiped' recover 0 --to '$work/tw' --report none")
+t_pr=$(seconds "cd '$work/photorec' && photorec /log /d '$work/photorec/out' /cmd '$wiped' partition_none,fileopt,everything,enable,wholespace,search")
+printf 'Tarnwell recover  %s  %.2fs\n' "$(score "$work/old.txt" "$work/tw")" "$t_tw"
+printf 'PhotoRec          %s  %.2fs\n' "$(score "$work/old.txt" "$work/photorec")" "$t_pr"
+printf 'Tarnwell saved %s, PhotoRec %s; the volume holds %s\n' "$(du -sh "$work/tw" | cut -f1)" \
+    "$(du -sh "$work/photorec" | cut -f1)" "$(du -sh --apparent-size "$img" | cut -f1)"

@@ -240,8 +240,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QAction* TMainForm::Action(const QString& caption) const {
-    auto it = m_Actions.find(caption);
+QAction* TMainForm::Action(TMenuAction id) const {
+    auto it = m_Actions.find(id);
     return it == m_Actions.end() ? nullptr : it->second;
 }
 
@@ -252,44 +252,66 @@ QToolButton* TMainForm::Button(const QString& name) const {
 
 void TMainForm::BuildActions() {
     struct TItem {
+        TMenuAction Id;
         const char* Menu;
         const char* Caption;
         QKeySequence Shortcut;
         const char* Hint;
     };
     const TItem items[] = {
-        {"&Object", "&Drive...", QKeySequence("Ctrl+O"), "Select a logical drive to access"},
-        {"&Object", "&Rename...", QKeySequence("F2"), "Rename selected file or folder"},
-        {"&Object", "&Properties...", {}, "Set properties of selected file or folder"},
-        {"&Object", "&View as...", {}, ""},
-        {"&Object", "&hex dump...", {}, "View file as hex dump"},
-        {"&Object", "&text...", {}, "View file as text"},
-        {"&Object", "&Save to...", QKeySequence("Ctrl+S"), "Save selected files and folders"},
-        {"&Object",
+        {TMenuAction::Drive, "&Object", "&Drive...", QKeySequence("Ctrl+O"),
+         "Select a logical drive to access"},
+        {TMenuAction::Rename, "&Object", "&Rename...", QKeySequence("F2"),
+         "Rename selected file or folder"},
+        {TMenuAction::Properties,
+         "&Object",
+         "&Properties...",
+         {},
+         "Set properties of selected file or folder"},
+        {TMenuAction::ViewAs, "&Object", "&View as...", {}, ""},
+        {TMenuAction::HexDump, "&Object", "&hex dump...", {}, "View file as hex dump"},
+        {TMenuAction::Text, "&Object", "&text...", {}, "View file as text"},
+        {TMenuAction::SaveTo, "&Object", "&Save to...", QKeySequence("Ctrl+S"),
+         "Save selected files and folders"},
+        {TMenuAction::Find,
+         "&Object",
          "&Find...",
          {},
          "Search for specific files and directories in the deleted, lost and root folders"},
-        {"&Object", "&Options...", {}, "Set program options"},
-        {"&Object", "E&xit", {}, "Quit the application"},
-        {"&Edit", "Select &all", QKeySequence("Ctrl+A"), "Select all items"},
-        {"&Edit", "&Invert selection", {}, "Invert the selected items"},
-        {"&View", "&Toolbar", {}, "Toggle the display of the toolbar"},
-        {"&View", "Stat&us bar", {}, "Toggle the display of the status bar"},
-        {"&View", "&Large Icons", {}, "Display items as large icons"},
-        {"&View", "&Small Icons", {}, "Display items as small icons"},
-        {"&View", "L&ist", {}, "Display items as list"},
-        {"&View", "&Details", {}, "Display items as detailed report"},
-        {"&View", "by &name", {}, ""},
-        {"&View", "by &date", {}, ""},
-        {"&View", "by &size", {}, ""},
-        {"&View", "by &type", {}, ""},
-        {"&View", "&descending order", {}, ""},
-        {"&View", "&ascending order", {}, ""},
-        {"&Info", "&Drive info...", {}, "Show physical drive information"},
-        {"&Info", "&System info...", {}, "Show system information"},
-        {"&Tools", "&Find lost data...", {}, "Find lost data on selected drive"},
-        {"&Help", "&Help topics", QKeySequence("F1"), "List help topics"},
-        {"&Help", "&About...", {}, ""},
+        {TMenuAction::Options, "&Object", "&Options...", {}, "Set program options"},
+        {TMenuAction::Exit, "&Object", "E&xit", {}, "Quit the application"},
+        {TMenuAction::SelectAll, "&Edit", "Select &all", QKeySequence("Ctrl+A"),
+         "Select all items"},
+        {TMenuAction::InvertSelection,
+         "&Edit",
+         "&Invert selection",
+         {},
+         "Invert the selected items"},
+        {TMenuAction::Toolbar, "&View", "&Toolbar", {}, "Toggle the display of the toolbar"},
+        {TMenuAction::StatusBar,
+         "&View",
+         "Stat&us bar",
+         {},
+         "Toggle the display of the status bar"},
+        {TMenuAction::LargeIcons, "&View", "&Large Icons", {}, "Display items as large icons"},
+        {TMenuAction::SmallIcons, "&View", "&Small Icons", {}, "Display items as small icons"},
+        {TMenuAction::List, "&View", "L&ist", {}, "Display items as list"},
+        {TMenuAction::Details, "&View", "&Details", {}, "Display items as detailed report"},
+        {TMenuAction::ByName, "&View", "by &name", {}, ""},
+        {TMenuAction::ByDate, "&View", "by &date", {}, ""},
+        {TMenuAction::BySize, "&View", "by &size", {}, ""},
+        {TMenuAction::ByType, "&View", "by &type", {}, ""},
+        {TMenuAction::Descending, "&View", "&descending order", {}, ""},
+        {TMenuAction::Ascending, "&View", "&ascending order", {}, ""},
+        {TMenuAction::DriveInfo, "&Info", "&Drive info...", {}, "Show physical drive information"},
+        {TMenuAction::SystemInfo, "&Info", "&System info...", {}, "Show system information"},
+        {TMenuAction::FindLostData,
+         "&Tools",
+         "&Find lost data...",
+         {},
+         "Find lost data on selected drive"},
+        {TMenuAction::HelpTopics, "&Help", "&Help topics", QKeySequence("F1"), "List help topics"},
+        {TMenuAction::About, "&Help", "&About...", {}, ""},
     };
     // The menu bar shows nothing; its items act through their shortcuts and buttons.
     menuBar()->hide();
@@ -299,70 +321,77 @@ void TMainForm::BuildActions() {
         action->setStatusTip(QString::fromUtf8(item.Hint));
         action->setProperty("menu", QString::fromUtf8(item.Menu));
         addAction(action);
-        m_Actions[QString::fromUtf8(item.Caption)] = action;
+        m_Actions[item.Id] = action;
     }
-    for (const char* checkable :
-         {"&Toolbar", "Stat&us bar", "&Large Icons", "&Small Icons", "L&ist", "&Details"}) {
+    for (const TMenuAction checkable :
+         {TMenuAction::Toolbar, TMenuAction::StatusBar, TMenuAction::LargeIcons,
+          TMenuAction::SmallIcons, TMenuAction::List, TMenuAction::Details}) {
         Action(checkable)->setCheckable(true);
     }
-    Action("&Toolbar")->setChecked(true);
-    Action("Stat&us bar")->setChecked(true);
-    Action("&Details")->setChecked(true);
+    Action(TMenuAction::Toolbar)->setChecked(true);
+    Action(TMenuAction::StatusBar)->setChecked(true);
+    Action(TMenuAction::Details)->setChecked(true);
 
-    connect(Action("&Drive..."), &QAction::triggered, this, [this] { MenuDriveClick(); });
-    connect(Action("E&xit"), &QAction::triggered, qApp, &QApplication::quit);
-    connect(Action("Select &all"), &QAction::triggered, this, [this] { MenuSelectAllClick(); });
-    connect(Action("&Invert selection"), &QAction::triggered, this,
+    connect(Action(TMenuAction::Drive), &QAction::triggered, this, [this] { MenuDriveClick(); });
+    connect(Action(TMenuAction::Exit), &QAction::triggered, qApp, &QApplication::quit);
+    connect(Action(TMenuAction::SelectAll), &QAction::triggered, this,
+            [this] { MenuSelectAllClick(); });
+    connect(Action(TMenuAction::InvertSelection), &QAction::triggered, this,
             [this] { MenuInvertSelectionClick(); });
-    connect(Action("&Toolbar"), &QAction::triggered, this,
+    connect(Action(TMenuAction::Toolbar), &QAction::triggered, this,
             [this](bool on) { Toolbar1->setVisible(on); });
-    connect(Action("Stat&us bar"), &QAction::triggered, this,
+    connect(Action(TMenuAction::StatusBar), &QAction::triggered, this,
             [this](bool on) { statusBar()->setVisible(on); });
-    const std::pair<const char*, int> styles[] = {
-        {"&Large Icons", 0}, {"&Small Icons", 1}, {"L&ist", 2}, {"&Details", 3}};
-    for (const auto& [caption, style] : styles) {
-        connect(Action(caption), &QAction::triggered, this, [this, style = style] {
-            for (const char* other : {"&Large Icons", "&Small Icons", "L&ist", "&Details"}) {
+    const std::pair<TMenuAction, int> styles[] = {{TMenuAction::LargeIcons, 0},
+                                                  {TMenuAction::SmallIcons, 1},
+                                                  {TMenuAction::List, 2},
+                                                  {TMenuAction::Details, 3}};
+    for (const auto& [id, style] : styles) {
+        connect(Action(id), &QAction::triggered, this, [this, style = style] {
+            for (const TMenuAction other : {TMenuAction::LargeIcons, TMenuAction::SmallIcons,
+                                            TMenuAction::List, TMenuAction::Details}) {
                 Action(other)->setChecked(false);
             }
             SetViewStyle(style);
         });
     }
-    connect(Action("by &name"), &QAction::triggered, this,
+    connect(Action(TMenuAction::ByName), &QAction::triggered, this,
             [this] { SortBy(0, !List.SortDescending); });
-    connect(Action("by &size"), &QAction::triggered, this,
+    connect(Action(TMenuAction::BySize), &QAction::triggered, this,
             [this] { SortBy(1, !List.SortDescending); });
-    connect(Action("by &date"), &QAction::triggered, this,
+    connect(Action(TMenuAction::ByDate), &QAction::triggered, this,
             [this] { SortBy(2, !List.SortDescending); });
-    connect(Action("by &type"), &QAction::triggered, this,
+    connect(Action(TMenuAction::ByType), &QAction::triggered, this,
             [this] { SortBy(5, !List.SortDescending); });
-    connect(Action("&descending order"), &QAction::triggered, this,
+    connect(Action(TMenuAction::Descending), &QAction::triggered, this,
             [this] { SortBy(List.SortColumn, false); });
-    connect(Action("&ascending order"), &QAction::triggered, this,
+    connect(Action(TMenuAction::Ascending), &QAction::triggered, this,
             [this] { SortBy(List.SortColumn, true); });
-    connect(Action("&Save to..."), &QAction::triggered, this, [this] { SaveSelected(); });
-    connect(Action("&Find lost data..."), &QAction::triggered, this,
+    connect(Action(TMenuAction::SaveTo), &QAction::triggered, this, [this] { SaveSelected(); });
+    connect(Action(TMenuAction::FindLostData), &QAction::triggered, this,
             [this] { MenuFindLostDataClick(); });
-    connect(Action("&Find..."), &QAction::triggered, this, [this] { MenuFindClick(); });
-    connect(Action("&Properties..."), &QAction::triggered, this, [this] { MenuPropertiesClick(); });
-    connect(Action("&hex dump..."), &QAction::triggered, this, [this] { ViewSelected(true); });
-    connect(Action("&text..."), &QAction::triggered, this, [this] { ViewSelected(false); });
-    connect(Action("&About..."), &QAction::triggered, this, [this] { AboutDialog->exec(); });
-    connect(Action("&System info..."), &QAction::triggered, this,
+    connect(Action(TMenuAction::Find), &QAction::triggered, this, [this] { MenuFindClick(); });
+    connect(Action(TMenuAction::Properties), &QAction::triggered, this,
+            [this] { MenuPropertiesClick(); });
+    connect(Action(TMenuAction::HexDump), &QAction::triggered, this,
+            [this] { ViewSelected(true); });
+    connect(Action(TMenuAction::Text), &QAction::triggered, this, [this] { ViewSelected(false); });
+    connect(Action(TMenuAction::About), &QAction::triggered, this, [this] { AboutDialog->exec(); });
+    connect(Action(TMenuAction::SystemInfo), &QAction::triggered, this,
             [this] { SystemInfoDialog->Execute(); });
-    connect(Action("&Help topics"), &QAction::triggered, this, [this] { OpenHelp(this); });
-    connect(Action("&Drive info..."), &QAction::triggered, this, [this] {
+    connect(Action(TMenuAction::HelpTopics), &QAction::triggered, this, [this] { OpenHelp(this); });
+    connect(Action(TMenuAction::DriveInfo), &QAction::triggered, this, [this] {
         if (CurrentDevice) {
             DriveInfoDialog->Execute(*CurrentDevice);
         }
     });
-    connect(Action("&Options..."), &QAction::triggered, this, [this] {
+    connect(Action(TMenuAction::Options), &QAction::triggered, this, [this] {
         if (!Busy && OptionsDialog->Edit()) {
             ApplyOptions();
             RefreshList();
         }
     });
-    connect(Action("&Rename..."), &QAction::triggered, this, [this] {
+    connect(Action(TMenuAction::Rename), &QAction::triggered, this, [this] {
         QAbstractItemView* view = ListStack->currentWidget() == IconView
                                       ? static_cast<QAbstractItemView*>(IconView)
                                       : ListView1;
@@ -424,10 +453,11 @@ void TMainForm::BuildToolbar() {
     m_Buttons["Button1"] = support;
 
     connect(Button("ButtonOpenDrive"), &QToolButton::clicked, this, [this] { MenuDriveClick(); });
-    connect(Button("ButtonSaveTo"), &QToolButton::clicked, Action("&Save to..."),
+    connect(Button("ButtonSaveTo"), &QToolButton::clicked, Action(TMenuAction::SaveTo),
             &QAction::trigger);
-    connect(Button("ButtonFind"), &QToolButton::clicked, Action("&Find..."), &QAction::trigger);
-    connect(Button("ButtonFindLostData"), &QToolButton::clicked, Action("&Find lost data..."),
+    connect(Button("ButtonFind"), &QToolButton::clicked, Action(TMenuAction::Find),
+            &QAction::trigger);
+    connect(Button("ButtonFindLostData"), &QToolButton::clicked, Action(TMenuAction::FindLostData),
             &QAction::trigger);
     connect(Button("ButtonParentDir"), &QToolButton::clicked, this,
             [this] { ButtonParentDirClick(); });
@@ -563,19 +593,19 @@ void TMainForm::BuildBrowser() {
     });
 
     PopupMenuBrowseFile = new QMenu(this);
-    auto addPopup = [&](const char* caption, const char* target) {
+    auto addPopup = [&](const char* caption, TMenuAction id, TMenuAction target) {
         QAction* entry = PopupMenuBrowseFile->addAction(QString::fromUtf8(caption));
         entry->setObjectName(QString::fromUtf8(caption));
-        m_Actions[QString("popup:") + caption] = entry;
+        m_Actions[id] = entry;
         connect(entry, &QAction::triggered, Action(target), &QAction::trigger);
     };
-    addPopup("&Save  to...", "&Save to...");
+    addPopup("&Save  to...", TMenuAction::PopupSaveTo, TMenuAction::SaveTo);
     PopupMenuBrowseFile->addSeparator();
-    addPopup("&Properties...", "&Properties...");
-    addPopup("&Rename...", "&Rename...");
+    addPopup("&Properties...", TMenuAction::PopupProperties, TMenuAction::Properties);
+    addPopup("&Rename...", TMenuAction::PopupRename, TMenuAction::Rename);
     PopupMenuBrowseFile->addSeparator();
-    addPopup("View as &hex dump...", "&hex dump...");
-    addPopup("View as &text...", "&text...");
+    addPopup("View as &hex dump...", TMenuAction::PopupHexDump, TMenuAction::HexDump);
+    addPopup("View as &text...", TMenuAction::PopupText, TMenuAction::Text);
 }
 
 void TMainForm::BuildStatusBars() {
@@ -614,16 +644,16 @@ void TMainForm::ApplyOptions() {
 void TMainForm::SetMode(int mode) {
     Mode = mode;
     // Everything off but what lies directly under View and Help (and Arrange items).
-    for (const auto& [caption, action] : m_Actions) {
+    for (const auto& [id, action] : m_Actions) {
         const QString menu = action->property("menu").toString();
         action->setEnabled(menu == "&View" || menu == "&Help");
     }
     for (const auto& [name, button] : m_Buttons) {
         button->setEnabled(name == "Button1");
     }
-    for (const char* caption :
-         {"E&xit", "&Drive...", "&View as...", "&Options...", "&System info..."}) {
-        Action(caption)->setEnabled(true);
+    for (const TMenuAction id : {TMenuAction::Exit, TMenuAction::Drive, TMenuAction::ViewAs,
+                                 TMenuAction::Options, TMenuAction::SystemInfo}) {
+        Action(id)->setEnabled(true);
     }
     for (const char* name : {"ButtonOpenDrive", "ButtonHelp", "ButtonViewList", "ButtonViewIcon",
                              "ButtonViewSmallIcon", "ButtonViewReport"}) {
@@ -633,9 +663,10 @@ void TMainForm::SetMode(int mode) {
         Notebook1->setCurrentWidget(Notebook1->findChild<QWidget*>("DummyPage"));
     } else {
         Notebook1->setCurrentWidget(Notebook1->findChild<QWidget*>("BrowserPage"));
-        for (const char* caption : {"Select &all", "&Invert selection", "&Find lost data...",
-                                    "&Drive info...", "&Find..."}) {
-            Action(caption)->setEnabled(true);
+        for (const TMenuAction id :
+             {TMenuAction::SelectAll, TMenuAction::InvertSelection, TMenuAction::FindLostData,
+              TMenuAction::DriveInfo, TMenuAction::Find}) {
+            Action(id)->setEnabled(true);
         }
         Button("ButtonFind")->setEnabled(true);
         Button("ButtonFindLostData")->setEnabled(true);
@@ -880,25 +911,25 @@ std::vector<devices::TListItem*> TMainForm::SelectedItems() {
 
 void TMainForm::UpdateMenus() {
     const std::vector<devices::TListItem*> selected = SelectedItems();
-    auto enable = [&](std::initializer_list<const char*> captions, bool on) {
-        for (const char* caption : captions) {
-            if (QAction* action = Action(caption)) {
+    auto enable = [&](std::initializer_list<TMenuAction> ids, bool on) {
+        for (const TMenuAction id : ids) {
+            if (QAction* action = Action(id)) {
                 action->setEnabled(on);
             }
         }
     };
-    const auto viewEntries = {"&hex dump...", "&text...", "popup:View as &hex dump...",
-                              "popup:View as &text..."};
-    const auto singleEntries = {"&Rename...", "&Properties...", "popup:&Rename...",
-                                "popup:&Properties..."};
+    const auto viewEntries = {TMenuAction::HexDump, TMenuAction::Text, TMenuAction::PopupHexDump,
+                              TMenuAction::PopupText};
+    const auto singleEntries = {TMenuAction::Rename, TMenuAction::Properties,
+                                TMenuAction::PopupRename, TMenuAction::PopupProperties};
     if (selected.empty()) {
-        enable({"popup:&Save  to...", "&Save to..."}, false);
+        enable({TMenuAction::PopupSaveTo, TMenuAction::SaveTo}, false);
         enable(singleEntries, false);
         enable(viewEntries, false);
         Button("ButtonSaveTo")->setEnabled(false);
         return;
     }
-    enable({"popup:&Save  to...", "&Save to..."}, true);
+    enable({TMenuAction::PopupSaveTo, TMenuAction::SaveTo}, true);
     Button("ButtonSaveTo")->setEnabled(true);
     const bool single = selected.size() == 1;
     enable(singleEntries, single);
@@ -959,12 +990,13 @@ void TMainForm::MenuInvertSelectionClick() {
 }
 
 void TMainForm::SetViewStyle(int style) {
-    const char* captions[] = {"&Large Icons", "&Small Icons", "L&ist", "&Details"};
+    const TMenuAction styles[] = {TMenuAction::LargeIcons, TMenuAction::SmallIcons,
+                                  TMenuAction::List, TMenuAction::Details};
     if (style < 0 || style > 3) {
         return;
     }
-    if (Action(captions[style])) {
-        Action(captions[style])->setChecked(true);
+    if (QAction* action = Action(styles[style])) {
+        action->setChecked(true);
     }
     if (style == 3) {
         ListStack->setCurrentWidget(ListView1);

@@ -48,6 +48,45 @@ class TAboutDialog;
 class TForm3;
 class TDialogSystemInfo;
 
+/// The window's menu items (they act through shortcuts, toolbar buttons and the list's popup
+/// menu) and the popup menu's own entries.
+enum class TMenuAction {
+    Drive,
+    Rename,
+    Properties,
+    ViewAs,
+    HexDump,
+    Text,
+    SaveTo,
+    Find,
+    Options,
+    Exit,
+    SelectAll,
+    InvertSelection,
+    Toolbar,
+    StatusBar,
+    LargeIcons,
+    SmallIcons,
+    List,
+    Details,
+    ByName,
+    ByDate,
+    BySize,
+    ByType,
+    Descending,
+    Ascending,
+    DriveInfo,
+    SystemInfo,
+    FindLostData,
+    HelpTopics,
+    About,
+    PopupSaveTo,
+    PopupProperties,
+    PopupRename,
+    PopupHexDump,
+    PopupText,
+};
+
 /// The main window: the open drive's folder tree and item list, the toolbar, the hidden
 /// menu whose shortcuts act, and the three status bars. It holds the state of the run.
 class TMainForm final : public QMainWindow {
@@ -168,7 +207,7 @@ public:
 
     /// Actions by their menu caption ("&Save to...") and toolbar buttons by name
     /// ("ButtonSaveTo").
-    QAction* Action(const QString& caption) const;
+    QAction* Action(TMenuAction action) const;
     QToolButton* Button(const QString& name) const;
     /// Number of list fills so far (tests check the debounce).
     int ListFills = 0;
@@ -193,7 +232,7 @@ private:
     void UpdateMemoryUsage();
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;
-    std::map<QString, QAction*> m_Actions;
+    std::map<TMenuAction, QAction*> m_Actions;
     std::map<QString, QToolButton*> m_Buttons;
 };
 

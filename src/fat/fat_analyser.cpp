@@ -442,6 +442,49 @@ void TFATAnalyser::BuildBootSector(std::span<std::byte> record) const {
     }
 }
 
+uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
+    // The reserved sectors before the first FAT hold the FSInfo sector at the volume's
+    // sector 1 (and its copy six sectors on): the lowest one found tells where the volume
+    // starts. Without it, 32 reserved sectors, what every FAT32 formatter writes.
+    constexpr uint32_t DefaultReserved = 32;
+    constexpr uint32_t MaxReserved = 64;
+    uint32_t reserved = std::min(DefaultReserved, FATStart);
+    std::vector<std::byte> sector(std::max<size_t>(VolumeSectorBytes, Device->BytesPerSector));
+    for (uint32_t back = 2; back <= std::min(MaxReserved, FATStart); ++back) {
+        const uint32_t at = FATStart - back;
+        if (Device->ReadSectors(at, 1, false, sector.data()) &&
+            LoadLE32(sector, 0) == 0x41615252u && LoadLE32(sector, 484) == 0x61417272u) {
+            reserved = back + 1; // the boot sector lies one before the FSInfo sector
+        }
+    }
+    // The size: the clusters the FAT has entries for, as far as the device reaches.
+    const uint64_t dataStart = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
+    const uint64_t entries = uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 4);
+    const uint64_t onDevice = Device->TotalSectors > dataStart && SectorsPerCluster != 0
+                                  ? (Device->TotalSectors - dataStart) / SectorsPerCluster
+                                  : 0;
+    const uint64_t clusters = std::min(entries > 2 ? entries - 2 : 0, onDevice);
+    constexpr uint64_t MinFat32Clusters = 65525;
+    if (clusters < MinFat32Clusters) {
+        return 1; // no FAT32 volume this program could place: the open record stays
+    }
+    const uint64_t total =
+        reserved + uint64_t{FATCopies} * SectorsPerFAT + clusters * SectorsPerCluster;
+    auto put = [&](size_t at, uint32_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            record[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    put(Boot::ReservedSectors, reserved, 2);
+    put(Boot::TotalSectors16, 0, 2);
+    put(Boot::TotalSectors32, static_cast<uint32_t>(std::min<uint64_t>(total, 0xFFFFFFFFu)), 4);
+    Log().Write("rebuilt FAT32 volume starts at sector " + std::to_string(FATStart - reserved) +
+                    " (" + std::to_string(reserved) + " reserved sectors) and holds " +
+                    std::to_string(total) + " sectors",
+                1);
+    return reserved;
+}
+
 bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                                  std::span<const std::byte> data) {
     uint8_t fatType = FatTypeNone;
@@ -542,10 +585,11 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
     auto drive = std::make_unique<TFATdrive>(Device->Context().Session);
     BuildBootSector(drive->BootRecord);
+    const uint32_t reserved = FATType == Fat32 ? PlaceFat32Volume(drive->BootRecord) : 1;
     drive->Device = Device;
     drive->Flags = 3;
-    drive->BootSector = FATStart - 1;
-    drive->VolumeStart = FATStart - 1;
+    drive->BootSector = FATStart - reserved;
+    drive->VolumeStart = FATStart - reserved;
     const std::array<std::byte, Boot::RecordBytes> record = drive->BootRecord;
     (void)drive->ParseBootSector(record, true);
     drive->VolumeSectors = drive->TotalSectors;

@@ -77,6 +77,9 @@ public:
     [[nodiscard]] static bool LooksLikeDirEntries(std::span<const std::byte> data,
                                                   uint32_t dataSectorLimit, uint32_t clusterCount);
     /// The rebuilt boot record (90 bytes) of what the analyser learnt.
+    /// Where a rebuilt FAT32 volume starts and how far it reaches: writes its reserved
+    /// sectors and its size into record, and returns the reserved sectors.
+    uint32_t PlaceFat32Volume(std::span<std::byte> record) const;
     void BuildBootSector(std::span<std::byte> record) const;
 
 private:

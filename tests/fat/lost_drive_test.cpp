@@ -786,8 +786,9 @@ protected:
 
 test::TTempDir* LostDrives::s_Dir = nullptr;
 
-// The rebuilt FAT32 volume starts one sector before its first FAT (32 reserved sectors).
-constexpr uint32_t RebuiltStart = 20480 + 31;
+// The rebuilt FAT32 volume starts where it did: its FSInfo sector tells its 32 reserved
+// sectors.
+constexpr uint32_t RebuiltStart = 20480;
 
 TEST_F(LostDrives, FindsEachVolumeOnceWithItsSize) {
     Open({"no-mbr"});
@@ -823,6 +824,9 @@ TEST_F(LostDrives, AFat32VolumeWithoutBootSectorsIsReadThroughTheRebuiltRecord) 
     EXPECT_EQ(drive.BootSector, RebuiltStart);
     EXPECT_EQ(drive.NumberOfFATs(), 2);
     EXPECT_EQ(drive.SectorsPerFAT, 567u);
+    // As far as its FAT has entries: the 73,728 sectors mkfs.fat gave it and the few
+    // clusters its last FAT sector has room for beyond them.
+    EXPECT_EQ(drive.VolumeSectors, 32u + 2 * 567 + (567 * 128 - 2));
     ASSERT_EQ(RootNames(drive), Fat32Names());
 
     // The data comes back byte for byte through the FAT of the rebuilt volume.

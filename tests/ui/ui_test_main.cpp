@@ -97,7 +97,7 @@ private:
             window.DirSelectDialog->SelectDirectory(QString::fromStdString(folder));
             window.DirSelectDialog->accept();
         });
-        window.Action("&Save to...")->trigger();
+        window.Action(app::TMenuAction::SaveTo)->trigger();
     }
 
 private slots:
@@ -266,9 +266,9 @@ private slots:
         app::TMainForm window(m_Scope->Session, QStringList{"debug"});
         window.WelcomeShown = true;
         QCOMPARE(window.Mode, 1);
-        QVERIFY(window.Action("&Drive...")->isEnabled());
-        QVERIFY(!window.Action("&Find...")->isEnabled());
-        QVERIFY(!window.Action("&Save to...")->isEnabled());
+        QVERIFY(window.Action(app::TMenuAction::Drive)->isEnabled());
+        QVERIFY(!window.Action(app::TMenuAction::Find)->isEnabled());
+        QVERIFY(!window.Action(app::TMenuAction::SaveTo)->isEnabled());
         QVERIFY(window.Button("ButtonOpenDrive")->isEnabled());
         QVERIFY(!window.Button("ButtonFindLostData")->isEnabled());
         QCOMPARE(window.Notebook1->currentWidget()->objectName(), QString("DummyPage"));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(window->StatusBar1[0]->text(),
                  QString("%1 Object(s)").arg(window->List.Items.size()));
         QCOMPARE(window->StatusBar1[1]->text(), QString("0 KB"));
-        QVERIFY(!window->Action("&Save to...")->isEnabled());
+        QVERIFY(!window->Action(app::TMenuAction::SaveTo)->isEnabled());
 
         auto select = [&](std::initializer_list<const char*> captions) {
             window->ListView1->selectionModel()->clear();
@@ -367,19 +367,19 @@ private slots:
             window->UpdateStatus();
         };
         select({"DOCS"});
-        QVERIFY(window->Action("&Save to...")->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::SaveTo)->isEnabled());
         QVERIFY(window->Button("ButtonSaveTo")->isEnabled());
-        QVERIFY(window->Action("&Rename...")->isEnabled());
-        QVERIFY(window->Action("&Properties...")->isEnabled());
-        QVERIFY(!window->Action("&hex dump...")->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::Rename)->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::Properties)->isEnabled());
+        QVERIFY(!window->Action(app::TMenuAction::HexDump)->isEnabled());
         select({"KEEP.TXT"});
-        QVERIFY(window->Action("&hex dump...")->isEnabled());
-        QVERIFY(window->Action("&text...")->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::HexDump)->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::Text)->isEnabled());
         QCOMPARE(window->StatusBar1[0]->text(), QString("1 Object(s) selected"));
         select({"KEEP.TXT", "DOCS"});
-        QVERIFY(window->Action("&Save to...")->isEnabled());
-        QVERIFY(!window->Action("&Rename...")->isEnabled());
-        QVERIFY(!window->Action("&text...")->isEnabled());
+        QVERIFY(window->Action(app::TMenuAction::SaveTo)->isEnabled());
+        QVERIFY(!window->Action(app::TMenuAction::Rename)->isEnabled());
+        QVERIFY(!window->Action(app::TMenuAction::Text)->isEnabled());
         window->MenuSelectAllClick();
         QCOMPARE(window->StatusBar1[0]->text(),
                  QString("%1 Object(s) selected").arg(window->List.Items.size()));
@@ -456,10 +456,10 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QTimer::singleShot(0, [&] { window->ClusterDialog->reject(); });
-        window->Action("&Find lost data...")->trigger();
+        window->Action(app::TMenuAction::FindLostData)->trigger();
         QCOMPARE(window->CurrentNode, window->Tree.LostNode);
         QTimer::singleShot(0, [&] { window->ClusterDialog->accept(); });
-        window->Action("&Find lost data...")->trigger();
+        window->Action(app::TMenuAction::FindLostData)->trigger();
         QCOMPARE(window->CurrentNode, window->Tree.LostNode);
         QVERIFY(!window->Busy);
     }
@@ -478,7 +478,7 @@ private slots:
             preselected = window->FATSelectDialog->ComboBoxFAT->currentIndex();
             window->FATSelectDialog->reject();
         });
-        window->Action("&hex dump...")->trigger();
+        window->Action(app::TMenuAction::HexDump)->trigger();
         QCOMPARE(preselected, 0);
         window->ApplyTreeChange(window->Tree.RootNode);
         window->ListView1->selectionModel()->select(
@@ -489,7 +489,7 @@ private slots:
             window->FATSelectDialog->accept();
             QTimer::singleShot(0, [&] { window->ViewerDialog->reject(); });
         });
-        window->Action("&text...")->trigger();
+        window->Action(app::TMenuAction::Text)->trigger();
         QCOMPARE(preselected, static_cast<int>(window->CurrentDrive->FATInUse));
     }
 
@@ -548,7 +548,7 @@ private slots:
         QVERIFY(index >= 0);
         QVERIFY(window->OpenDrive(index, -1, false));
         QTimer::singleShot(0, [&] { window->ClusterDialog->accept(); });
-        window->Action("&Find lost data...")->trigger();
+        window->Action(app::TMenuAction::FindLostData)->trigger();
         QCOMPARE(window->CurrentNode, window->Tree.LostNode);
         int row = -1;
         for (size_t i = 0; i < window->List.Items.size(); ++i) {

@@ -1,0 +1,35 @@
+// Where a found file ends by its structure, for every checked type, over any bytes: the walks
+// must end, stay inside the bytes and never report a size past them.
+
+#include "fat/file_structure.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tw;
+    const fat::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
+        if (offset >= size) {
+            return 0;
+        }
+        const size_t n = std::min<size_t>(out.size(), size - static_cast<size_t>(offset));
+        std::memcpy(out.data(), data + offset, n);
+        return n;
+    };
+    for (const char* type : {"JPG", "PNG", "GIF", "BMP", "WAV", "AVI", "ZIP", "MP3", "TXT"}) {
+        const auto end = fat::StructureSize(type, read, size);
+        if (end && *end > size) {
+            std::abort();
+        }
+    }
+    const std::span<const std::byte> block(reinterpret_cast<const std::byte*>(data), size);
+    if (fat::PlainTextLength(block) > size) {
+        std::abort();
+    }
+    (void)fat::StartsWithId3Tag(block);
+    return 0;
+}
