@@ -264,7 +264,7 @@ int CommandCat(TCliContext& context, const std::vector<std::string>& args) {
     const TReadWatch watch(drive->Device);
     fat::TFATFileReader reader;
     drive->InitReader(reader, file->FirstCluster, file->Size);
-    reader.SkipTaken = drive->SkipsTakenClusters(file->IsDeleted(), choice);
+    drive->PrepareRead(reader, *file, choice);
     std::vector<std::byte> buffer(65536);
     uint32_t got = 0;
     do {
@@ -291,7 +291,7 @@ int CommandHexdump(TCliContext& context, const std::vector<std::string>& args) {
                            choice, status)) {
         return status;
     }
-    fat::TFATStream stream(*drive, file->FirstCluster, file->Size, choice, file->IsDeleted());
+    fat::TFATStream stream(*drive, *file, choice);
     std::vector<std::byte> block(2048);
     for (uint64_t offset = 0; offset < file->Size; offset += block.size()) {
         std::fill(block.begin(), block.end(), std::byte{0});

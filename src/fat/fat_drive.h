@@ -17,7 +17,16 @@ class TLog;
 namespace tw::fat {
 
 class TFATDirectory;
+class TFATFile;
 class TFolderChains;
+
+/// The clusters a deleted file would be read from as a run, and whose file that is.
+struct TDeletedRun {
+    uint32_t First = 0;
+    uint32_t Last = 0;
+    /// The first cluster of the file: the run's owner.
+    uint32_t Owner = 0;
+};
 
 /// Every sector buffer of a volume holds this many bytes; volumes with other sector sizes
 /// are refused when their boot sector is parsed.
@@ -104,6 +113,10 @@ struct TFATFileReader {
     /// the next cluster that the FAT does not give to another file, since a cluster taken
     /// now was not the deleted file's last (or was written over since).
     bool SkipTaken = false;
+    /// With SkipTaken: the runs of the volume's other deleted files are passed over too, all
+    /// but Owner's own (see TFATdrive::PrepareRead).
+    const std::vector<TDeletedRun>* OtherDeleted = nullptr;
+    uint32_t Owner = 0;
 };
 
 /// One FAT12, FAT16 or FAT32 volume. It logs, asks and reads the options through the
@@ -202,6 +215,13 @@ public:
     bool ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, uint8_t fatChoice,
                   std::byte* buffer);
     bool SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatChoice);
+    /// Sets how reader goes on from cluster to cluster for file read with fatChoice: a
+    /// deleted file passes over the clusters the FAT gives to others, and, when only that
+    /// makes its bytes hang together as its type's structure says, over the runs of the
+    /// volume's other deleted files as well.
+    void PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice);
+    /// The runs of every deleted file of the volume, by first cluster (walked once).
+    const std::vector<TDeletedRun>& DeletedRuns();
     /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to
     /// other files: a deleted file read without a chain, on a volume whose FAT is in use.
     [[nodiscard]] bool SkipsTakenClusters(bool deletedFile, uint8_t fatChoice) const {
@@ -239,6 +259,9 @@ private:
     /// The folder chains over the free clusters of a volume with a FAT (made once).
     const TFolderChains* ChainsOfFreedFolders();
     bool m_FreedFoldersScanned = false;
+    /// A cluster lies in a run of another deleted file than the reader's own.
+    [[nodiscard]] bool TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster) const;
+    std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
 
     TSectorCache m_FatCache;
     TSectorCache m_DirCache;

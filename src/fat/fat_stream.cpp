@@ -1,5 +1,7 @@
 #include "fat/fat_stream.h"
 
+#include "fat/fat_directory.h"
+
 #include <algorithm>
 
 namespace tw::fat {
@@ -9,6 +11,12 @@ TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, u
     : m_Drive(drive), m_Size(drive.ReadableSize(size)), m_FATChoice(fatChoice) {
     m_Drive.InitReader(m_Reader, firstCluster, size);
     m_Reader.SkipTaken = drive.SkipsTakenClusters(deletedFile, fatChoice);
+}
+
+TFATStream::TFATStream(TFATdrive& drive, const TFATFile& file, uint8_t fatChoice)
+    : m_Drive(drive), m_Size(drive.ReadableSize(file.Size)), m_FATChoice(fatChoice) {
+    m_Drive.InitReader(m_Reader, file.FirstCluster, file.Size);
+    m_Drive.PrepareRead(m_Reader, file, fatChoice);
 }
 
 uint32_t TFATStream::Read(std::byte* buffer, uint32_t count) {

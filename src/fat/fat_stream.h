@@ -13,6 +13,8 @@ public:
     /// deletedFile: the file is a deleted one (see TFATdrive::SkipsTakenClusters).
     TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice,
                bool deletedFile = false);
+    /// A file of the volume, read as saving reads it (see TFATdrive::PrepareRead).
+    TFATStream(TFATdrive& drive, const TFATFile& file, uint8_t fatChoice);
 
     /// Up to count bytes from the reader's position; 0 when the reader fails.
     uint32_t Read(std::byte* buffer, uint32_t count);

@@ -41,7 +41,8 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
     }
     for (uint64_t next = uint64_t{cluster} + 1; next <= LastCluster(); ++next) {
         if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next), FATInUse - 1u)) ==
-            FatFree) {
+                FatFree &&
+            !TakenByOtherDeleted(reader, static_cast<uint32_t>(next))) {
             return static_cast<uint32_t>(next);
         }
     }

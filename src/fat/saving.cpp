@@ -206,7 +206,7 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
 void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     TFATFileReader reader;
     m_Drive.InitReader(reader, file.FirstCluster, file.Size);
-    reader.SkipTaken = m_Drive.SkipsTakenClusters(file.IsDeleted(), m_FATChoice);
+    m_Drive.PrepareRead(reader, file, m_FATChoice);
     m_Dialog.SetTexts("Saving files...", "File: " + diskio::ShortenPath(path, 30), "", "", "");
     m_Dialog.PumpMessages();
 

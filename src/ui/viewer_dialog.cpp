@@ -183,7 +183,7 @@ TViewerDialog::TViewerDialog(QWidget* parent) : QDialog(parent) {
 void TViewerDialog::ViewAsHex(fat::TFATdrive& drive, fat::TFATFile& file, uint8_t fatChoice) {
     m_HexDump->setEnabled(false);
     setWindowTitle("View as hex: " + QString::fromStdString(devices::ReplaceDeletedChar(file)));
-    fat::TFATStream stream(drive, file.FirstCluster, file.Size, fatChoice, file.IsDeleted());
+    fat::TFATStream stream(drive, file, fatChoice);
     m_HexDump->SetStream(&stream);
     m_HexDump->setEnabled(true);
     m_Pages->setCurrentWidget(m_HexDump->parentWidget());
@@ -195,7 +195,7 @@ void TViewerDialog::ViewAsText(fat::TFATdrive& drive, fat::TFATFile& file, uint8
     m_HexDump->setEnabled(false);
     setWindowTitle("View as text: " + QString::fromStdString(devices::ReplaceDeletedChar(file)));
     {
-        fat::TFATStream stream(drive, file.FirstCluster, file.Size, fatChoice, file.IsDeleted());
+        fat::TFATStream stream(drive, file, fatChoice);
         fat::TFATStreamSource source(stream);
         ShowText(ViewerTextRuns(ReadViewerBytes(source, ViewerTextCapBytes)));
     }

@@ -209,6 +209,47 @@ TEST(FragmentedDeletedFile, ComesBackWholeAroundTheClustersOfALiveFile) {
     EXPECT_TRUE(live->Bytes == kept);
 }
 
+TEST(FragmentedDeletedFile, ComesBackWholeAroundAnotherDeletedFileWhenItsStructureSaysSo) {
+    // As above, but the file in the gap was deleted too: its entry still tells which clusters
+    // were its own, and the picture's chunks hang together only when read around them.
+    test::TTempDir dir;
+    const std::string image = dir.File("fragmented.img");
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 1 " + test::Quote(image) + " 8192 >/dev/null"));
+    ASSERT_TRUE(test::Run("convert -size 160x120 plasma:fractal " +
+                          test::Quote(dir.File("picture.png")) + " >/dev/null 2>&1"));
+    const std::vector<std::byte> picture = test::ReadWholeFile(dir.File("picture.png"));
+    ASSERT_GT(picture.size(), 8000u);
+    const auto copy = [&](const std::string& local, const std::string& name) {
+        EXPECT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(image) + " " + test::Quote(local) +
+                              " " + test::Quote("::/" + name)));
+    };
+    const auto del = [&](const std::string& name) {
+        EXPECT_TRUE(
+            test::Run(mtools + "mdel -i " + test::Quote(image) + " " + test::Quote("::/" + name)));
+    };
+    test::WriteWholeFile(dir.File("keeper"), test::PatternBytes(2000, 1));
+    test::WriteWholeFile(dir.File("spacer"), test::PatternBytes(3000, 2));
+    test::WriteWholeFile(dir.File("between"), test::PatternBytes(2000, 3));
+    copy(dir.File("keeper"), "Keeper.txt");
+    copy(dir.File("spacer"), "Spacer.txt");
+    copy(dir.File("between"), "Between.txt");
+    del("Spacer.txt");
+    copy(dir.File("picture.png"), "Holiday picture.png");
+    del("Holiday picture.png");
+    del("Between.txt");
+
+    test::TImageVolumes volumes(image);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    const auto items = test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const test::TSeenItem* file = test::Find(items, "Holiday picture.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->Bytes == picture) << "read around the other deleted file's clusters";
+    const test::TSeenItem* between = test::Find(items, "Between.txt");
+    ASSERT_NE(between, nullptr);
+    EXPECT_TRUE(between->Bytes == test::PatternBytes(2000, 3));
+}
+
 class TWholeRange final : public fat::TClusterDialog {
 public:
     bool Execute() override { return true; }

@@ -80,8 +80,8 @@ enum class TWalkContent { Keep, HashOnly };
 
 /// The whole file through the viewers' stream, in pieces; each piece goes to the item.
 inline void ReadInto(TSeenItem& item, fat::TFATdrive& drive, uint8_t fatChoice,
-                     TWalkContent content) {
-    fat::TFATStream stream(drive, item.FirstCluster, item.Size, fatChoice, item.Deleted);
+                     TWalkContent content, const fat::TFATFile& file) {
+    fat::TFATStream stream(drive, file, fatChoice);
     stream.Seek(0, 0);
     TFnv1a hash;
     std::vector<std::byte> piece(64 * 1024);
@@ -131,7 +131,7 @@ inline std::vector<TSeenItem> Walk(fat::TFATDirectory& category, bool deletedMod
                 auto& file = static_cast<fat::TFATFile&>(item);
                 s.Size = file.Size;
                 s.FirstCluster = file.FirstCluster;
-                ReadInto(s, drive, fatChoice, content);
+                ReadInto(s, drive, fatChoice, content, file);
             }
             seen.push_back(std::move(s));
             return true;

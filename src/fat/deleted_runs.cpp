@@ -1,0 +1,132 @@
+// How a deleted file is read: its clusters one after the other, passing over what other files
+// hold, as far as the evidence on the volume says.
+#include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
+#include "fat/file_structure.h"
+#include "models/log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tw::fat {
+
+namespace {
+
+/// Runs looked at before a cluster, for runs that overlap (deleted files may share clusters).
+constexpr size_t MaxOverlappingRuns = 64;
+
+/// The structure checker's type for a file name's extension, empty for none.
+std::string CheckedType(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return {};
+    }
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == "jpg" || extension == "jpeg" || extension == "jpe") {
+        return "JPG";
+    }
+    for (const char* same : {"png", "gif", "bmp", "wav", "avi", "zip", "mp3"}) {
+        if (extension == same) {
+            std::string type = same;
+            for (char& c : type) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            return type;
+        }
+    }
+    if (extension == "docx" || extension == "xlsx" || extension == "pptx" || extension == "odt" ||
+        extension == "jar") {
+        return "ZIP";
+    }
+    return {};
+}
+
+} // namespace
+
+bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster) const {
+    if (reader.OtherDeleted == nullptr) {
+        return false;
+    }
+    const std::vector<TDeletedRun>& runs = *reader.OtherDeleted;
+    auto it = std::upper_bound(runs.begin(), runs.end(), cluster,
+                               [](uint32_t c, const TDeletedRun& run) { return c < run.First; });
+    for (size_t looked = 0; it != runs.begin() && looked < MaxOverlappingRuns; ++looked) {
+        --it;
+        if (it->Last >= cluster && it->Owner != reader.Owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
+    if (m_DeletedRuns) {
+        return *m_DeletedRuns;
+    }
+    m_DeletedRuns = std::make_unique<std::vector<TDeletedRun>>();
+    if (BytesPerCluster == 0 || !RootDir) {
+        return *m_DeletedRuns;
+    }
+    Root().ForEach(
+        [&](devices::TCustomItem& item) {
+            if (item.IsDeleted() && !item.IsDirectory()) {
+                const auto& file = static_cast<const TFATFile&>(item);
+                if (IsValidCluster(file.FirstCluster) && file.Size > 0) {
+                    const uint64_t clusters =
+                        (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
+                    const uint64_t last = std::min(file.FirstCluster + clusters - 1, LastCluster());
+                    m_DeletedRuns->push_back(
+                        {file.FirstCluster, static_cast<uint32_t>(last), file.FirstCluster});
+                }
+            }
+            return true;
+        },
+        true, false, true);
+    std::sort(m_DeletedRuns->begin(), m_DeletedRuns->end(),
+              [](const TDeletedRun& a, const TDeletedRun& b) { return a.First < b.First; });
+    return *m_DeletedRuns;
+}
+
+void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
+    reader.SkipTaken = SkipsTakenClusters(file.IsDeleted(), fatChoice);
+    const std::string type = CheckedType(file.Name);
+    if (!reader.SkipTaken || type.empty() || file.Size == 0) {
+        return;
+    }
+    // Whether the file read that way ends exactly where its entry says, as its type's
+    // structure tells.
+    auto holdsTogether = [&](const TFATFileReader& how) {
+        TFATFileReader walk = how;
+        walk.Runs = nullptr;
+        const TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
+            if (offset >= walk.Size ||
+                (offset != walk.Position &&
+                 !SeekFile(walk, static_cast<uint32_t>(offset), fatChoice))) {
+                return 0;
+            }
+            uint32_t got = 0;
+            const uint32_t want =
+                static_cast<uint32_t>(std::min<uint64_t>(out.size(), walk.Size - offset));
+            return ReadFile(walk, want, got, fatChoice, out.data()) ? got : 0;
+        };
+        return StructureSize(type, read, reader.Size) == std::optional<uint64_t>(reader.Size);
+    };
+    if (holdsTogether(reader)) {
+        return;
+    }
+    TFATFileReader around = reader;
+    around.OtherDeleted = &DeletedRuns();
+    around.Owner = file.FirstCluster;
+    if (holdsTogether(around)) {
+        Log().Write("deleted file " + file.Name +
+                        " is read around the clusters of other deleted "
+                        "files: only so do its bytes hang together",
+                    3);
+        reader = around;
+    }
+}
+
+} // namespace tw::fat
