@@ -204,7 +204,8 @@ TEST(FragmentedDeletedFile, ComesBackWholeAroundTheClustersOfALiveFile) {
     const test::TSeenItem* file = test::Find(items, "Fragmented file.bin");
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->Bytes == fragmented) << "read around the live file's clusters";
-    const test::TSeenItem* live = test::Find(test::Walk(drive.Root(), false, 1), "Keeper two.txt");
+    const auto root = test::Walk(drive.Root(), false, 1);
+    const test::TSeenItem* live = test::Find(root, "Keeper two.txt");
     ASSERT_NE(live, nullptr);
     EXPECT_TRUE(live->Bytes == kept);
 }
