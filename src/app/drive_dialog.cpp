@@ -60,7 +60,7 @@ QString NoDevicesText(const platform::TDeviceTable& table) {
 } // namespace
 
 TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> rescan,
-                     std::function<void(devices::TDevice&)> findLostDrives, QWidget* parent)
+                     std::function<bool(devices::TDevice&)> findLostDrives, QWidget* parent)
     : QDialog(parent), m_Session(session), m_Rescan(std::move(rescan)),
       m_FindLostDrives(std::move(findLostDrives)) {
     setObjectName("DriveDlg");
@@ -188,6 +188,13 @@ void TDriveDlg::showEvent(QShowEvent* event) {
     FillLists();
 }
 
+bool TDriveDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FillLists();
+    }
+    return QDialog::event(event);
+}
+
 bool TDriveDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_Contact && event->type() == QEvent::MouseButtonRelease) {
         QDesktopServices::openUrl(QUrl(VendorChatLink));
@@ -196,7 +203,14 @@ bool TDriveDlg::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TDriveDlg::FillLists() {
+void TDriveDlg::FillLists(bool keepSelection) {
+    // A refill keeps the rows selected where they still exist.
+    const auto selectedRow = [](const QListWidget* list) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.front());
+    };
+    const int logicalRow = keepSelection ? selectedRow(m_LogicalList) : -1;
+    const int physicalRow = keepSelection ? selectedRow(m_PhysicalList) : -1;
     m_OK->setEnabled(false);
     m_Preview->setEnabled(false);
     m_Find->setEnabled(false);
@@ -235,6 +249,16 @@ void TDriveDlg::FillLists() {
         m_NoDevices->setText(NoDevicesText(m_Session.DeviceTable));
     }
     m_NoDevices->setVisible(noDevices);
+    {
+        const QSignalBlocker logicalBlocker(m_LogicalList);
+        const QSignalBlocker physicalBlocker(m_PhysicalList);
+        if (logicalRow >= 0 && logicalRow < m_LogicalList->count()) {
+            m_LogicalList->setCurrentRow(logicalRow);
+        }
+        if (physicalRow >= 0 && physicalRow < m_PhysicalList->count()) {
+            m_PhysicalList->setCurrentRow(physicalRow);
+        }
+    }
     UpdateControls();
 }
 
@@ -344,11 +368,9 @@ void TDriveDlg::FindClicked() {
     if (!device || !m_FindLostDrives) {
         return;
     }
-    const int drivesBefore = m_Session.DriveList.Count();
-    m_FindLostDrives(*device);
-    // Lost drives appear in the logical list; a search that added none (or a range dialog
-    // that was cancelled) leaves the user where they were.
-    if (m_Session.DriveList.Count() > drivesBefore) {
+    // Lost drives appear in the logical list, which shows after every search, whatever it
+    // found; a range dialog that was cancelled leaves the user where they were.
+    if (m_FindLostDrives(*device)) {
         SetActivePage(LogicalPage);
     }
     FillLists();
@@ -366,7 +388,7 @@ void TDriveDlg::RescanClicked() {
     if (m_Rescan) {
         m_Rescan();
     }
-    FillLists();
+    FillLists(false); // the drives are new: nothing of the old list stays selected
 }
 
 void TDriveDlg::OpenImageClicked() {

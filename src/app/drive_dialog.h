@@ -39,7 +39,7 @@ public:
     /// cancelled); findLostDrives asks for a sector range of the device and searches it. After
     /// either the lists are refilled; a search that added drives brings the logical page up.
     TDriveDlg(fat::TRecoverySession& session, std::function<bool()> rescan,
-              std::function<void(devices::TDevice&)> findLostDrives, QWidget* parent = nullptr);
+              std::function<bool(devices::TDevice&)> findLostDrives, QWidget* parent = nullptr);
 
     /// Index in the drive list of the drive chosen at the last confirmation.
     int DriveIndex = 0;
@@ -55,9 +55,10 @@ public:
     void UpdateControls();
     /// Fills the FAT combo box for the selected logical drive and selects its FATInUse.
     void FillFATChoices();
-    /// Empties and refills both lists from the session (no selection survives), as every
-    /// showing, search, rescan and opened image does.
-    void FillLists();
+    /// Refills both lists from the session, as every activation, search, rescan and opened
+    /// image does; the selected rows stay selected unless keepSelection is false (a rescan,
+    /// whose drives are all new).
+    void FillLists(bool keepSelection = true);
     /// Makes the logical (0) or the physical (1) page the active one.
     void SetActivePage(int page);
     /// Attaches an image file and lists its devices and drives; a failure is reported in a
@@ -69,6 +70,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// The lists are filled again whenever the dialog becomes the active window: drives
+    /// found meanwhile show at once.
+    bool event(QEvent* event) override;
     /// Closes as confirmed only while a logical drive is selected.
     void accept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,7 +90,7 @@ private:
 
     fat::TRecoverySession& m_Session;
     std::function<bool()> m_Rescan;
-    std::function<void(devices::TDevice&)> m_FindLostDrives;
+    std::function<bool(devices::TDevice&)> m_FindLostDrives;
 
     QTabWidget* m_Pages;
     QListWidget* m_LogicalList;

@@ -32,6 +32,12 @@ TDriveInfoDialog::TDriveInfoDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     layout->addWidget(buttons);
+    m_OK = buttons->button(QDialogButtonBox::Ok);
+}
+
+void TDriveInfoDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_OK->setFocus(Qt::OtherFocusReason);
 }
 
 void TDriveInfoDialog::Fill(const devices::TDevice& device) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 
 namespace tw::devices {
 class TDevice;
@@ -19,6 +20,8 @@ public:
     bool Execute(const devices::TDevice& device);
     /// Fills the fields without showing the dialog.
     void Fill(const devices::TDevice& device);
+    /// Escape and the close box close the dialog as OK does: it only shows.
+    void reject() override { accept(); }
 
     QLineEdit* EditName = nullptr;
     QLineEdit* EditCyl = nullptr;
@@ -26,6 +29,13 @@ public:
     QLineEdit* EditSecPerTrk = nullptr;
     QLineEdit* EditSectors = nullptr;
     QLineEdit* EditBytesPerSec = nullptr;
+
+protected:
+    /// OK holds the focus whenever the dialog shows, so that Enter closes it.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_OK = nullptr;
 };
 
 } // namespace tw::app

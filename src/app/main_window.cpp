@@ -53,6 +53,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -65,6 +66,9 @@ namespace tw::app {
 namespace {
 
 QString g_StartupError;
+
+/// What the first status panel says when the pointer rests on nothing with a hint.
+const QString DefaultHint = QStringLiteral("Press F1 for help");
 
 /// The web address that ends the window caption.
 constexpr const char* VendorAddress = "www.tarnwell.example";
@@ -148,7 +152,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
         Session.Log.Write("application started", 1);
         DriveDlg = new TDriveDlg(
             Session, [this] { return Rescan(); },
-            [this](devices::TDevice& device) { FindLostDrivesOn(device); }, this);
+            [this](devices::TDevice& device) { return FindLostDrivesOn(device); }, this);
         SectorDialog = new ui::TSectorDialog(this);
         DriveInfoDialog = new TDriveInfoDialog(this);
         OptionsDialog = new TOptionsDialog(Session.Options, Session.Prompter, this);
@@ -198,6 +202,12 @@ TMainForm::~TMainForm() {
 }
 
 bool TMainForm::event(QEvent* event) {
+    // The hint of the control or menu item under the pointer goes to the first panel.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        StatusBar1[0]->setText(tip.isEmpty() ? DefaultHint : tip);
+        return true;
+    }
     const bool handled = QMainWindow::event(event);
     // The first activation offers the three recovery modes.
     if (event->type() == QEvent::WindowActivate && !WelcomeShown && WelcomeDialog) {
@@ -347,10 +357,10 @@ void TMainForm::BuildActions() {
                                                   {TMenuAction::List, 2},
                                                   {TMenuAction::Details, 3}};
     for (const auto& [id, style] : styles) {
-        connect(Action(id), &QAction::triggered, this, [this, style = style] {
+        connect(Action(id), &QAction::triggered, this, [this, id = id, style = style] {
             for (const TMenuAction other : {TMenuAction::LargeIcons, TMenuAction::SmallIcons,
                                             TMenuAction::List, TMenuAction::Details}) {
-                Action(other)->setChecked(false);
+                Action(other)->setChecked(other == id);
             }
             SetViewStyle(style);
         });
@@ -436,6 +446,7 @@ void TMainForm::BuildToolbar() {
         button->setObjectName(b.Name);
         button->setText(QString::fromUtf8(b.Caption));
         button->setToolTip(QString::fromUtf8(b.Hint));
+        button->setStatusTip(QString::fromUtf8(b.Hint));
         button->setIcon(style()->standardIcon(b.Picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -587,6 +598,13 @@ void TMainForm::BuildBrowser() {
         view->viewport()->installEventFilter(new TListKeys(*this));
         view->installEventFilter(new TListKeys(*this));
     }
+    // Entering the folder tree ends the list's selection: what the menus act on follows the
+    // focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == TreeView && ListView1->selectionModel()) {
+            ListView1->clearSelection();
+        }
+    });
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         UpdateMenus();
         UpdateStatus();
@@ -615,7 +633,7 @@ void TMainForm::BuildStatusBars() {
         StatusBar1[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(StatusBar1[i]);
     }
-    StatusBar1[0]->setText("Press F1 for help");
+    StatusBar1[0]->setText(DefaultHint);
 }
 
 void TMainForm::UpdateMemoryUsage() {
@@ -696,20 +714,21 @@ bool TMainForm::Rescan() {
     return done;
 }
 
-void TMainForm::FindLostDrivesOn(devices::TDevice& device) {
+bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     if (Busy) {
-        return;
+        return false;
     }
     SectorDialog->SectorCount = device.TotalSectors;
     SectorDialog->StartSector = 0;
     SectorDialog->EndSector = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
     SectorDialog->BytesPerSector = device.BytesPerSector;
     if (!SectorDialog->Execute()) {
-        return;
+        return false;
     }
     const TBusyGuard busy(Busy);
     fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
                         Session.DriveList, StatusDialog->Model());
+    return true;
 }
 
 void TMainForm::MenuDriveClick() {
@@ -990,13 +1009,10 @@ void TMainForm::MenuInvertSelectionClick() {
 }
 
 void TMainForm::SetViewStyle(int style) {
-    const TMenuAction styles[] = {TMenuAction::LargeIcons, TMenuAction::SmallIcons,
-                                  TMenuAction::List, TMenuAction::Details};
+    // The menu's check marks are the menu's own: the toolbar's view buttons set the style
+    // and leave them as they are.
     if (style < 0 || style > 3) {
         return;
-    }
-    if (QAction* action = Action(styles[style])) {
-        action->setChecked(true);
     }
     if (style == 3) {
         ListStack->setCurrentWidget(ListView1);

@@ -151,7 +151,8 @@ public:
     /// The rescan of the drive dialog: DetectAll, then the browser lets go of freed objects.
     bool Rescan();
     /// The lost-partition search of a device with the sector range dialog.
-    void FindLostDrivesOn(devices::TDevice& device);
+    /// Asks for a sector range and searches it; false when nothing was searched.
+    bool FindLostDrivesOn(devices::TDevice& device);
     /// Saves the selected items to a folder the user picks.
     void SaveSelected();
     /// The lost-data search of the open drive; "Lost" is selected and expanded afterwards.

@@ -145,6 +145,8 @@ struct TDriveDialog {
     QLabel* FATLabel;
     QCheckBox* SkipBad;
     QLabel* NoDevices;
+    /// What the search answers: true when it ran, false when its range was cancelled.
+    bool Searches = true;
 
     explicit TDriveDialog(TWorld& world) {
         Owner = std::make_unique<TDriveDlg>(
@@ -159,6 +161,7 @@ struct TDriveDialog {
                 if (OnFind) {
                     OnFind(device);
                 }
+                return Searches;
             });
         Dialog = Owner.get();
         Logical = Child<QListWidget>(Dialog, "ListView1");
@@ -205,6 +208,7 @@ private slots:
     void DoubleClickOnADriveConfirms();
     void PhysicalSelectionKeepsTheLogicalDriveConfirmable();
     void FindSearchesTheChosenDeviceAndShowsLostDrives();
+    void ListsAreFilledAgainOnEveryActivation();
     void RescanAsksFirst();
     void EmptyDeviceListShowsHowToGetADevice();
     void OpeningAnImageAddsItsDrivesAndKeepsTheOthers();
@@ -259,8 +263,10 @@ void TDialogTest::ControlsFollowPageAndSelection() {
     QCOMPARE(enabled(), (L{false, true, false, false, false, false}));
     d.Dialog->SetActivePage(TDriveDlg::LogicalPage);
     QCOMPARE(enabled(), (L{true, true, true, true, true, true}));
-    // Every refill drops the selections.
+    // A refill (every activation does one) keeps the selections.
     d.Dialog->FillLists();
+    QCOMPARE(enabled(), (L{true, true, true, true, true, true}));
+    d.Dialog->FillLists(false);
     QCOMPARE(enabled(), (L{false, false, false, false, false, false}));
     QVERIFY(d.SkipBad->isChecked());
 }
@@ -345,12 +351,18 @@ void TDialogTest::FindSearchesTheChosenDeviceAndShowsLostDrives() {
     TDriveDialog d(world);
     devices::TDevice* disk = world.Session.DeviceList.Items(1);
 
-    // A search that finds nothing leaves the physical page showing.
+    // A cancelled range leaves the physical page showing; a search shows the logical page,
+    // whatever it found.
     d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
     d.SelectPhysical(1);
+    d.Searches = false;
     d.Find->click();
     QCOMPARE(d.Searched, std::vector<devices::TDevice*>{disk});
     QCOMPARE(d.Pages->currentIndex(), TDriveDlg::PhysicalPage);
+    d.Searches = true;
+    d.Find->click();
+    QCOMPARE(d.Pages->currentIndex(), TDriveDlg::LogicalPage);
+    d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
 
     d.OnFind = [&](devices::TDevice& device) {
         world.Session.DriveList.AddLostDrive(device, 2048, 2048, 16384, true);
@@ -366,6 +378,19 @@ void TDialogTest::FindSearchesTheChosenDeviceAndShowsLostDrives() {
     d.SelectLogical(0);
     d.Find->click();
     QCOMPARE(d.Searched.back(), world.Session.DeviceList.Items(0));
+}
+
+void TDialogTest::ListsAreFilledAgainOnEveryActivation() {
+    TWorld world({g_Images->Disk});
+    TDriveDialog d(world);
+    const int before = d.Logical->count();
+    d.SelectLogical(0);
+    world.Session.DriveList.AddLostDrive(*world.Session.DeviceList.Items(0), 2048, 2048, 16384,
+                                         true);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(d.Dialog, &activate);
+    QCOMPARE(d.Logical->count(), before + 1);
+    QCOMPARE(d.Logical->currentRow(), 0); // the selection stays
 }
 
 void TDialogTest::RescanAsksFirst() {

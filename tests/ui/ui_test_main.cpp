@@ -29,7 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -407,6 +409,55 @@ private slots:
         QVERIFY(window->DriveInfoDialog->EditName->text().startsWith("Windows drive C:"));
         QCOMPARE(window->DriveInfoDialog->EditSectors->text(), QString("32768"));
         QCOMPARE(window->DriveInfoDialog->EditBytesPerSec->text(), QString("512"));
+    }
+
+    void driveInfoGivesOkTheFocusAndEscapeClosesAsOk() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->DriveInfoDialog->Fill(*window->CurrentDevice);
+        bool okHadFocus = false;
+        QTimer::singleShot(0, [&] {
+            auto* ok = qobject_cast<QPushButton*>(window->DriveInfoDialog->focusWidget());
+            okHadFocus = ok != nullptr && ok->text().contains("OK");
+            QTest::keyClick(window->DriveInfoDialog, Qt::Key_Escape);
+        });
+        QCOMPARE(window->DriveInfoDialog->exec(), int(QDialog::Accepted));
+        QVERIFY(okHadFocus);
+    }
+
+    void hintsFollowThePointerAndTheViewButtonsLeaveTheMenuMarks() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        // DisplayHint: a control's hint, then the default when the pointer leaves it.
+        QStatusTipEvent hint("Save selected files and folders");
+        QApplication::sendEvent(window.get(), &hint);
+        QCOMPARE(window->StatusBar1[0]->text(), QString("Save selected files and folders"));
+        QStatusTipEvent none{QString()};
+        QApplication::sendEvent(window.get(), &none);
+        QCOMPARE(window->StatusBar1[0]->text(), QString("Press F1 for help"));
+        QCOMPARE(window->Button("ButtonSaveTo")->statusTip(),
+                 QString("Save selected files and folders"));
+
+        // The toolbar's view buttons set the style; the menu's marks stay where they were.
+        QVERIFY(window->Action(app::TMenuAction::Details)->isChecked());
+        window->Button("ButtonViewIcon")->click();
+        QVERIFY(window->Action(app::TMenuAction::Details)->isChecked());
+        QVERIFY(!window->Action(app::TMenuAction::LargeIcons)->isChecked());
+        window->Action(app::TMenuAction::List)->trigger();
+        QVERIFY(window->Action(app::TMenuAction::List)->isChecked());
+        QVERIFY(!window->Action(app::TMenuAction::Details)->isChecked());
+
+        // TreeViewEnter: entering the tree ends the list's selection.
+        window->ApplyTreeChange(window->Tree.RootNode);
+        QCoreApplication::processEvents();
+        SelectRow(*window, RowOf(*window, "KEEP.TXT"));
+        QVERIFY(window->ListView1->selectionModel()->hasSelection());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->ListView1->setFocus();
+        window->TreeView->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!window->ListView1->selectionModel()->hasSelection());
     }
 
     void optionsShowTheRecordAndStoreOnOk() {
