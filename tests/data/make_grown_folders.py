@@ -22,7 +22,7 @@ import subprocess
 import sys
 
 out, bits = sys.argv[1], int(sys.argv[2])
-size_mib = int(sys.argv[3]) if len(sys.argv) > 3 else {12: 8, 16: 64, 32: 300}[bits]
+size_mib = int(sys.argv[3]) if len(sys.argv) > 3 else {12: 8, 16: 64, 32: 80}[bits]
 per_folder = int(sys.argv[4]) if len(sys.argv) > 4 else 120
 rng = random.Random(1000 + bits)
 env = dict(os.environ, MTOOLS_SKIP_CHECK='1', LC_ALL='C.UTF-8')
@@ -44,7 +44,7 @@ def fnv1a(data):
 
 
 img = os.path.join(out, 'deleted.img')
-cluster_sectors = {12: 4, 16: 4, 32: 8}[bits]
+cluster_sectors = {12: 4, 16: 4, 32: 2}[bits]
 if os.path.exists(img):
     os.remove(img)
 run('mkfs.fat', '-C', '-F', str(bits), '-s', str(cluster_sectors), '-n', 'GROWN', img,
