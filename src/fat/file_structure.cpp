@@ -437,13 +437,13 @@ size_t PlainTextLength(std::span<const std::byte> block) {
         ++i;
     }
     const size_t text = std::min(i, block.size());
-    const bool zerosAfter = std::all_of(block.begin() + static_cast<std::ptrdiff_t>(text),
-                                        block.end(), [](std::byte b) { return b == std::byte{0}; });
     // Mostly letters, as text is: a block of digits or punctuation may be anything.
-    if (!zerosAfter || text < MinText || letters * 4 < text) {
+    if (text < MinText || letters * 4 < text) {
         return 0;
     }
-    return text;
+    const bool zerosAfter = std::all_of(block.begin() + static_cast<std::ptrdiff_t>(text),
+                                        block.end(), [](std::byte b) { return b == std::byte{0}; });
+    return zerosAfter ? text : 0;
 }
 
 bool StartsWithId3Tag(std::span<const std::byte> block) {
