@@ -485,6 +485,40 @@ uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
     return reserved;
 }
 
+uint32_t TFATAnalyser::PlaceFixedRootVolume(std::span<std::byte> record) const {
+    // One reserved sector, the boot sector itself, as the FAT tells nothing of more; the
+    // root folder fills the sectors from the FATs' end to the data.
+    constexpr uint32_t Reserved = 1;
+    const uint64_t rootStart = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
+    const uint64_t rootSectors = DataStart > rootStart ? DataStart - rootStart : 0;
+    const uint64_t entries = FATType == Fat16 ? uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 2)
+                                              : uint64_t{SectorsPerFAT} * VolumeSectorBytes * 2 / 3;
+    const uint64_t onDevice = Device->TotalSectors > DataStart && SectorsPerCluster != 0
+                                  ? (Device->TotalSectors - DataStart) / SectorsPerCluster
+                                  : 0;
+    const uint64_t clusters = std::min(entries > 2 ? entries - 2 : 0, onDevice);
+    const uint64_t total =
+        Reserved + uint64_t{FATCopies} * SectorsPerFAT + rootSectors + clusters * SectorsPerCluster;
+    auto put = [&](size_t at, uint64_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            record[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    put(Boot::ReservedSectors, Reserved, 2);
+    put(Boot::RootEntryCount, std::min<uint64_t>(rootSectors * (VolumeSectorBytes / 32), 0xFFFF),
+        2);
+    put(Boot::TotalSectors16, total <= 0xFFFF ? total : 0, 2);
+    put(Boot::TotalSectors32, total <= 0xFFFF ? 0 : std::min<uint64_t>(total, 0xFFFFFFFFu), 4);
+    Log().Write("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
+                    " volume: FATs from sector " + std::to_string(FATStart) + " (" +
+                    std::to_string(FATCopies) + " of " + std::to_string(SectorsPerFAT) +
+                    " sectors), root folder in " + std::to_string(rootSectors) +
+                    " sectors, data from sector " + std::to_string(DataStart) + ", " +
+                    std::to_string(total) + " sectors",
+                1);
+    return Reserved;
+}
+
 bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                                  std::span<const std::byte> data) {
     uint8_t fatType = FatTypeNone;
@@ -549,16 +583,23 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
             }
         }
     }
-    if (RootFound && SectorsPerCluster != 0) {
+    // A FAT12 or FAT16 volume keeps its root folder in the sectors between its FATs and its
+    // data: it is rebuilt with that fixed root.
+    const uint64_t fatsEnd = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
+    const bool fixedRoot = FATType != Fat32 && SectorsPerCluster != 0 && FATCopies != 0 &&
+                           SectorsPerFAT != 0 && DataStart > fatsEnd;
+    if (!fixedRoot && RootFound && SectorsPerCluster != 0) {
         RootFound = (RootSector - DataStart) % SectorsPerCluster <= RootDirRun;
     }
-    if (!RootFound || SectorsPerCluster == 0) {
+    if (!fixedRoot && (!RootFound || SectorsPerCluster == 0)) {
         return false;
     }
 
-    RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
-    Log().Write("root clus: " + std::to_string(RootCluster) + "\r", 3);
-    if (FATType != Fat32) {
+    if (!fixedRoot) {
+        RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
+        Log().Write("root clus: " + std::to_string(RootCluster) + "\r", 3);
+    }
+    if (FATType != Fat32 && !fixedRoot) {
         // The rebuilt record always reads as FAT32: a fixed root directory is not accounted
         // for, so the folders of such a volume may not list. The layout found is kept here.
         Log().Write("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
@@ -585,7 +626,9 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
     auto drive = std::make_unique<TFATdrive>(Device->Context().Session);
     BuildBootSector(drive->BootRecord);
-    const uint32_t reserved = FATType == Fat32 ? PlaceFat32Volume(drive->BootRecord) : 1;
+    const uint32_t reserved = fixedRoot          ? PlaceFixedRootVolume(drive->BootRecord)
+                              : FATType == Fat32 ? PlaceFat32Volume(drive->BootRecord)
+                                                 : 1;
     drive->Device = Device;
     drive->Flags = 3;
     drive->BootSector = FATStart - reserved;

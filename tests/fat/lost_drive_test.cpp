@@ -522,7 +522,9 @@ TEST_F(Analyser, AFatCopyCountsOnlyWhenItsStartMatchesTheFirst) {
     const TCase cases[] = {{0, 2, 149, 50}, {15, 2, 149, 50}, {16, 1, 975, 876}};
     for (const TCase& c : cases) {
         m_Analyser.Attach(m_Device);
-        const TSector first = FatSector(16, true, 3, 40);
+        // FAT32, whose rebuild waits for its root cluster: a FAT16 volume would be rebuilt
+        // (with its fixed root) as soon as the dot sectors give its data start.
+        const TSector first = FatSector(32, true, 3, 40);
         TSector copy = first;
         // End-of-chain marks in the free tail: still a FAT start, now differing.
         std::fill_n(copy.begin() + 400, c.DifferentBytes, std::byte{0xFF});
@@ -876,6 +878,41 @@ TEST_F(LostDrives, AVolumeWhoseBootSectorIsGoneOpensFromItsBackup) {
     EXPECT_EQ(found.BootSector, Fat32Start + 6);
     EXPECT_EQ(found.VolumeSectors, 73728u);
     EXPECT_EQ(RootNames(found), Fat32Names());
+}
+
+TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
+    // FAT16 keeps no copy of its boot sector: its FATs, the root folder behind them and two
+    // subfolders' dot entries give the layout, and every file reads byte-exact.
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string volume = s_Dir->File("f16.img");
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 4 -n REBUILT " + test::Quote(volume) +
+                          " 16384 >/dev/null"));
+    const std::vector<std::byte> big = test::PatternBytes(100000, 9);
+    test::WriteWholeFile(s_Dir->File("big16"), big);
+    const std::string i = " -i " + test::Quote(volume) + " ";
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(s_Dir->File("big16")) + " ::BIG.BIN"));
+    ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
+    const std::string disk = Disk("no-boot16");
+    ASSERT_TRUE(test::MakePartitionedImage(disk, 48, "start=2048, size=32768, type=6\n"));
+    ASSERT_TRUE(test::Run("dd if=" + test::Quote(volume) + " of=" + test::Quote(disk) +
+                          " bs=512 seek=2048 conv=notrunc status=none"));
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) +
+                          " bs=512 count=1 conv=notrunc status=none"));
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) +
+                          " bs=512 count=1 seek=2048 conv=notrunc status=none"));
+    Open({"no-boot16"});
+    EXPECT_EQ(Search(0), 1u);
+    ASSERT_EQ(m_Session.DriveList.Count(), 1);
+    auto& drive = static_cast<fat::TFATdrive&>(*m_Session.DriveList.Items(0));
+    EXPECT_EQ(drive.FATType, fat::Fat16);
+    EXPECT_EQ(RootNames(drive), (std::vector<std::string>{"BIG.BIN", "SUB1", "SUB2"}));
+    const auto* file = static_cast<const fat::TFATFile*>(drive.Root().Children->front().get());
+    fat::TFATFileReader reader;
+    ASSERT_TRUE(drive.InitReader(reader, file->FirstCluster, file->Size));
+    std::vector<std::byte> bytes(file->Size);
+    uint32_t got = 0;
+    ASSERT_TRUE(drive.ReadFile(reader, file->Size, got, 1, bytes.data()));
+    EXPECT_EQ(bytes, big);
 }
 
 TEST_F(LostDrives, RangesAreClampedToTheDeviceAndAlwaysReadOnce) {
