@@ -351,6 +351,29 @@ bool TFATAnalyser::IsDotDirectorySector(std::span<const std::byte> data, uint32_
     return true;
 }
 
+bool TFATAnalyser::LooksLikeShortFolderSector(std::span<const std::byte> data, uint64_t dataBytes,
+                                              uint32_t clusterCount) {
+    if (data.size() < DirTestEntries * EntryBytes || data[0] == std::byte{0}) {
+        return false;
+    }
+    TEntryBytes entry{};
+    size_t used = 0;
+    size_t at = 0;
+    for (; at + EntryBytes <= DirTestEntries * EntryBytes; at += EntryBytes) {
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), EntryBytes, entry.begin());
+        if (ByteAt(entry, 0) == 0) {
+            break;
+        }
+        if (!IsPlausibleRecord(entry, dataBytes, clusterCount)) {
+            return false;
+        }
+        ++used;
+    }
+    return used >= 2 && std::all_of(data.begin() + static_cast<std::ptrdiff_t>(at),
+                                    data.begin() + DirTestEntries * EntryBytes,
+                                    [](std::byte b) { return b == std::byte{0}; });
+}
+
 bool TFATAnalyser::HasSingleVolumeLabel(std::span<const std::byte> data) {
     TEntryBytes entry{};
     uint32_t index = 0;
@@ -553,7 +576,12 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     const bool dot = IsDotDirectorySector(data, dotCluster);
     const bool dir = LooksLikeDirEntries(data, ClusterLimit * 128, ClusterLimit);
     DirRun = dir ? static_cast<uint8_t>(DirRun + 1) : 0;
-    if (!dot && dir && HasSingleVolumeLabel(data)) {
+    // A root folder that holds few entries fills its first sector only partly: its
+    // entries up to the end marker, then zeros, are as good a sign.
+    const bool shortRoot =
+        !dot && !dir &&
+        LooksLikeShortFolderSector(data, uint64_t{ClusterLimit} * 128 * 512, ClusterLimit);
+    if (!dot && (dir || shortRoot) && HasSingleVolumeLabel(data)) {
         RootFound = true;
         RootSector = sector;
         RootDirRun = DirRun;

@@ -71,6 +71,10 @@ public:
     [[nodiscard]] static bool IsDotDirectorySector(std::span<const std::byte> data,
                                                    uint32_t& cluster);
     /// Exactly one entry of the sector looks like a volume label.
+    /// A sector of folder entries that ends early: at least two plausible records, then the
+    /// end marker and zeros to the sector's end.
+    [[nodiscard]] static bool LooksLikeShortFolderSector(std::span<const std::byte> data,
+                                                         uint64_t dataBytes, uint32_t clusterCount);
     [[nodiscard]] static bool HasSingleVolumeLabel(std::span<const std::byte> data);
     /// The first 16 entries are plausible directory entries of a volume with at most
     /// dataSectorLimit data sectors and clusterCount clusters.

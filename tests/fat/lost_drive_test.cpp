@@ -915,6 +915,33 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
     EXPECT_EQ(bytes, big);
 }
 
+TEST_F(LostDrives, AFat32VolumeWithAFewRootEntriesAndNoBootSectorsIsRebuiltAtItsStart) {
+    // The root folder's first sector holds the label and three entries, then zeros.
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string volume = s_Dir->File("f32short.img");
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 -s 1 -n SHORTROOT " + test::Quote(volume) +
+                          " 36864 >/dev/null"));
+    const std::vector<std::byte> big = test::PatternBytes(100000, 11);
+    test::WriteWholeFile(s_Dir->File("big32"), big);
+    const std::string i = " -i " + test::Quote(volume) + " ";
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(s_Dir->File("big32")) + " ::BIG.BIN"));
+    ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
+    const std::string disk = Disk("short-root");
+    ASSERT_TRUE(test::MakePartitionedImage(disk, 48, "start=20480, size=73728, type=c\n"));
+    ASSERT_TRUE(test::Run("dd if=" + test::Quote(volume) + " of=" + test::Quote(disk) +
+                          " bs=512 seek=20480 conv=notrunc status=none"));
+    for (const uint32_t sector : {0u, Fat32Start, Fat32Start + 6}) {
+        ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) + " bs=512 count=1 seek=" +
+                              std::to_string(sector) + " conv=notrunc status=none"));
+    }
+    Open({"short-root"});
+    EXPECT_EQ(Search(0), 1u);
+    fat::TFATdrive* drive = DriveAt(0, Fat32Start);
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->FATType, fat::Fat32);
+    EXPECT_EQ(RootNames(*drive), (std::vector<std::string>{"BIG.BIN", "SUB1", "SUB2"}));
+}
+
 TEST_F(LostDrives, RangesAreClampedToTheDeviceAndAlwaysReadOnce) {
     Open({"no-mbr"});
     struct TCase {
