@@ -100,6 +100,25 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
     return true;
 }
 
+/// A volume rebuilt without a boot sector reaches as far as its FAT has entries; it ends
+/// where the next volume of its device starts.
+void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& device) {
+    for (int i = 0; i < drives.Count(); ++i) {
+        devices::TCustomDrive& rebuilt = *drives.Items(i);
+        if (rebuilt.Device != &device || (rebuilt.Flags & 2) == 0) {
+            continue;
+        }
+        uint64_t next = uint64_t{rebuilt.VolumeStart} + rebuilt.VolumeSectors;
+        for (int k = 0; k < drives.Count(); ++k) {
+            const devices::TCustomDrive& other = *drives.Items(k);
+            if (other.Device == &device && other.VolumeStart > rebuilt.VolumeStart) {
+                next = std::min<uint64_t>(next, other.VolumeStart);
+            }
+        }
+        rebuilt.VolumeSectors = static_cast<uint32_t>(next - rebuilt.VolumeStart);
+    }
+}
+
 } // namespace
 
 uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
@@ -155,6 +174,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     }
 
     analyser.Detach();
+    BoundRebuiltDrives(drives, device);
     dialog.Hide();
     return found;
 }
