@@ -67,27 +67,51 @@ const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
         return *m_DeletedRuns;
     }
     m_DeletedRuns = std::make_unique<std::vector<TDeletedRun>>();
-    if (BytesPerCluster == 0 || !RootDir) {
+    if (BytesPerCluster == 0 || !DeletedDir) {
         return *m_DeletedRuns;
     }
-    Root().ForEach(
-        [&](devices::TCustomItem& item) {
-            if (item.IsDeleted() && !item.IsDirectory()) {
-                const auto& file = static_cast<const TFATFile&>(item);
-                if (IsValidCluster(file.FirstCluster) && file.Size > 0) {
-                    const uint64_t clusters =
-                        (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
-                    const uint64_t last = std::min(file.FirstCluster + clusters - 1, LastCluster());
-                    m_DeletedRuns->push_back(
-                        {file.FirstCluster, static_cast<uint32_t>(last), file.FirstCluster});
+    // Through "Deleted", whose folders are always loaded with their deleted entries (Root's
+    // may be loaded as the live list, without them).
+    static_cast<TFATDirectory&>(*DeletedDir)
+        .ForEach(
+            [&](devices::TCustomItem& item) {
+                if (item.IsDeleted() && !item.IsDirectory()) {
+                    const auto& file = static_cast<const TFATFile&>(item);
+                    if (IsValidCluster(file.FirstCluster) && file.Size > 0) {
+                        const uint64_t clusters =
+                            (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
+                        const uint64_t last =
+                            std::min(file.FirstCluster + clusters - 1, LastCluster());
+                        m_DeletedRuns->push_back(
+                            {file.FirstCluster, static_cast<uint32_t>(last), file.FirstCluster});
+                    }
                 }
-            }
-            return true;
-        },
-        true, false, true);
+                return true;
+            },
+            true, false, true);
     std::sort(m_DeletedRuns->begin(), m_DeletedRuns->end(),
               [](const TDeletedRun& a, const TDeletedRun& b) { return a.First < b.First; });
     return *m_DeletedRuns;
+}
+
+bool TFATdrive::MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice) {
+    if (BytesPerCluster == 0 || !IsValidCluster(reader.StartCluster)) {
+        return false;
+    }
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    TFATFileReader plain = reader;
+    plain.OtherDeleted = nullptr;
+    uint32_t cluster = reader.StartCluster;
+    for (uint64_t k = 1; k < clusters; ++k) {
+        cluster = NextDataCluster(plain, cluster, fatChoice);
+        if (!IsValidCluster(cluster)) {
+            return false;
+        }
+        if (TakenByOtherDeleted(reader, cluster)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
@@ -114,12 +138,14 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
         };
         return StructureSize(type, read, reader.Size) == std::optional<uint64_t>(reader.Size);
     };
-    if (holdsTogether(reader)) {
-        return;
-    }
     TFATFileReader around = reader;
     around.OtherDeleted = &DeletedRuns();
     around.Owner = file.FirstCluster;
+    // Only a run that meets another deleted file's clusters could be read another way; the
+    // bytes are read (twice) only then.
+    if (!MeetsOtherDeleted(around, fatChoice) || holdsTogether(reader)) {
+        return;
+    }
     if (holdsTogether(around)) {
         Log().Write("deleted file " + file.Name +
                         " is read around the clusters of other deleted "

@@ -58,6 +58,63 @@ bool HasOneVolumeLabel(std::span<const std::byte> records, size_t count) {
     return labels == 1;
 }
 
+/// What a continuation starts with, as the rest of a cut name.
+TNameSplit LeadOf(const TEntryBytes& lead, bool& startsMidName, bool& startsWithDeletedShort) {
+    if (IsLongNameEntry(lead)) {
+        const uint8_t sequence = ByteAt(lead, LongEntry::Sequence);
+        if (sequence == DeletedMarker) {
+            return {true, ByteAt(lead, LongEntry::Checksum), 0xFF};
+        }
+        if ((sequence & LastPartFlag) == 0) {
+            startsMidName = true;
+            return {true, ByteAt(lead, LongEntry::Checksum), static_cast<uint8_t>(sequence & 0x1F)};
+        }
+        return {};
+    }
+    if (!IsDeletedEntry(lead)) {
+        return {true, ShortNameChecksum(lead), 0};
+    }
+    startsWithDeletedShort = true;
+    return {};
+}
+
+/// Where the entries from record first on end (the end marker), where their data ends and
+/// which subfolder they hold. Implausible records are passed over, or end the reading when
+/// stopAtImplausible (a later cluster is judged only up to such a record).
+void ReadEntryFacts(std::span<const std::byte> records, size_t first, bool stopAtImplausible,
+                    const TVolumeBounds& bounds, TDirCluster& facts) {
+    const size_t count = records.size() / EntryBytes;
+    const uint64_t lastCluster = uint64_t{bounds.ClusterCount} + 1;
+    for (size_t i = first; i < count; ++i) {
+        const TEntryBytes entry = RecordAt(records, i);
+        if (ByteAt(entry, 0) == 0) {
+            facts.Ends = true;
+            return;
+        }
+        if (!IsPlausibleRecord(entry, bounds.DataBytes(), bounds.ClusterCount)) {
+            if (stopAtImplausible) {
+                return;
+            }
+            continue;
+        }
+        const uint8_t attributes = AttributesOf(entry);
+        const uint64_t start = FirstClusterOf(entry);
+        if (IsLongNameEntry(entry) || (attributes & Attribute::VolumeLabel) != 0 || start < 2 ||
+            start > lastCluster) {
+            continue;
+        }
+        const uint64_t size = LoadLE32(entry, Entry::FileSize);
+        const uint64_t clusters =
+            std::max<uint64_t>(1, (size + bounds.BytesPerCluster - 1) / bounds.BytesPerCluster);
+        facts.DataEnd = std::max(
+            facts.DataEnd, static_cast<uint32_t>(std::min(start + clusters - 1, lastCluster)));
+        if ((attributes & Attribute::Directory) != 0 && facts.Subfolder == 0 &&
+            !IsDeletedEntry(entry)) {
+            facts.Subfolder = static_cast<uint32_t>(start);
+        }
+    }
+}
+
 } // namespace
 
 uint8_t ShortNameChecksum(const TEntryBytes& entry) {
@@ -73,87 +130,34 @@ TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
     TDirCluster facts;
     facts.Cluster = cluster;
     const size_t count = records.size() / EntryBytes;
-    if (count < 2 || bounds.BytesPerCluster == 0) {
+    if (count < 3 || bounds.BytesPerCluster == 0) {
         return facts;
     }
-    const uint64_t lastCluster = uint64_t{bounds.ClusterCount} + 1;
     const bool folderStart =
         IsDotEntry(records.first(EntryBytes), ".") && IsDotEntry(records.subspan(EntryBytes), "..");
-    size_t used = 0;
-    size_t shortEntries = 0;
-    bool plausible = true;
-    size_t end = count;
-    for (size_t i = folderStart ? 2 : 0; i < count; ++i) {
-        const TEntryBytes entry = RecordAt(records, i);
-        if (ByteAt(entry, 0) == 0) {
-            end = i;
-            break;
-        }
-        ++used;
-        if (!IsPlausibleRecord(entry, bounds.DataBytes(), bounds.ClusterCount)) {
-            plausible = false;
-            if (!folderStart) {
-                break; // no later cluster of a folder; a root is judged by its first sector
-            }
-            continue;
-        }
-        if (IsLongNameEntry(entry)) {
-            continue;
-        }
-        ++shortEntries;
-        const uint8_t attributes = AttributesOf(entry);
-        const uint64_t first = FirstClusterOf(entry);
-        if ((attributes & Attribute::VolumeLabel) != 0 || first < 2 || first > lastCluster) {
-            continue;
-        }
-        const uint64_t size = LoadLE32(entry, Entry::FileSize);
-        const uint64_t clusters =
-            std::max<uint64_t>(1, (size + bounds.BytesPerCluster - 1) / bounds.BytesPerCluster);
-        const uint64_t dataEnd = std::min(first + clusters - 1, lastCluster);
-        facts.DataEnd = std::max(facts.DataEnd, static_cast<uint32_t>(dataEnd));
-        if ((attributes & Attribute::Directory) != 0 && facts.Subfolder == 0 &&
-            !IsDeletedEntry(entry)) {
-            facts.Subfolder = static_cast<uint32_t>(first);
-        }
-    }
-    facts.Ends = end < count;
-    const bool zerosAfterEnd =
-        std::all_of(records.begin() + static_cast<std::ptrdiff_t>(end * EntryBytes),
-                    records.begin() + static_cast<std::ptrdiff_t>(count * EntryBytes),
-                    [](std::byte b) { return b == std::byte{0}; });
-
     if (folderStart) {
         // The dot entries are evidence enough; a folder of only its dots lists nothing.
-        if (used == 0) {
+        if (records[2 * EntryBytes] == std::byte{0}) {
             return facts;
         }
         facts.Kind = TDirClusterKind::FolderStart;
         facts.Parent = FirstClusterOf(RecordAt(records, 1));
-    } else if (TFATAnalyser::LooksLikeDirEntries(
-                   records.first(std::min<size_t>(records.size(), 512)), bounds.DataSectors,
-                   bounds.ClusterCount) &&
-               HasOneVolumeLabel(records, end)) {
-        facts.Kind = TDirClusterKind::RootStart;
-    } else if (plausible && zerosAfterEnd && used >= 2 && shortEntries >= 1) {
-        facts.Kind = TDirClusterKind::Continuation;
-        const TEntryBytes lead = RecordAt(records, 0);
-        if (IsLongNameEntry(lead)) {
-            const uint8_t sequence = ByteAt(lead, LongEntry::Sequence);
-            if (sequence == DeletedMarker) {
-                facts.LeadName = {true, ByteAt(lead, LongEntry::Checksum), 0xFF};
-            } else if ((sequence & LastPartFlag) == 0) {
-                facts.LeadName = {true, ByteAt(lead, LongEntry::Checksum),
-                                  static_cast<uint8_t>(sequence & 0x1F)};
-                facts.StartsMidName = true;
-            }
-        } else if (!IsDeletedEntry(lead)) {
-            facts.LeadName = {true, ShortNameChecksum(lead), 0};
-        } else {
-            facts.StartsWithDeletedShort = true;
-        }
     } else {
-        return facts;
+        const TRecordScan scan = ScanRecords(records, bounds.DataBytes(), bounds.ClusterCount);
+        const size_t end = scan.Ends ? scan.Used : count;
+        if (TFATAnalyser::LooksLikeDirEntries(records.first(std::min<size_t>(records.size(), 512)),
+                                              bounds.DataSectors, bounds.ClusterCount) &&
+            HasOneVolumeLabel(records, end)) {
+            facts.Kind = TDirClusterKind::RootStart;
+        } else if (scan.Plausible && scan.ZerosAfter && scan.Used >= 2 && scan.ShortEntries >= 1) {
+            facts.Kind = TDirClusterKind::Continuation;
+            facts.LeadName =
+                LeadOf(RecordAt(records, 0), facts.StartsMidName, facts.StartsWithDeletedShort);
+        } else {
+            return facts;
+        }
     }
+    ReadEntryFacts(records, folderStart ? 2 : 0, !folderStart, bounds, facts);
     if (!facts.Ends) {
         const TEntryBytes last = RecordAt(records, count - 1);
         if (IsLongNameEntry(last)) {

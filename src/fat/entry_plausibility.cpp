@@ -108,21 +108,36 @@ bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes, uint32_t cluste
                               : IsPlausibleFolderEntry(e, dataBytes, clusterCount);
 }
 
-TDirEvidence JudgeDirectoryRecords(std::span<const std::byte> records, uint64_t dataBytes,
-                                   uint32_t clusterCount) {
-    size_t used = 0;
+TRecordScan ScanRecords(std::span<const std::byte> records, uint64_t dataBytes,
+                        uint32_t clusterCount) {
+    TRecordScan scan;
     TEntryBytes entry{};
-    for (size_t at = 0; at + EntryBytes <= records.size(); at += EntryBytes) {
+    size_t at = 0;
+    for (; at + EntryBytes <= records.size(); at += EntryBytes) {
         std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(at), EntryBytes, entry.begin());
         if (ByteAt(entry, 0) == 0) {
+            scan.Ends = true;
             break;
         }
         if (!IsPlausibleRecord(entry, dataBytes, clusterCount)) {
-            return TDirEvidence::NotEntries;
+            scan.Plausible = false;
+            return scan;
         }
-        ++used;
+        ++scan.Used;
+        scan.ShortEntries += IsLongNameEntry(entry) ? 0 : 1;
     }
-    return used > 0 ? TDirEvidence::Entries : TDirEvidence::EndMarker;
+    scan.ZerosAfter = std::all_of(records.begin() + static_cast<std::ptrdiff_t>(at), records.end(),
+                                  [](std::byte b) { return b == std::byte{0}; });
+    return scan;
+}
+
+TDirEvidence JudgeDirectoryRecords(std::span<const std::byte> records, uint64_t dataBytes,
+                                   uint32_t clusterCount) {
+    const TRecordScan scan = ScanRecords(records, dataBytes, clusterCount);
+    if (!scan.Plausible) {
+        return TDirEvidence::NotEntries;
+    }
+    return scan.Used > 0 ? TDirEvidence::Entries : TDirEvidence::EndMarker;
 }
 
 } // namespace tw::fat

@@ -26,6 +26,24 @@ namespace tw::fat {
 [[nodiscard]] bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes,
                                      uint32_t clusterCount);
 
+/// What the records of a folder part say up to its end marker.
+struct TRecordScan {
+    /// Records before the end marker (or before the first implausible one).
+    size_t Used = 0;
+    /// Of them, short entries rather than long-name parts.
+    size_t ShortEntries = 0;
+    /// Every record before the end marker passed IsPlausibleRecord.
+    bool Plausible = true;
+    /// The end marker was met (before any implausible record).
+    bool Ends = false;
+    /// Plausible, and only zeros from the end marker on (true without an end marker).
+    bool ZerosAfter = false;
+};
+
+/// Reads records up to the end marker and stops at the first one that no folder holds.
+[[nodiscard]] TRecordScan ScanRecords(std::span<const std::byte> records, uint64_t dataBytes,
+                                      uint32_t clusterCount);
+
 /// What a run of 32-byte records says about being part of a folder.
 enum class TDirEvidence {
     /// At least one used entry, and every entry up to the end marker plausible.

@@ -356,22 +356,9 @@ bool TFATAnalyser::LooksLikeShortFolderSector(std::span<const std::byte> data, u
     if (data.size() < DirTestEntries * EntryBytes || data[0] == std::byte{0}) {
         return false;
     }
-    TEntryBytes entry{};
-    size_t used = 0;
-    size_t at = 0;
-    for (; at + EntryBytes <= DirTestEntries * EntryBytes; at += EntryBytes) {
-        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(at), EntryBytes, entry.begin());
-        if (ByteAt(entry, 0) == 0) {
-            break;
-        }
-        if (!IsPlausibleRecord(entry, dataBytes, clusterCount)) {
-            return false;
-        }
-        ++used;
-    }
-    return used >= 2 && std::all_of(data.begin() + static_cast<std::ptrdiff_t>(at),
-                                    data.begin() + DirTestEntries * EntryBytes,
-                                    [](std::byte b) { return b == std::byte{0}; });
+    const TRecordScan scan =
+        ScanRecords(data.first(DirTestEntries * EntryBytes), dataBytes, clusterCount);
+    return scan.Used >= 2 && scan.ZerosAfter;
 }
 
 bool TFATAnalyser::HasSingleVolumeLabel(std::span<const std::byte> data) {
@@ -412,6 +399,17 @@ bool TFATAnalyser::LooksLikeDirEntries(std::span<const std::byte> data, uint32_t
     return true;
 }
 
+namespace {
+
+/// Writes the low bytes of value into record at offset at, little-endian.
+void PutLE(std::span<std::byte> record, size_t at, uint64_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+        record[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+} // namespace
+
 uint32_t CountDifferentBytes(std::span<const std::byte> a, std::span<const std::byte> b,
                              uint32_t n) {
     const size_t common = std::min<size_t>({n, a.size(), b.size()});
@@ -430,14 +428,8 @@ void TFATAnalyser::BuildBootSector(std::span<std::byte> record) const {
         return;
     }
     std::fill_n(record.begin(), Boot::RecordBytes, std::byte{0});
-    auto put16 = [&](size_t at, uint32_t v) {
-        record[at] = static_cast<std::byte>(v & 0xFF);
-        record[at + 1] = static_cast<std::byte>((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](size_t at, uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
+    auto put16 = [&](size_t at, uint32_t v) { PutLE(record, at, v, 2); };
+    auto put32 = [&](size_t at, uint32_t v) { PutLE(record, at, v, 4); };
     put16(Boot::BytesPerSector, VolumeSectorBytes);
     record[Boot::SectorsPerCluster] = static_cast<std::byte>(SectorsPerCluster & 0xFF);
     put16(Boot::ReservedSectors, 1);
@@ -465,6 +457,15 @@ void TFATAnalyser::BuildBootSector(std::span<std::byte> record) const {
     }
 }
 
+uint64_t TFATAnalyser::ClustersWithin(uint64_t fatEntries, uint64_t dataStart) const {
+    // The clusters the FAT has entries for (its first two name none), as far as the device
+    // reaches.
+    const uint64_t onDevice = Device->TotalSectors > dataStart && SectorsPerCluster != 0
+                                  ? (Device->TotalSectors - dataStart) / SectorsPerCluster
+                                  : 0;
+    return std::min(fatEntries > 2 ? fatEntries - 2 : 0, onDevice);
+}
+
 uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
     // The reserved sectors before the first FAT hold the FSInfo sector at the volume's
     // sector 1 (and its copy six sectors on): the lowest one found tells where the volume
@@ -473,34 +474,26 @@ uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
     constexpr uint32_t MaxReserved = 64;
     uint32_t reserved = std::min(DefaultReserved, FATStart);
     std::vector<std::byte> sector(std::max<size_t>(VolumeSectorBytes, Device->BytesPerSector));
-    for (uint32_t back = 2; back <= std::min(MaxReserved, FATStart); ++back) {
+    // The boot sector one before an FSInfo sector must lie on the device: back < FATStart.
+    for (uint32_t back = 2; back <= MaxReserved && back < FATStart; ++back) {
         const uint32_t at = FATStart - back;
         if (Device->ReadSectors(at, 1, false, sector.data()) &&
             LoadLE32(sector, 0) == 0x41615252u && LoadLE32(sector, 484) == 0x61417272u) {
             reserved = back + 1; // the boot sector lies one before the FSInfo sector
         }
     }
-    // The size: the clusters the FAT has entries for, as far as the device reaches.
-    const uint64_t dataStart = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
-    const uint64_t entries = uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 4);
-    const uint64_t onDevice = Device->TotalSectors > dataStart && SectorsPerCluster != 0
-                                  ? (Device->TotalSectors - dataStart) / SectorsPerCluster
-                                  : 0;
-    const uint64_t clusters = std::min(entries > 2 ? entries - 2 : 0, onDevice);
+    const uint64_t clusters =
+        ClustersWithin(uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 4),
+                       uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT);
     constexpr uint64_t MinFat32Clusters = 65525;
     if (clusters < MinFat32Clusters) {
         return 1; // no FAT32 volume this program could place: the open record stays
     }
     const uint64_t total =
         reserved + uint64_t{FATCopies} * SectorsPerFAT + clusters * SectorsPerCluster;
-    auto put = [&](size_t at, uint32_t value, size_t bytes) {
-        for (size_t i = 0; i < bytes; ++i) {
-            record[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    put(Boot::ReservedSectors, reserved, 2);
-    put(Boot::TotalSectors16, 0, 2);
-    put(Boot::TotalSectors32, static_cast<uint32_t>(std::min<uint64_t>(total, 0xFFFFFFFFu)), 4);
+    PutLE(record, Boot::ReservedSectors, reserved, 2);
+    PutLE(record, Boot::TotalSectors16, 0, 2);
+    PutLE(record, Boot::TotalSectors32, std::min<uint64_t>(total, 0xFFFFFFFFu), 4);
     Log().Write("rebuilt FAT32 volume starts at sector " + std::to_string(FATStart - reserved) +
                     " (" + std::to_string(reserved) + " reserved sectors) and holds " +
                     std::to_string(total) + " sectors",
@@ -514,24 +507,18 @@ uint32_t TFATAnalyser::PlaceFixedRootVolume(std::span<std::byte> record) const {
     constexpr uint32_t Reserved = 1;
     const uint64_t rootStart = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
     const uint64_t rootSectors = DataStart > rootStart ? DataStart - rootStart : 0;
-    const uint64_t entries = FATType == Fat16 ? uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 2)
-                                              : uint64_t{SectorsPerFAT} * VolumeSectorBytes * 2 / 3;
-    const uint64_t onDevice = Device->TotalSectors > DataStart && SectorsPerCluster != 0
-                                  ? (Device->TotalSectors - DataStart) / SectorsPerCluster
-                                  : 0;
-    const uint64_t clusters = std::min(entries > 2 ? entries - 2 : 0, onDevice);
+    const uint64_t clusters =
+        ClustersWithin(FATType == Fat16 ? uint64_t{SectorsPerFAT} * (VolumeSectorBytes / 2)
+                                        : uint64_t{SectorsPerFAT} * VolumeSectorBytes * 2 / 3,
+                       DataStart);
     const uint64_t total =
         Reserved + uint64_t{FATCopies} * SectorsPerFAT + rootSectors + clusters * SectorsPerCluster;
-    auto put = [&](size_t at, uint64_t value, size_t bytes) {
-        for (size_t i = 0; i < bytes; ++i) {
-            record[at + i] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    put(Boot::ReservedSectors, Reserved, 2);
-    put(Boot::RootEntryCount, std::min<uint64_t>(rootSectors * (VolumeSectorBytes / 32), 0xFFFF),
-        2);
-    put(Boot::TotalSectors16, total <= 0xFFFF ? total : 0, 2);
-    put(Boot::TotalSectors32, total <= 0xFFFF ? 0 : std::min<uint64_t>(total, 0xFFFFFFFFu), 4);
+    PutLE(record, Boot::ReservedSectors, Reserved, 2);
+    PutLE(record, Boot::RootEntryCount,
+          std::min<uint64_t>(rootSectors * (VolumeSectorBytes / 32), 0xFFFF), 2);
+    PutLE(record, Boot::TotalSectors16, total <= 0xFFFF ? total : 0, 2);
+    PutLE(record, Boot::TotalSectors32,
+          total <= 0xFFFF ? 0 : std::min<uint64_t>(total, 0xFFFFFFFFu), 4);
     Log().Write("rebuilt FAT" + std::string(FATType == Fat16 ? "16" : "12") +
                     " volume: FATs from sector " + std::to_string(FATStart) + " (" +
                     std::to_string(FATCopies) + " of " + std::to_string(SectorsPerFAT) +

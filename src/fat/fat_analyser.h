@@ -84,6 +84,9 @@ public:
     /// Where a rebuilt FAT32 volume starts and how far it reaches: writes its reserved
     /// sectors and its size into record, and returns the reserved sectors.
     uint32_t PlaceFat32Volume(std::span<std::byte> record) const;
+    /// Clusters of a volume whose FAT has fatEntries entries and whose data starts at
+    /// dataStart, as far as the device reaches.
+    [[nodiscard]] uint64_t ClustersWithin(uint64_t fatEntries, uint64_t dataStart) const;
     /// The same for a FAT12 or FAT16 volume, whose root folder lies between its FATs and
     /// its data.
     uint32_t PlaceFixedRootVolume(std::span<std::byte> record) const;

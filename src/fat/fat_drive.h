@@ -261,6 +261,9 @@ private:
     bool m_FreedFoldersScanned = false;
     /// A cluster lies in a run of another deleted file than the reader's own.
     [[nodiscard]] bool TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster) const;
+    /// The run a deleted file is read from when it passes over what the FAT gives away
+    /// (reader's settings otherwise) goes through a run of another deleted file.
+    bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
 
     TSectorCache m_FatCache;

@@ -50,7 +50,7 @@ class TLostDataSearch {
 public:
     TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last)
         : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_First(first),
-          m_Last(last), m_Visited(first, last), m_NamedData(first, last) {}
+          m_Last(last), m_Visited(first, last) {}
 
     void Run();
 
@@ -96,7 +96,7 @@ private:
     uint32_t m_Last;
     TVisitedClusters m_Visited;
     /// The clusters of files that folders name, read as consecutive runs.
-    TVisitedClusters m_NamedData;
+    std::vector<TClusterRun> m_NamedRuns;
     std::vector<TDirCluster> m_DirClusters;
     std::vector<TFoundFile> m_FoundFiles;
     std::vector<std::byte> m_ReadBuffer;
@@ -226,9 +226,10 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
                         : std::max<uint64_t>(1, (bytes + m_Drive.BytesPerCluster - 1) /
                                                     m_Drive.BytesPerCluster);
                 m_Visited.Set(cluster);
-                for (uint64_t k = 0; k < clusters && m_NamedData.InRange(cluster + k); ++k) {
-                    m_NamedData.Set(cluster + k);
-                }
+                // Kept as a run, not bit by bit: a damaged entry may claim the whole volume.
+                m_NamedRuns.push_back(
+                    {static_cast<uint32_t>(cluster),
+                     static_cast<uint32_t>(std::min<uint64_t>(clusters, m_Drive.ClusterCount))});
             }
         }
     }
@@ -299,27 +300,37 @@ void TLostDataSearch::Run() {
     }
     // Files found by their signature that no folder names.
     const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
+    // Both lists run in cluster order: one sweep tells which found files lie in a named
+    // file's run.
+    std::sort(m_NamedRuns.begin(), m_NamedRuns.end(),
+              [](const TClusterRun& a, const TClusterRun& b) { return a.First < b.First; });
+    size_t nextRun = 0;
+    uint64_t namedUntil = 0;
     uint64_t coveredUntil = 0;
     for (size_t f = 0; f < m_FoundFiles.size(); ++f) {
         const TFoundFile& found = m_FoundFiles[f];
-        if (m_Visited.Test(found.Cluster) ||
-            (m_NamedData.InRange(found.Cluster) && m_NamedData.Test(found.Cluster))) {
-            continue;
+        for (; nextRun < m_NamedRuns.size() && m_NamedRuns[nextRun].First <= found.Cluster;
+             ++nextRun) {
+            namedUntil = std::max<uint64_t>(namedUntil, uint64_t{m_NamedRuns[nextRun].First} +
+                                                            m_NamedRuns[nextRun].Count);
+        }
+        if (m_Visited.Test(found.Cluster) || found.Cluster < namedUntil ||
+            found.Cluster < coveredUntil) {
+            continue; // named by a folder, or inside the file found before it
         }
         const uint32_t nextFound = f + 1 < m_FoundFiles.size() ? m_FoundFiles[f + 1].Cluster : 0;
-        auto file = std::make_unique<TFATFile>();
-        file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
-        file->Drive = &m_Drive;
-        file->FirstCluster = found.Cluster;
-        if (found.Cluster < coveredUntil) {
-            continue; // inside the file found before it, as its structure tells
-        }
         const std::optional<uint64_t> structure =
-            found.TextBytes != 0 ? std::optional<uint64_t>(found.TextBytes) : FoundFileSize(found);
+            found.TextBytes != 0 ? std::optional<uint64_t>(std::min<uint64_t>(
+                                       found.TextBytes, m_Drive.ReadableSize(0xFFFFFFFFu)))
+                                 : FoundFileSize(found);
         if (structure && m_Drive.BytesPerCluster != 0) {
             coveredUntil = found.Cluster +
                            (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
         }
+        auto file = std::make_unique<TFATFile>();
+        file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
+        file->Drive = &m_Drive;
+        file->FirstCluster = found.Cluster;
         file->Size = structure ? static_cast<uint32_t>(*structure)
                                : LostFileSize(found.Cluster, nextFound, *chains, lostSize);
         file->Attributes = Attribute::Archive;
