@@ -2,7 +2,9 @@
 
 #include "app/item_properties_dialog.h"
 #include "devices/custom_drive.h"
+#include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
 #include "platform/prompter.h"
 
 namespace tw::app {
@@ -50,6 +52,12 @@ bool EditProperties(QWidget* parent, devices::TListItem& item) {
     dialog.ItemName = devices::ReplaceDeletedChar(*item.Data);
     dialog.ItemCluster = file ? file->FirstCluster : folder->FirstCluster;
     dialog.ItemSize = file ? file->Size : 0;
+    if (file) {
+        const devices::TCustomItem* items[] = {file};
+        fat::TFATdrive& drive = file->FatDrive();
+        dialog.ItemGrade =
+            fat::GradeText(drive.GradeOf(*file, fat::DefaultFATChoice(drive, items, false)));
+    }
     if (!dialog.Execute()) {
         return false;
     }

@@ -39,6 +39,8 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     EditSize = new QLineEdit(this);
     EditSize->setObjectName("EditSize");
     EditName->setMinimumWidth(240);
+    GradeLabel = new QLabel(this);
+    GradeLabel->setObjectName("GradeLabel");
 
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
@@ -51,16 +53,17 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     connect(EditCluster, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(EditSize, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
 
-    auto* fields = new QFormLayout;
-    fields->addRow("Name:", EditName);
-    fields->addRow("Cluster:", EditCluster);
-    fields->addRow("Size:", EditSize);
+    m_Fields = new QFormLayout;
+    m_Fields->addRow("Name:", EditName);
+    m_Fields->addRow("Cluster:", EditCluster);
+    m_Fields->addRow("Size:", EditSize);
+    m_Fields->addRow("Grade:", GradeLabel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(m_Fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -69,6 +72,8 @@ bool TItemPropertiesDialog::Execute() {
     EditName->setText(QString::fromStdString(ItemName));
     EditCluster->setText(QString::number(ItemCluster));
     EditSize->setText(QString::number(ItemSize));
+    GradeLabel->setText(QString::fromStdString(ItemGrade));
+    m_Fields->setRowVisible(GradeLabel, !ItemGrade.empty());
     UpdateOK();
     EditName->setFocus();
     if (exec() != QDialog::Accepted) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,10 +23,14 @@ public:
     std::string ItemName;
     uint32_t ItemCluster = 0;
     uint32_t ItemSize = 0;
+    /// What the evidence says of a deleted or found file's bytes ("verified", "likely",
+    /// "partial", "overwritten"); shown, not edited, and no row at all when empty.
+    std::string ItemGrade;
 
     QLineEdit* EditName;
     QLineEdit* EditCluster;
     QLineEdit* EditSize;
+    QLabel* GradeLabel;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
@@ -36,6 +42,7 @@ public:
 
 private:
     void UpdateOK();
+    QFormLayout* m_Fields;
 };
 
 /// An unsigned 32-bit decimal: one or more digits (leading zeros allowed), nothing else,

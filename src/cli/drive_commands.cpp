@@ -36,16 +36,32 @@ const char* StatusText(const devices::TCustomItem& item) {
 struct TLsOptions {
     bool Recursive = false;
     bool Json = false;
+    /// The drive listed and whether its "Deleted" is: the grades of --json read files.
+    fat::TFATdrive* Drive = nullptr;
+    bool DeletedMode = false;
 };
+
+/// The grade of a deleted or found file read as the window would read it; empty otherwise.
+std::string GradeOf(const devices::TCustomItem& item, const TLsOptions& options) {
+    const auto* file = dynamic_cast<const fat::TFATFile*>(&item);
+    if (!file || !options.Drive) {
+        return {};
+    }
+    const devices::TCustomItem* items[] = {file};
+    const uint8_t choice = fat::DefaultFATChoice(*options.Drive, items, options.DeletedMode);
+    return fat::GradeText(options.Drive->GradeOf(*file, choice));
+}
 
 void PrintRow(const devices::TListItem& row, const std::string& path, const TLsOptions& options) {
     const devices::TCustomItem& item = *row.Data;
     if (options.Json) {
+        const std::string grade = GradeOf(item, options);
         std::printf("{\"path\":%s,\"name\":%s,\"kind\":\"%s\",\"status\":\"%s\",\"condition\":%s,"
-                    "\"size\":%s,\"date\":%s,\"cluster\":%s,\"type\":%s}\n",
+                    "\"grade\":%s,\"size\":%s,\"date\":%s,\"cluster\":%s,\"type\":%s}\n",
                     JsonString(path).c_str(), JsonString(row.Caption).c_str(),
                     item.IsDirectory() ? "folder" : "file", StatusText(item),
                     JsonString(row.SubItems[3]).c_str(),
+                    grade.empty() ? "null" : JsonString(grade).c_str(),
                     row.SubItems[0].empty() ? "null" : row.SubItems[0].c_str(),
                     JsonString(row.SubItems[1]).c_str(), row.SubItems[2].c_str(),
                     JsonString(row.SubItems[4]).c_str());
@@ -231,6 +247,8 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
         Fail("no folder '" + path + "' on drive " + positional[0]);
         return watch.Status(ExitFailed, "the path");
     }
+    ls.Drive = ls.Json ? drive : nullptr;
+    ls.DeletedMode = deletedMode;
     std::string base = path;
     while (!base.empty() && base.back() == '\\') {
         base.pop_back();

@@ -6,7 +6,6 @@
 #include "models/log.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tw::fat {
 
@@ -15,38 +14,14 @@ namespace {
 /// Runs looked at before a cluster, for runs that overlap (deleted files may share clusters).
 constexpr size_t MaxOverlappingRuns = 64;
 
-/// The structure checker's type for a file name's extension, empty for none.
-std::string CheckedType(const std::string& name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-        return {};
-    }
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (extension == "jpg" || extension == "jpeg" || extension == "jpe") {
-        return "JPG";
-    }
-    for (const char* same : {"png", "gif", "bmp", "wav", "avi", "zip", "mp3"}) {
-        if (extension == same) {
-            std::string type = same;
-            for (char& c : type) {
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            }
-            return type;
-        }
-    }
-    if (extension == "docx" || extension == "xlsx" || extension == "pptx" || extension == "odt" ||
-        extension == "jar") {
-        return "ZIP";
-    }
-    return {};
-}
-
 } // namespace
 
-bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster) const {
+uint32_t WrittenStamp(const TFATFile& file) {
+    return uint32_t{file.Date} << 16 | file.Time;
+}
+
+bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster,
+                                    std::optional<uint32_t> newerThan) const {
     if (reader.OtherDeleted == nullptr) {
         return false;
     }
@@ -55,7 +30,8 @@ bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t clust
                                [](uint32_t c, const TDeletedRun& run) { return c < run.First; });
     for (size_t looked = 0; it != runs.begin() && looked < MaxOverlappingRuns; ++looked) {
         --it;
-        if (it->Last >= cluster && it->Owner != reader.Owner) {
+        if (it->Last >= cluster && it->Owner != reader.Owner &&
+            (!newerThan || it->Written > *newerThan)) {
             return true;
         }
     }
@@ -82,8 +58,8 @@ const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
                             (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
                         const uint64_t last =
                             std::min(file.FirstCluster + clusters - 1, LastCluster());
-                        m_DeletedRuns->push_back(
-                            {file.FirstCluster, static_cast<uint32_t>(last), file.FirstCluster});
+                        m_DeletedRuns->push_back({file.FirstCluster, static_cast<uint32_t>(last),
+                                                  file.FirstCluster, WrittenStamp(file)});
                     }
                 }
                 return true;
@@ -114,9 +90,23 @@ bool TFATdrive::MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoic
     return false;
 }
 
+TFileBytes TFATdrive::BytesOf(TFATFileReader& walk, uint8_t fatChoice) {
+    walk.Runs = nullptr;
+    return [this, &walk, fatChoice](uint64_t offset, std::span<std::byte> out) -> size_t {
+        if (offset >= walk.Size || (offset != walk.Position &&
+                                    !SeekFile(walk, static_cast<uint32_t>(offset), fatChoice))) {
+            return 0;
+        }
+        uint32_t got = 0;
+        const uint32_t want =
+            static_cast<uint32_t>(std::min<uint64_t>(out.size(), walk.Size - offset));
+        return ReadFile(walk, want, got, fatChoice, out.data()) ? got : 0;
+    };
+}
+
 void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
     reader.SkipTaken = SkipsTakenClusters(file.IsDeleted(), fatChoice);
-    const std::string type = CheckedType(file.Name);
+    const std::string type = StructureTypeOf(file.Name);
     if (!reader.SkipTaken || type.empty() || file.Size == 0) {
         return;
     }
@@ -124,19 +114,8 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     // structure tells.
     auto holdsTogether = [&](const TFATFileReader& how) {
         TFATFileReader walk = how;
-        walk.Runs = nullptr;
-        const TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
-            if (offset >= walk.Size ||
-                (offset != walk.Position &&
-                 !SeekFile(walk, static_cast<uint32_t>(offset), fatChoice))) {
-                return 0;
-            }
-            uint32_t got = 0;
-            const uint32_t want =
-                static_cast<uint32_t>(std::min<uint64_t>(out.size(), walk.Size - offset));
-            return ReadFile(walk, want, got, fatChoice, out.data()) ? got : 0;
-        };
-        return StructureSize(type, read, reader.Size) == std::optional<uint64_t>(reader.Size);
+        return StructureSize(type, BytesOf(walk, fatChoice), reader.Size) ==
+               std::optional<uint64_t>(reader.Size);
     };
     TFATFileReader around = reader;
     around.OtherDeleted = &DeletedRuns();

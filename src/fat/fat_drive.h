@@ -2,10 +2,13 @@
 
 #include "devices/custom_drive.h"
 #include "fat/fat_entry.h"
+#include "fat/file_grade.h"
+#include "fat/file_structure.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,7 +29,12 @@ struct TDeletedRun {
     uint32_t Last = 0;
     /// The first cluster of the file: the run's owner.
     uint32_t Owner = 0;
+    /// When the file was last written, as its entry says (date in the high half).
+    uint32_t Written = 0;
 };
+
+/// A file's write date and time as one number, later ones higher.
+[[nodiscard]] uint32_t WrittenStamp(const TFATFile& file);
 
 /// Every sector buffer of a volume holds this many bytes; volumes with other sector sizes
 /// are refused when their boot sector is parsed.
@@ -220,6 +228,12 @@ public:
     /// makes its bytes hang together as its type's structure says, over the runs of the
     /// volume's other deleted files as well.
     void PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice);
+    /// The bytes of a file through walk (which the calls move), for a structure check.
+    [[nodiscard]] TFileBytes BytesOf(TFATFileReader& walk, uint8_t fatChoice);
+    /// What the evidence says of the bytes a deleted or found file is saved with when read
+    /// with fatChoice (see TGrade); None for live files and folders. Reads the file when its
+    /// type has a structure check.
+    [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
     const std::vector<TDeletedRun>& DeletedRuns();
     /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to
@@ -259,8 +273,10 @@ private:
     /// The folder chains over the free clusters of a volume with a FAT (made once).
     const TFolderChains* ChainsOfFreedFolders();
     bool m_FreedFoldersScanned = false;
-    /// A cluster lies in a run of another deleted file than the reader's own.
-    [[nodiscard]] bool TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster) const;
+    /// A cluster lies in a run of another deleted file than the reader's own; with
+    /// newerThan, only of one written later than that (see TDeletedRun::Written).
+    [[nodiscard]] bool TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster,
+                                           std::optional<uint32_t> newerThan = {}) const;
     /// The run a deleted file is read from when it passes over what the FAT gives away
     /// (reader's settings otherwise) goes through a run of another deleted file.
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);

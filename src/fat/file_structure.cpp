@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -102,7 +104,24 @@ private:
     std::vector<std::byte> m_Bytes;
 };
 
-using TSize = std::optional<uint64_t>;
+/// What a walk of a file's structure tells: where the file ends, that its bytes break the
+/// structure (made from std::nullopt), or nothing either way (Unknown).
+class TSize {
+public:
+    TSize() = default;
+    TSize(std::nullopt_t) : m_Check{TStructureVerdict::Broken, 0} {}
+    TSize(uint64_t size) : m_Check{TStructureVerdict::Ends, size} {}
+    TSize(std::optional<uint64_t> size)
+        : m_Check{size ? TStructureVerdict::Ends : TStructureVerdict::Broken, size.value_or(0)} {}
+    static TSize Unknown() { return {}; }
+
+    explicit operator bool() const { return m_Check.Verdict == TStructureVerdict::Ends; }
+    uint64_t operator*() const { return m_Check.Size; }
+    [[nodiscard]] const TStructureCheck& Check() const { return m_Check; }
+
+private:
+    TStructureCheck m_Check;
+};
 
 TSize JpegSize(TWindow& w) {
     if (w.At(0) != 0xFF || w.At(1) != 0xD8) {
@@ -156,6 +175,36 @@ TSize JpegSize(TWindow& w) {
     }
 }
 
+/// The CRC-32 (ISO 3309, as PNG uses it) of count bytes from pos; nothing when they are not
+/// all there.
+std::optional<uint32_t> ChunkCrc(TWindow& w, uint64_t pos, uint64_t count) {
+    static const std::array<uint32_t, 256> Table = [] {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            table[n] = c;
+        }
+        return table;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    while (count > 0) {
+        const std::span<const std::byte> bytes = w.From(pos, 1);
+        if (bytes.empty()) {
+            return std::nullopt;
+        }
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), count));
+        for (size_t i = 0; i < n; ++i) {
+            crc = Table[(crc ^ std::to_integer<uint8_t>(bytes[i])) & 0xFF] ^ (crc >> 8);
+        }
+        pos += n;
+        count -= n;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
 TSize PngSize(TWindow& w) {
     constexpr std::array<uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::array<uint8_t, 8> head{};
@@ -173,6 +222,10 @@ TSize PngSize(TWindow& w) {
             if (c < 'a' || c > 'z') {
                 return std::nullopt;
             }
+        }
+        const auto stored = w.BE32(pos + 8 + *length);
+        if (!stored || ChunkCrc(w, pos + 4, uint64_t{*length} + 4) != *stored) {
+            return std::nullopt;
         }
         pos += 12 + uint64_t{*length};
         if (type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D') {
@@ -264,7 +317,7 @@ TSize ZipSize(TWindow& w) {
         const auto name = w.LE16(pos + 26);
         const auto extra = w.LE16(pos + 28);
         if (!flags || !packed || !name || !extra || ((*flags & 8) != 0 && *packed == 0)) {
-            return std::nullopt; // the size follows the data: the walk cannot go on
+            return TSize::Unknown(); // the size follows the data: the walk cannot go on
         }
         pos += 30 + uint64_t{*name} + *extra + *packed;
         if ((*flags & 8) != 0) {
@@ -403,6 +456,365 @@ size_t Cp936Length(std::span<const std::byte> block, size_t i) {
     return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 0;
 }
 
+/// The bytes at pos start with text.
+bool StartsWith(TWindow& w, uint64_t pos, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (w.At(pos + i) != static_cast<uint8_t>(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsPdfSpace(std::optional<uint8_t> b) {
+    return b && (*b == ' ' || *b == '\r' || *b == '\n' || *b == '\t' || *b == '\f' || *b == 0);
+}
+
+bool IsDigit(std::optional<uint8_t> b) {
+    return b && *b >= '0' && *b <= '9';
+}
+
+/// The offset that "startxref" names when it stands just before the "%%EOF" at eof.
+std::optional<uint64_t> StartXref(TWindow& w, uint64_t eof) {
+    constexpr uint64_t Lookback = 48;
+    const uint64_t from = eof > Lookback ? eof - Lookback : 0;
+    for (uint64_t at = eof; at-- > from;) {
+        if (!StartsWith(w, at, "startxref")) {
+            continue;
+        }
+        uint64_t pos = at + 9;
+        while (pos < eof && IsPdfSpace(w.At(pos))) {
+            ++pos;
+        }
+        uint64_t value = 0;
+        bool any = false;
+        for (; pos < eof && IsDigit(w.At(pos)); ++pos) {
+            value = value * 10 + (*w.At(pos) - '0');
+            any = true;
+            if (value > (uint64_t{1} << 40)) {
+                return std::nullopt;
+            }
+        }
+        return any ? std::optional<uint64_t>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+/// At pos stands a cross-reference table ("xref") or an object ("12 0 obj", a
+/// cross-reference stream).
+bool XrefAt(TWindow& w, uint64_t pos) {
+    if (StartsWith(w, pos, "xref")) {
+        return true;
+    }
+    uint64_t at = pos;
+    for (int field = 0; field < 2; ++field) {
+        if (!IsDigit(w.At(at))) {
+            return false;
+        }
+        while (IsDigit(w.At(at))) {
+            ++at;
+        }
+        if (!IsPdfSpace(w.At(at))) {
+            return false;
+        }
+        while (IsPdfSpace(w.At(at))) {
+            ++at;
+        }
+    }
+    return StartsWith(w, at, "obj");
+}
+
+/// PDF: the last "%%EOF" whose "startxref" names a cross-reference within the file; an
+/// incremental update (objects or a table after an end) moves the end on.
+TSize PdfSize(TWindow& w) {
+    if (!StartsWith(w, 0, "%PDF-")) {
+        return std::nullopt;
+    }
+    std::optional<uint64_t> end;
+    for (std::optional<uint64_t> at = w.Find(5, '%'); at; at = w.Find(*at + 1, '%')) {
+        if (!StartsWith(w, *at, "%%EOF")) {
+            continue;
+        }
+        const auto xref = StartXref(w, *at);
+        if (!xref || *xref >= *at || !XrefAt(w, *xref)) {
+            continue; // "%%EOF" inside a stream, or an end whose table is gone
+        }
+        uint64_t after = *at + 5;
+        if (w.At(after) == '\r') {
+            ++after;
+        }
+        if (w.At(after) == '\n') {
+            ++after;
+        }
+        end = after;
+        // What follows an end is an update only when it starts as one.
+        uint64_t next = after;
+        while (IsPdfSpace(w.At(next)) && w.At(next) != 0 && next < after + 16) {
+            ++next;
+        }
+        if (!XrefAt(w, next) && !StartsWith(w, next, "%")) {
+            break;
+        }
+        at = next;
+    }
+    return end;
+}
+
+/// OLE2 compound files (Word, Excel, PowerPoint, Outlook items): the highest sector that
+/// the sector allocation table marks used ends the file.
+TSize CompoundSize(TWindow& w) {
+    constexpr std::array<uint8_t, 8> Signature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::array<uint8_t, 8> head{};
+    if (!w.Get(0, 8, head)) {
+        return std::nullopt;
+    }
+    if (head != Signature) {
+        // Word 2 to 6 files are no compound files: their structure is not checked here.
+        const bool oldWord =
+            (head[0] == 0xDB || head[0] == 0xDC || head[0] == 0xEC) && head[1] == 0xA5;
+        return oldWord ? TSize::Unknown() : TSize(std::nullopt);
+    }
+    const auto order = w.LE16(0x1C);
+    const auto shift = w.LE16(0x1E);
+    const auto fatSectors = w.LE32(0x2C);
+    const auto difatFirst = w.LE32(0x44);
+    const auto difatCount = w.LE32(0x48);
+    if (order != 0xFFFEu || (shift != 9u && shift != 12u) || !fatSectors || !difatFirst ||
+        !difatCount || *fatSectors == 0 || *fatSectors > (1u << 20)) {
+        return std::nullopt;
+    }
+    const uint64_t sectorBytes = uint64_t{1} << *shift;
+    const uint64_t perSector = sectorBytes / 4;
+    const auto sectorAt = [&](uint32_t sector) { return (uint64_t{sector} + 1) * sectorBytes; };
+    // Where the allocation table's own sectors lie: 109 in the header, the rest in a chain
+    // of DIFAT sectors.
+    std::vector<uint32_t> fat;
+    for (uint32_t i = 0; i < 109 && fat.size() < *fatSectors; ++i) {
+        const auto s = w.LE32(0x4C + 4 * uint64_t{i});
+        if (!s) {
+            return std::nullopt;
+        }
+        fat.push_back(*s);
+    }
+    uint32_t difat = *difatFirst;
+    for (uint32_t n = 0; fat.size() < *fatSectors; ++n) {
+        if (n >= *difatCount || difat >= 0xFFFFFFFAu) {
+            return std::nullopt;
+        }
+        for (uint64_t i = 0; i + 1 < perSector && fat.size() < *fatSectors; ++i) {
+            const auto s = w.LE32(sectorAt(difat) + 4 * i);
+            if (!s) {
+                return std::nullopt;
+            }
+            fat.push_back(*s);
+        }
+        const auto next = w.LE32(sectorAt(difat) + sectorBytes - 4);
+        if (!next) {
+            return std::nullopt;
+        }
+        difat = *next;
+    }
+    // The last entry not free (0xFFFFFFFF) in the table.
+    std::optional<uint64_t> lastUsed;
+    for (size_t k = 0; k < fat.size(); ++k) {
+        if (fat[k] >= 0xFFFFFFFAu) {
+            return std::nullopt;
+        }
+        for (uint64_t i = 0; i < perSector; ++i) {
+            const auto entry = w.LE32(sectorAt(fat[k]) + 4 * i);
+            if (!entry) {
+                return std::nullopt;
+            }
+            if (*entry != 0xFFFFFFFFu) {
+                lastUsed = k * perSector + i;
+            }
+        }
+    }
+    if (!lastUsed) {
+        return std::nullopt;
+    }
+    const uint64_t size = (*lastUsed + 2) * sectorBytes;
+    // The last sector must be there to be read.
+    return w.At(size - 1) ? TSize(size) : TSize(std::nullopt);
+}
+
+/// PE executables: the furthest of the section data and the signature table. A DOS
+/// program, or data appended after the sections (installers), is not told by it.
+TSize ExecutableSize(TWindow& w) {
+    if (w.At(0) != 'M' || w.At(1) != 'Z') {
+        return std::nullopt;
+    }
+    const auto pe = w.LE32(0x3C);
+    if (!pe || *pe < 0x40 || *pe > (1u << 20) ||
+        !StartsWith(w, *pe, std::string_view("PE\0\0", 4))) {
+        return TSize::Unknown();
+    }
+    const auto sections = w.LE16(*pe + 6);
+    const auto optionalBytes = w.LE16(*pe + 20);
+    const auto magic = w.LE16(*pe + 24);
+    if (!sections || !optionalBytes || !magic || *sections == 0 || *sections > 96) {
+        return std::nullopt;
+    }
+    uint64_t end = *pe + 24 + uint64_t{*optionalBytes} + 40 * uint64_t{*sections};
+    const uint64_t table = *pe + 24 + uint64_t{*optionalBytes};
+    for (uint32_t i = 0; i < *sections; ++i) {
+        const auto rawBytes = w.LE32(table + 40 * uint64_t{i} + 16);
+        const auto rawAt = w.LE32(table + 40 * uint64_t{i} + 20);
+        if (!rawBytes || !rawAt) {
+            return std::nullopt;
+        }
+        if (*rawBytes != 0) {
+            end = std::max(end, uint64_t{*rawAt} + *rawBytes);
+        }
+    }
+    // The certificate table's entry holds a file offset, not an address.
+    const uint64_t directories = *magic == 0x20Bu ? 112 : *magic == 0x10Bu ? 96 : 0;
+    if (directories != 0 && *optionalBytes >= directories + 5 * 8) {
+        const auto certAt = w.LE32(*pe + 24 + directories + 4 * 8);
+        const auto certBytes = w.LE32(*pe + 24 + directories + 4 * 8 + 4);
+        if (certAt && certBytes && *certAt != 0 && *certBytes != 0) {
+            end = std::max(end, uint64_t{*certAt} + *certBytes);
+        }
+    }
+    return w.At(end - 1) ? TSize(end) : TSize(std::nullopt);
+}
+
+/// RTF: text whose braces balance, from "{\rtf" to the brace that closes it.
+TSize RtfSize(TWindow& w) {
+    if (!StartsWith(w, 0, "{\\rtf")) {
+        return std::nullopt;
+    }
+    uint64_t depth = 0;
+    for (uint64_t pos = 0;; ++pos) {
+        const auto b = w.At(pos);
+        if (!b) {
+            return std::nullopt;
+        }
+        if (*b == '\\') {
+            ++pos; // an escaped brace or backslash is text
+            if (StartsWith(w, pos, "bin")) {
+                // Binary data: \binN and N bytes.
+                uint64_t count = 0;
+                for (pos += 3; IsDigit(w.At(pos)); ++pos) {
+                    count = count * 10 + (*w.At(pos) - '0');
+                    if (count > (uint64_t{1} << 32)) {
+                        return std::nullopt;
+                    }
+                }
+                pos += count + (w.At(pos) == ' ' ? 1 : 0) - 1;
+            }
+        } else if (*b == '{') {
+            ++depth;
+        } else if (*b == '}') {
+            if (depth == 0) {
+                return std::nullopt;
+            }
+            if (--depth == 0) {
+                uint64_t end = pos + 1;
+                // Writers end the file with a line end or a NUL after the last brace.
+                for (int i = 0; i < 2 && (w.At(end) == '\r' || w.At(end) == '\n' || w.At(end) == 0);
+                     ++i) {
+                    ++end;
+                }
+                return end;
+            }
+        } else if (*b < 0x20 && *b != '\r' && *b != '\n' && *b != '\t') {
+            return std::nullopt; // RTF is 7-bit text
+        }
+    }
+}
+
+/// MPEG program streams: packs and packets by their start codes, to the end code or to
+/// the last whole packet before bytes that continue none.
+TSize MpegSize(TWindow& w) {
+    constexpr uint64_t MinPacks = 2;
+    uint64_t pos = 0;
+    uint64_t packs = 0;
+    uint64_t lastWhole = 0;
+    for (;;) {
+        if (w.At(pos) != 0 || w.At(pos + 1) != 0 || w.At(pos + 2) != 1) {
+            break;
+        }
+        const auto code = w.At(pos + 3);
+        if (!code) {
+            break;
+        }
+        if (*code == 0xB9) {
+            return pos + 4; // the program end code
+        }
+        if (*code == 0xBA) {
+            const auto mode = w.At(pos + 4);
+            if (!mode) {
+                break;
+            }
+            if ((*mode & 0xC0) == 0x40) { // MPEG-2: 14 bytes and stuffing
+                const auto stuffing = w.At(pos + 13);
+                if (!stuffing) {
+                    break;
+                }
+                pos += 14 + (*stuffing & 7);
+            } else if ((*mode & 0xF0) == 0x20) { // MPEG-1
+                pos += 12;
+            } else {
+                return std::nullopt;
+            }
+            ++packs;
+        } else if (*code >= 0xBB) {
+            const auto length = w.BE16(pos + 4);
+            if (!length) {
+                break;
+            }
+            pos += 6 + uint64_t{*length};
+        } else {
+            return std::nullopt;
+        }
+        if (!w.At(pos - 1)) {
+            break;
+        }
+        lastWhole = pos;
+    }
+    if (packs < MinPacks) {
+        return std::nullopt;
+    }
+    return lastWhole;
+}
+
+/// Plain text to the end: UTF-8 or CP936 characters, tabs and line ends, no NUL.
+TSize TextSize(TWindow& w, uint64_t limit) {
+    constexpr size_t Block = 32 * 1024;
+    uint64_t pos = 0;
+    while (pos < limit) {
+        const std::span<const std::byte> bytes = w.From(pos, 1);
+        if (bytes.empty()) {
+            return std::nullopt;
+        }
+        const size_t n =
+            static_cast<size_t>(std::min<uint64_t>({bytes.size(), Block, limit - pos}));
+        size_t i = 0;
+        while (i < n) {
+            const uint8_t b = std::to_integer<uint8_t>(bytes[i]);
+            if (b >= 0x80) {
+                size_t length = Utf8Length(bytes.first(n), i);
+                if (length == 0) {
+                    length = Cp936Length(bytes.first(n), i);
+                }
+                if (length == 0) {
+                    return std::nullopt;
+                }
+                i += length;
+            } else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' &&
+                        b != 0x1A) ||
+                       b == 0x7F) {
+                return std::nullopt;
+            } else {
+                ++i;
+            }
+        }
+        pos += i; // past a character cut by the block's end too
+    }
+    return limit;
+}
+
 } // namespace
 
 size_t PlainTextLength(std::span<const std::byte> block) {
@@ -446,6 +858,14 @@ size_t PlainTextLength(std::span<const std::byte> block) {
     return zerosAfter ? text : 0;
 }
 
+bool StartsAsPdf(std::span<const std::byte> block) {
+    constexpr std::string_view Header = "%PDF-1.";
+    return block.size() > Header.size() &&
+           std::memcmp(block.data(), Header.data(), Header.size()) == 0 &&
+           std::to_integer<uint8_t>(block[Header.size()]) >= '0' &&
+           std::to_integer<uint8_t>(block[Header.size()]) <= '9';
+}
+
 bool StartsWithId3Tag(std::span<const std::byte> block) {
     if (block.size() < 10) {
         return false;
@@ -455,9 +875,12 @@ bool StartsWithId3Tag(std::span<const std::byte> block) {
            at(4) != 0xFF && ((at(6) | at(7) | at(8) | at(9)) & 0x80) == 0;
 }
 
-std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
-                                      uint64_t limit) {
-    TWindow window(read, limit);
+TStructureCheck CheckStructure(std::string_view type, const TFileBytes& read, uint64_t limit) {
+    // Types found by searching for a mark stop at this much: a file whose end is gone
+    // would otherwise send the search through the rest of the volume.
+    constexpr uint64_t SearchLimit = uint64_t{256} << 20;
+    const bool searched = type == "PDF" || type == "RTF";
+    TWindow window(read, searched ? std::min(limit, SearchLimit) : limit);
     TSize size;
     if (type == "JPG") {
         size = JpegSize(window);
@@ -473,11 +896,60 @@ std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& r
         size = ZipSize(window);
     } else if (type == "MP3") {
         size = Mp3Size(window);
+    } else if (type == "PDF") {
+        size = PdfSize(window);
+    } else if (type == "DOC") {
+        size = CompoundSize(window);
+    } else if (type == "EXE") {
+        size = ExecutableSize(window);
+    } else if (type == "RTF") {
+        size = RtfSize(window);
+    } else if (type == "MPG") {
+        size = MpegSize(window);
+    } else if (type == "TXT" || type == "HTML") {
+        size = TextSize(window, limit);
     }
-    if (size && *size > limit) {
-        return std::nullopt;
+    TStructureCheck check = size.Check();
+    if (check.Verdict == TStructureVerdict::Ends && check.Size > limit) {
+        check = {TStructureVerdict::Broken, 0};
     }
-    return size;
+    if (searched && limit > SearchLimit && check.Verdict == TStructureVerdict::Broken) {
+        check = {}; // its end may lie past where the search stopped
+    }
+    return check;
+}
+
+std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
+                                      uint64_t limit) {
+    const TStructureCheck check = CheckStructure(type, read, limit);
+    return check.Verdict == TStructureVerdict::Ends ? std::optional<uint64_t>(check.Size)
+                                                    : std::nullopt;
+}
+
+std::string StructureTypeOf(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        return {};
+    }
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 33> Types = {{
+        {"jpg", "JPG"}, {"jpeg", "JPG"}, {"jpe", "JPG"},   {"png", "PNG"},  {"gif", "GIF"},
+        {"bmp", "BMP"}, {"wav", "WAV"},  {"avi", "AVI"},   {"cdr", "CDR"},  {"riff", "RIFF"},
+        {"zip", "ZIP"}, {"docx", "ZIP"}, {"xlsx", "ZIP"},  {"pptx", "ZIP"}, {"odt", "ZIP"},
+        {"ods", "ZIP"}, {"jar", "ZIP"},  {"mp3", "MP3"},   {"pdf", "PDF"},  {"doc", "DOC"},
+        {"xls", "DOC"}, {"ppt", "DOC"},  {"msg", "DOC"},   {"exe", "EXE"},  {"dll", "EXE"},
+        {"rtf", "RTF"}, {"mpg", "MPG"},  {"mpeg", "MPG"},  {"txt", "TXT"},  {"csv", "TXT"},
+        {"log", "TXT"}, {"htm", "HTML"}, {"html", "HTML"},
+    }};
+    for (const auto& [ext, type] : Types) {
+        if (extension == ext) {
+            return std::string(type);
+        }
+    }
+    return {};
 }
 
 } // namespace tw::fat

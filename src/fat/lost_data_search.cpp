@@ -436,7 +436,12 @@ void TLostDataSearch::ClassifyClusters() {
             }
             if (StartsWithId3Tag(data)) {
                 type = "MP3";
-            } else if (!DetectFileType(data, type, kind)) {
+            } else if (!DetectFileType(data, type, kind) && StartsAsPdf(data)) {
+                // Later PDF versions than the signature table knows: their structure
+                // check tells their end.
+                type = "PDF";
+                kind = TMatchKind::mkFileStart;
+            } else if (type.empty()) {
                 // Plain text has no signature: a run of text clusters is one file, which ends
                 // where its text does.
                 text = PlainTextLength(data);

@@ -117,7 +117,7 @@ bool WriteCsvReport(TTargetFolder& target, const std::string& path,
     for (const TSavedFile& file : files) {
         text += CsvField(file.SavedPath) + "," + CsvField(file.OriginalPath) + "," +
                 std::to_string(file.BytesSaved) + "," + std::to_string(file.ClaimedSize) + "," +
-                file.Status + "," + file.Condition + "," + (file.Partial ? "partial" : "") + "," +
+                file.Status + "," + file.Condition + "," + file.Grade + "," +
                 std::to_string(file.FirstCluster) + "," + RunsText(file.Runs) + "," + file.Sha256 +
                 "," + FatTimeIso(file.Time, file.Date) + "\n";
     }

@@ -98,7 +98,8 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
     m_HashOf.push_back(hashIndex);
     record.Time = file.Time;
     record.Date = file.Date;
-    record.Partial = partial;
+    const TGrade grade = m_Drive.GradeOf(file, m_FATChoice);
+    record.Grade = GradeText(partial && grade < TGrade::Partial ? TGrade::Partial : grade);
     m_Report.Files.push_back(std::move(record));
 }
 

@@ -88,8 +88,9 @@ struct TSavedFile {
     std::string Sha256;
     uint16_t Time = 0;
     uint16_t Date = 0;
-    /// The volume held fewer bytes than the entry claims.
-    bool Partial = false;
+    /// What the evidence says of a deleted or found file's bytes (see TGrade); "partial"
+    /// too for any file of which the volume held fewer bytes than its entry claims.
+    std::string Grade;
 };
 
 /// What one save run did, for front ends and tests.

@@ -128,8 +128,9 @@ TEST_F(Cli, ListsDeletedItemsAsJsonWithTheirConditions) {
     ASSERT_EQ(r.Status, 0);
     EXPECT_NE(r.Out.find("\"path\":\"Deleted\\\\DOCS\\\\Annual report.txt\""), std::string::npos)
         << r.Out;
+    // Its clusters still hold text to the end: the check of its type passes over them.
     EXPECT_NE(r.Out.find("\"name\":\"报告.txt\",\"kind\":\"file\",\"status\":\"deleted\","
-                         "\"condition\":\"good\""),
+                         "\"condition\":\"good\",\"grade\":\"verified\""),
               std::string::npos)
         << r.Out;
     EXPECT_NE(r.Out.find("\"name\":\"_EADME.TXT\""), std::string::npos) << r.Out;
@@ -408,6 +409,7 @@ TEST_F(Cli, TheReportListsEverySavedFileWithItsHashAndIsValidDfxml) {
         EXPECT_EQ(fields[9], hash.HexDigest()) << fields[0];
         EXPECT_EQ(fields[2], std::to_string(bytes.size())) << fields[0];
         EXPECT_EQ(fields[4], "deleted") << fields[0];
+        EXPECT_EQ(fields[6], "verified") << fields[0] << ": text to its end";
         EXPECT_EQ(fields[1].rfind("Deleted\\", 0), 0u) << fields[1];
     }
     EXPECT_EQ(rows, 3u);

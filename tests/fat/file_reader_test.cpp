@@ -179,3 +179,74 @@ TEST(ReadFile, FailsOnAbortAndReadsZerosOnIgnoreForAnUnreadableSector) {
 
 } // namespace
 } // namespace tw
+
+namespace tw {
+namespace {
+
+/// A deleted entry's short name: its first byte is the deletion mark.
+test::TFatImageBuilder::TEntry DeletedEntry(std::string name11, uint32_t cluster, uint32_t size,
+                                            uint16_t date) {
+    name11[0] = '\xE5';
+    return test::TFatImageBuilder::ShortEntry(name11, 0x20, cluster, size, 0, date);
+}
+
+/// A BMP file of size bytes whose header says so.
+std::vector<std::byte> Bitmap(uint32_t size) {
+    std::vector<std::byte> bmp = test::PatternBytes(size, 21);
+    bmp[0] = std::byte{'B'};
+    bmp[1] = std::byte{'M'};
+    for (int i = 0; i < 4; ++i) {
+        bmp[2 + static_cast<size_t>(i)] = static_cast<std::byte>(size >> (8 * i));
+        bmp[10 + static_cast<size_t>(i)] = static_cast<std::byte>(i == 0 ? 54 : 0);
+    }
+    return bmp;
+}
+
+TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
+    TFatImageBuilder image{TFatLayout{}};
+    constexpr uint16_t Older = (20 << 9) | (1 << 5) | 1; // 2000-01-01
+    constexpr uint16_t Later = (24 << 9) | (1 << 5) | 1; // 2004-01-01
+    image.WriteBytes(image.ClusterOffset(40), Bitmap(1024));
+    image.WriteBytes(image.ClusterOffset(50), test::PatternBytes(1024, 5));
+    image.Chain({30});
+    const TFatImageBuilder::TEntry entries[] = {
+        DeletedEntry("OLDER   DAT", 10, 6 * 512, Older), // clusters 10 to 15
+        DeletedEntry("NEWER   DAT", 13, 3 * 512, Later), // wrote over 13 to 15
+        DeletedEntry("SAMEDAY DAT", 20, 2 * 512, Older), // inside SPAN's run, same day
+        DeletedEntry("SPAN    DAT", 18, 6 * 512, Older), //
+        TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512),
+        DeletedEntry("GONE    DAT", 30, 1024, Older), // its first cluster is LIVE's now
+        DeletedEntry("PHOTO   BMP", 40, 1024, Older), // a whole bitmap
+        DeletedEntry("BROKEN  BMP", 50, 1024, Older), // no bitmap at all
+        DeletedEntry("EMPTY   TXT", 0, 0, Older),
+    };
+    image.WriteEntries(image.RootSlot(0), entries);
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_GT(volume.Drive.FATInUse, 0);
+
+    const std::pair<const char*, fat::TGrade> expected[] = {
+        {"_LDER.DAT", fat::TGrade::Partial},    {"_EWER.DAT", fat::TGrade::Likely},
+        {"_AMEDAY.DAT", fat::TGrade::Likely},   {"_PAN.DAT", fat::TGrade::Likely},
+        {"_ONE.DAT", fat::TGrade::Overwritten}, {"_HOTO.BMP", fat::TGrade::Verified},
+        {"_ROKEN.BMP", fat::TGrade::Partial},   {"_MPTY.TXT", fat::TGrade::Likely},
+    };
+    int graded = 0;
+    volume.Deleted().ForEach(
+        [&](devices::TCustomItem& item) {
+            const auto* file = dynamic_cast<const fat::TFATFile*>(&item);
+            const std::string shown = devices::ReplaceDeletedChar(item);
+            for (const auto& [name, grade] : expected) {
+                if (file && shown == name) {
+                    EXPECT_EQ(volume.Drive.GradeOf(*file, 0), grade) << name;
+                    ++graded;
+                }
+            }
+            return true;
+        },
+        true, false, true);
+    EXPECT_EQ(graded, 8) << "every deleted entry is listed under Deleted";
+}
+
+} // namespace
+} // namespace tw

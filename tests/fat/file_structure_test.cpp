@@ -11,7 +11,7 @@
 namespace tw {
 namespace {
 
-/// Files of each checked type, made once by ImageMagick, sox, lame and zip.
+/// Files of each checked type, made once by ImageMagick, sox, lame, zip, img2pdf and gsf.
 class FileStructure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -24,7 +24,9 @@ protected:
                                  " && convert -size 64x48 plasma:fractal picture.bmp"
                                  " && sox -n -r 22050 -c 1 -b 16 take.wav synth 1 sine 440"
                                  " && lame --quiet -b 128 take.wav track.mp3"
-                                 " && zip -q archive.zip take.wav photo.jpg";
+                                 " && zip -q archive.zip take.wav photo.jpg"
+                                 " && img2pdf photo.jpg scan.png -o paper.pdf"
+                                 " && gsf createole memo.doc take.wav photo.jpg";
         s_Made = test::Run("(" + make + ") >/dev/null 2>&1");
     }
     static void TearDownTestSuite() {
@@ -57,14 +59,14 @@ test::TTempDir* FileStructure::s_Dir = nullptr;
 bool FileStructure::s_Made = false;
 
 TEST_F(FileStructure, EachTypeEndsWhereItsToolEndedItAndABrokenCopyHasNoSize) {
-    ASSERT_TRUE(s_Made) << "ImageMagick, sox, lame and zip make the files";
+    ASSERT_TRUE(s_Made) << "ImageMagick, sox, lame, zip, img2pdf and gsf make the files";
     const std::vector<std::byte> junk = test::PatternBytes(300000, 77);
     const struct {
         const char* File;
         const char* Type;
-    } cases[] = {{"photo.jpg", "JPG"},   {"scan.png", "PNG"}, {"anim.gif", "GIF"},
-                 {"picture.bmp", "BMP"}, {"take.wav", "WAV"}, {"track.mp3", "MP3"},
-                 {"archive.zip", "ZIP"}};
+    } cases[] = {{"photo.jpg", "JPG"},   {"scan.png", "PNG"},  {"anim.gif", "GIF"},
+                 {"picture.bmp", "BMP"}, {"take.wav", "WAV"},  {"track.mp3", "MP3"},
+                 {"archive.zip", "ZIP"}, {"paper.pdf", "PDF"}, {"memo.doc", "DOC"}};
     for (const auto& c : cases) {
         const std::vector<std::byte> file = Bytes(c.File);
         ASSERT_GT(file.size(), 1000u) << c.File;
@@ -100,6 +102,164 @@ TEST_F(FileStructure, ACorruptedChunkOrRecordEndsTheWalk) {
     zip[19] = std::byte{0xFF};
     zip[20] = std::byte{0xFF};
     EXPECT_EQ(SizeOf("ZIP", zip), std::nullopt);
+}
+
+TEST_F(FileStructure, AnUpdatedPdfEndsAtItsLastEndAndAnEndWithoutItsTableIsNone) {
+    ASSERT_TRUE(s_Made);
+    std::vector<std::byte> pdf = Bytes("paper.pdf");
+    const size_t first = pdf.size();
+    const std::string object = "7 0 obj\n<< /Type /Annot >>\nendobj\n";
+    const std::string update = object + "xref\n0 1\n0000000000 65535 f \ntrailer << >>\n" +
+                               "startxref\n" + std::to_string(first + object.size()) + "\n%%EOF\n";
+    for (const char c : update) {
+        pdf.push_back(static_cast<std::byte>(c));
+    }
+    std::vector<std::byte> followed = pdf;
+    const std::vector<std::byte> junk = test::PatternBytes(20000, 4);
+    followed.insert(followed.end(), junk.begin(), junk.end());
+    EXPECT_EQ(SizeOf("PDF", followed), pdf.size()) << "the update belongs to the file";
+
+    // The first part alone ends where it did; with its table's offset spoilt it has no end.
+    std::vector<std::byte> original(pdf.begin(), pdf.begin() + static_cast<long>(first));
+    EXPECT_EQ(SizeOf("PDF", original), first);
+    const std::string tail(reinterpret_cast<const char*>(original.data()) + first - 30, 30);
+    const size_t digits = first - 30 + tail.find("startxref") + 10;
+    original[digits] = std::byte{'9'};
+    original[digits + 1] = std::byte{'9'};
+    EXPECT_EQ(SizeOf("PDF", original), std::nullopt);
+}
+
+} // namespace
+} // namespace tw
+
+namespace tw {
+namespace {
+
+std::vector<std::byte> BytesOf(std::string_view text) {
+    const auto* p = reinterpret_cast<const std::byte*>(text.data());
+    return {p, p + text.size()};
+}
+
+void PutLE(std::vector<std::byte>& bytes, size_t at, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<std::byte>(value >> (8 * i));
+    }
+}
+
+fat::TStructureCheck Check(const std::string& type, const std::vector<std::byte>& bytes) {
+    const fat::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
+        if (offset >= bytes.size()) {
+            return 0;
+        }
+        const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
+        std::memcpy(out.data(), bytes.data() + offset, n);
+        return n;
+    };
+    return fat::CheckStructure(type, read, bytes.size());
+}
+
+/// A PE file of two sections and a signature table after them, as linkers lay it out.
+std::vector<std::byte> Executable() {
+    std::vector<std::byte> pe(0xB00, std::byte{0x90});
+    pe[0] = std::byte{'M'};
+    pe[1] = std::byte{'Z'};
+    PutLE(pe, 0x3C, 0x80, 4);
+    PutLE(pe, 0x80, 0x00004550, 4); // "PE\0\0"
+    PutLE(pe, 0x86, 2, 2);          // sections
+    PutLE(pe, 0x94, 0xE0, 2);       // optional header bytes
+    PutLE(pe, 0x98, 0x10B, 2);      // PE32
+    PutLE(pe, 0x98 + 96 + 4 * 8, 0xA00, 4);
+    PutLE(pe, 0x98 + 96 + 4 * 8 + 4, 0x100, 4);
+    const size_t table = 0x98 + 0xE0;
+    PutLE(pe, table + 16, 0x200, 4);
+    PutLE(pe, table + 20, 0x400, 4);
+    PutLE(pe, table + 40 + 16, 0x400, 4);
+    PutLE(pe, table + 40 + 20, 0x600, 4);
+    return pe;
+}
+
+/// An MPEG-2 program stream: three packs of one video packet each, then the end code.
+std::vector<std::byte> ProgramStream() {
+    std::vector<std::byte> ps;
+    for (int pack = 0; pack < 3; ++pack) {
+        std::vector<std::byte> header(14, std::byte{0x11});
+        header[0] = header[1] = std::byte{0};
+        header[2] = std::byte{1};
+        header[3] = std::byte{0xBA};
+        header[4] = std::byte{0x44};
+        header[13] = std::byte{0xF8};
+        std::vector<std::byte> packet(6 + 100, std::byte{0x5A});
+        packet[0] = packet[1] = std::byte{0};
+        packet[2] = std::byte{1};
+        packet[3] = std::byte{0xE0};
+        packet[4] = std::byte{0};
+        packet[5] = std::byte{100};
+        ps.insert(ps.end(), header.begin(), header.end());
+        ps.insert(ps.end(), packet.begin(), packet.end());
+    }
+    for (const int b : {0, 0, 1, 0xB9}) {
+        ps.push_back(static_cast<std::byte>(b));
+    }
+    return ps;
+}
+
+TEST(FileStructureChecks, HandLaidFormatsEndWhereTheirStructureSays) {
+    const std::vector<std::byte> junk = test::PatternBytes(5000, 3);
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello \\{not a group\\} "
+                            "{\\b bold}\\bin4 }}}}\\par}\r\n";
+    const struct {
+        const char* Name;
+        const char* Type;
+        std::vector<std::byte> File;
+    } cases[] = {{"PE", "EXE", Executable()},
+                 {"RTF", "RTF", BytesOf(rtf)},
+                 {"program stream", "MPG", ProgramStream()}};
+    for (const auto& c : cases) {
+        std::vector<std::byte> followed = c.File;
+        followed.insert(followed.end(), junk.begin(), junk.end());
+        const fat::TStructureCheck check = Check(c.Type, followed);
+        EXPECT_EQ(check.Verdict, fat::TStructureVerdict::Ends) << c.Name;
+        EXPECT_EQ(check.Size, c.File.size()) << c.Name;
+        // Cut short, it has no end; a program stream needs none, and ends with its last
+        // whole packet.
+        const std::vector<std::byte> cut(c.File.begin(), c.File.end() - 3);
+        const fat::TStructureCheck cutCheck = Check(c.Type, cut);
+        if (std::string(c.Type) == "MPG") {
+            EXPECT_EQ(cutCheck.Size, c.File.size() - 4) << c.Name << " cut";
+        } else {
+            EXPECT_EQ(cutCheck.Verdict, fat::TStructureVerdict::Broken) << c.Name << " cut";
+        }
+    }
+}
+
+TEST(FileStructureChecks, TextHoldsToTheEndAndOtherFormsAreUnknownNotBroken) {
+    const std::string text = "第一行 the first line\r\n\tsecond line, ünïcode\r\n";
+    EXPECT_EQ(Check("TXT", BytesOf(text)).Verdict, fat::TStructureVerdict::Ends);
+    EXPECT_EQ(Check("TXT", BytesOf(text + std::string(8, '\0'))).Verdict,
+              fat::TStructureVerdict::Broken);
+    EXPECT_EQ(Check("HTML", test::PatternBytes(4096, 9)).Verdict, fat::TStructureVerdict::Broken);
+
+    // Word 6 files are no compound files, a DOS program has no section table, and a type
+    // without a check tells nothing: none of them is called broken.
+    std::vector<std::byte> word6(4096, std::byte{0});
+    word6[0] = std::byte{0xDC};
+    word6[1] = std::byte{0xA5};
+    EXPECT_EQ(Check("DOC", word6).Verdict, fat::TStructureVerdict::Unknown);
+    std::vector<std::byte> dos = Executable();
+    PutLE(dos, 0x3C, 0, 4);
+    EXPECT_EQ(Check("EXE", dos).Verdict, fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("TIF", word6).Verdict, fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("DOC", test::PatternBytes(4096, 5)).Verdict, fat::TStructureVerdict::Broken);
+}
+
+TEST(FileStructureChecks, TypesFollowTheExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PHOTO.JPEG", "JPG"}, {"memo.docx", "ZIP"}, {"Budget.XLS", "DOC"},
+        {"setup.exe", "EXE"},  {"readme", ""},       {"notes.txt", "TXT"},
+        {"a.tar.gz", ""},      {"clip.mpg", "MPG"},  {"report.pdf", "PDF"}};
+    for (const auto& [name, type] : cases) {
+        EXPECT_EQ(fat::StructureTypeOf(name), type) << name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+// The grade of a deleted or found file: what the volume's evidence says of its bytes.
+#include "fat/file_grade.h"
+
+#include "fat/fat_choice.h"
+#include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
+#include "fat/file_structure.h"
+
+#include <cctype>
+
+namespace tw::fat {
+
+namespace {
+
+/// The checked type of a file: a found file's name ends in the type its signature gave,
+/// any other file's type follows its extension.
+std::string CheckedTypeOf(const TFATFile& file, bool found) {
+    if (!found) {
+        return StructureTypeOf(file.Name);
+    }
+    const size_t dot = file.Name.rfind('.');
+    std::string type = dot == std::string::npos ? std::string() : file.Name.substr(dot + 1);
+    for (char& c : type) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return type;
+}
+
+} // namespace
+
+const char* GradeText(TGrade grade) {
+    switch (grade) {
+    case TGrade::Verified:
+        return "verified";
+    case TGrade::Likely:
+        return "likely";
+    case TGrade::Partial:
+        return "partial";
+    case TGrade::Overwritten:
+        return "overwritten";
+    case TGrade::None:
+        break;
+    }
+    return "";
+}
+
+TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
+    const TItemStatus status = StatusOf(file);
+    if (status == TItemStatus::isLive || file.IsDirectory() || BytesPerCluster == 0) {
+        return TGrade::None;
+    }
+    if (file.Size == 0) {
+        return TGrade::Likely;
+    }
+    if (!IsValidCluster(file.FirstCluster)) {
+        return TGrade::Overwritten;
+    }
+    TFATFileReader reader;
+    InitReader(reader, file.FirstCluster, file.Size);
+    PrepareRead(reader, file, fatChoice);
+
+    // The bytes as they would be saved hang together as their type says, up to their last
+    // cluster (a file may carry a few bytes after its structure's end).
+    const bool found = status == TItemStatus::isLost && file.Parent == LostDir.get();
+    const std::string type = CheckedTypeOf(file, found);
+    TStructureVerdict verdict = TStructureVerdict::Unknown;
+    if (!type.empty()) {
+        TFATFileReader walk = reader;
+        const TStructureCheck check = CheckStructure(type, BytesOf(walk, fatChoice), reader.Size);
+        verdict = check.Verdict;
+        if (verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
+            check.Size + BytesPerCluster > reader.Size) {
+            return TGrade::Verified;
+        }
+    }
+
+    // Which of the clusters it is read from something else holds: a live file (where the
+    // FAT in use says so) or a deleted file written after it. Of two deleted files that
+    // claim a cluster, the one written last wrote it; one written at the same time may be
+    // read around, and takes nothing from it.
+    TFATFileReader others = reader;
+    others.OtherDeleted = &DeletedRuns();
+    others.Owner = file.FirstCluster;
+    const bool fatTells = fatChoice == 0 && FATInUse > 0;
+    const auto takenByLive = [&](uint32_t cluster) {
+        return fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree;
+    };
+    if (takenByLive(file.FirstCluster)) {
+        return TGrade::Overwritten;
+    }
+    const uint32_t written = WrittenStamp(file);
+    bool taken = TakenByOtherDeleted(others, file.FirstCluster, written);
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    uint32_t cluster = file.FirstCluster;
+    for (uint64_t k = 1; k < clusters && !taken; ++k) {
+        cluster = NextDataCluster(reader, cluster, fatChoice);
+        if (!IsValidCluster(cluster)) {
+            taken = true; // the file runs past the volume: its end is not there
+            break;
+        }
+        taken = takenByLive(cluster) || TakenByOtherDeleted(others, cluster, written);
+    }
+    if (taken || verdict == TStructureVerdict::Broken) {
+        return TGrade::Partial;
+    }
+    return TGrade::Likely;
+}
+
+} // namespace tw::fat
