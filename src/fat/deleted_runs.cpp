@@ -107,16 +107,29 @@ TFileBytes TFATdrive::BytesOf(TFATFileReader& walk, uint8_t fatChoice) {
 void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
     reader.SkipTaken = SkipsTakenClusters(file.IsDeleted(), fatChoice);
     const std::string type = StructureTypeOf(file.Name);
-    if (!reader.SkipTaken || type.empty() || file.Size == 0) {
+    if (!file.IsDeleted() || fatChoice != 0 || type.empty() || file.Size == 0) {
         return;
     }
     // Whether the file read that way ends exactly where its entry says, as its type's
-    // structure tells.
+    // structure tells; or, less strictly, in its last cluster.
     auto holdsTogether = [&](const TFATFileReader& how) {
         TFATFileReader walk = how;
         return StructureSize(type, BytesOf(walk, fatChoice), reader.Size) ==
                std::optional<uint64_t>(reader.Size);
     };
+    auto endsInItsLastCluster = [&](const TFATFileReader& how) {
+        TFATFileReader walk = how;
+        const TStructureCheck check = CheckStructure(type, BytesOf(walk, fatChoice), reader.Size);
+        return check.Verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
+               check.Size + BytesPerCluster > reader.Size;
+    };
+    if (FATType == Fat32 && (file.FirstCluster >> 16) == 0 && LastCluster() > 0xFFFF &&
+        !endsInItsLastCluster(reader)) {
+        ChooseHighWord(reader, file, endsInItsLastCluster);
+    }
+    if (!reader.SkipTaken) {
+        return;
+    }
     TFATFileReader around = reader;
     around.OtherDeleted = &DeletedRuns();
     around.Owner = file.FirstCluster;
@@ -131,6 +144,34 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
                         "files: only so do its bytes hang together",
                     3);
         reader = around;
+    }
+}
+
+void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
+                               const std::function<bool(const TFATFileReader&)>& verifies) {
+    // Windows clears the high word of a FAT32 entry's first cluster when it deletes the
+    // entry: the file may start in any 65536-cluster block at the same low word. A block
+    // wins when the cluster there is free and the bytes from it hang together.
+    for (uint64_t high = 1; (high << 16) <= LastCluster(); ++high) {
+        const uint64_t candidate = high << 16 | (file.FirstCluster & 0xFFFFu);
+        if (!IsValidCluster(candidate)) {
+            break;
+        }
+        if (FATInUse > 0 && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(candidate),
+                                                             FATInUse - 1u)) != FatFree) {
+            continue;
+        }
+        TFATFileReader tried = reader;
+        tried.StartCluster = tried.CurrentCluster = static_cast<uint32_t>(candidate);
+        if (verifies(tried)) {
+            Log().Write("deleted file " + file.Name + " starts at cluster " +
+                            std::to_string(candidate) +
+                            ": its entry lost the high word of its first cluster, and only "
+                            "from there do its bytes hang together",
+                        3);
+            reader = tried;
+            return;
+        }
     }
 }
 

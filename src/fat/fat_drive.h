@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -281,6 +282,10 @@ private:
     /// (reader's settings otherwise) goes through a run of another deleted file.
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
+    /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
+    /// block whose cluster at the same low word is free and verifies the bytes from there.
+    void ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
+                        const std::function<bool(const TFATFileReader&)>& verifies);
 
     TSectorCache m_FatCache;
     TSectorCache m_DirCache;

@@ -85,13 +85,14 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     const auto takenByLive = [&](uint32_t cluster) {
         return fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree;
     };
-    if (takenByLive(file.FirstCluster)) {
+    const uint32_t first = reader.StartCluster; // where the file is read from
+    if (takenByLive(first)) {
         return TGrade::Overwritten;
     }
     const uint32_t written = WrittenStamp(file);
-    bool taken = TakenByOtherDeleted(others, file.FirstCluster, written);
+    bool taken = TakenByOtherDeleted(others, first, written);
     const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
-    uint32_t cluster = file.FirstCluster;
+    uint32_t cluster = first;
     for (uint64_t k = 1; k < clusters && !taken; ++k) {
         cluster = NextDataCluster(reader, cluster, fatChoice);
         if (!IsValidCluster(cluster)) {

@@ -80,7 +80,7 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
                                                                   : "";
     record.BytesSaved = saved;
     record.ClaimedSize = file.Size;
-    record.FirstCluster = file.FirstCluster;
+    record.FirstCluster = runs.empty() ? file.FirstCluster : runs.front().First;
     // The bytes each run of clusters gave, where they lie on the device.
     const uint64_t clusterBytes = m_Drive.BytesPerCluster;
     const uint64_t sectorBytes = m_Drive.Device ? m_Drive.Device->BytesPerSector : 512;
@@ -224,7 +224,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     }
     std::vector<TClusterRun> runs;
     if (file.Size > 0) {
-        runs.push_back(TClusterRun{file.FirstCluster, 1});
+        runs.push_back(TClusterRun{reader.StartCluster, 1});
         reader.Runs = &runs;
     }
     // Only a report needs the hash; it is taken on a second thread while the file is written.

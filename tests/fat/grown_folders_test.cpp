@@ -251,6 +251,41 @@ TEST(FragmentedDeletedFile, ComesBackWholeAroundAnotherDeletedFileWhenItsStructu
     EXPECT_TRUE(between->Bytes == test::PatternBytes(2000, 3));
 }
 
+TEST(FragmentedDeletedFile, AFat32EntryThatLostItsHighWordIsReadFromTheBlockItsBytesFit) {
+    // Windows clears the high word of a deleted FAT32 entry's first cluster; the picture lies
+    // past cluster 65535, behind a live filler.
+    test::TTempDir dir;
+    const std::string image = dir.File("fat32.img");
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 -s 1 " + test::Quote(image) + " 40960 >/dev/null"));
+    ASSERT_TRUE(test::Run("truncate -s 34M " + test::Quote(dir.File("filler")) +
+                          " && convert -size 160x120 plasma:fractal " +
+                          test::Quote(dir.File("picture.png")) + " >/dev/null 2>&1"));
+    ASSERT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(image) + " " +
+                          test::Quote(dir.File("filler")) + " " +
+                          test::Quote(dir.File("picture.png")) + " ::/ && " + mtools + "mdel -i " +
+                          test::Quote(image) + " ::/picture.png"));
+    // The root folder lies behind the two FATs, within the first MiB.
+    std::fstream disk(image, std::ios::in | std::ios::out | std::ios::binary);
+    std::string head(1 << 20, '\0');
+    disk.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const size_t entry = head.find("\xE5ICTURE PNG");
+    ASSERT_NE(entry, std::string::npos);
+    ASSERT_NE(head[entry + 20], '\0') << "the picture lies past cluster 65535";
+    disk.seekp(static_cast<std::streamoff>(entry + 20));
+    disk.write("\0\0", 2);
+    disk.close();
+
+    test::TImageVolumes volumes(image);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    const auto items = test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const test::TSeenItem* file = test::Find(items, "_icture.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_LT(file->FirstCluster, 65536u) << "as the entry says";
+    EXPECT_TRUE(file->Bytes == test::ReadWholeFile(dir.File("picture.png")))
+        << "read from the block whose cluster is free and whose bytes hang together";
+}
+
 class TWholeRange final : public fat::TClusterDialog {
 public:
     bool Execute() override { return true; }
