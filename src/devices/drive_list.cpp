@@ -131,4 +131,14 @@ TCustomDrive& TDriveList::Append(std::unique_ptr<TCustomDrive> drive) {
     return *m_Items.back();
 }
 
+TCustomDrive& TDriveList::Replace(const TCustomDrive& listed, std::unique_ptr<TCustomDrive> drive) {
+    for (auto& item : m_Items) {
+        if (item.get() == &listed) {
+            item = std::move(drive);
+            return *item;
+        }
+    }
+    return Append(std::move(drive));
+}
+
 } // namespace tw::devices

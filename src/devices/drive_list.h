@@ -39,6 +39,9 @@ public:
                                uint32_t length, bool quiet);
     /// Appends a volume made elsewhere (a volume rebuilt without its boot sector) as it is.
     TCustomDrive& Append(std::unique_ptr<TCustomDrive> drive);
+    /// Puts drive in the place of listed (a partition whose volume could not be opened and
+    /// was rebuilt); appends it when listed is not in the list.
+    TCustomDrive& Replace(const TCustomDrive& listed, std::unique_ptr<TCustomDrive> drive);
 
 private:
     TCustomDrive& AddDrive(TDevice& device, uint8_t flags, uint32_t bootSector,

@@ -501,10 +501,48 @@ uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
     return reserved;
 }
 
+uint32_t TFATAnalyser::LikelyReservedSectors() const {
+    constexpr uint32_t MaxReserved = 64;
+    constexpr uint32_t AlignedStart = 2048;
+    const uint32_t most = std::min(MaxReserved, FATStart);
+    for (uint32_t reserved = 1; reserved <= most; ++reserved) {
+        if ((FATStart - reserved) % AlignedStart == 0) {
+            return reserved;
+        }
+    }
+    // mkfs.fat pads the reserved sectors so that the data starts on a cluster boundary.
+    const uint64_t fatsAndRoot = DataStart > FATStart ? uint64_t{DataStart} - FATStart : 0;
+    for (uint32_t reserved = 1; reserved <= most && SectorsPerCluster != 0; ++reserved) {
+        if ((reserved + fatsAndRoot) % SectorsPerCluster == 0) {
+            return reserved;
+        }
+    }
+    return 1;
+}
+
+uint32_t TFATAnalyser::FitToPartition(std::span<std::byte> record, uint32_t partitionStart,
+                                      uint32_t partitionSectors) const {
+    const uint32_t reserved = FATStart - partitionStart;
+    const uint32_t oldReserved = LoadLE16(record, Boot::ReservedSectors);
+    const uint32_t total16 = LoadLE16(record, Boot::TotalSectors16);
+    const uint64_t placed = total16 != 0 ? total16 : LoadLE32(record, Boot::TotalSectors32);
+    // The FATs may have room for a few more clusters than the partition holds.
+    const uint64_t total = std::min<uint64_t>(placed - oldReserved + reserved, partitionSectors);
+    PutLE(record, Boot::ReservedSectors, reserved, 2);
+    const bool small = total <= 0xFFFF && FATType != Fat32;
+    PutLE(record, Boot::TotalSectors16, small ? total : 0, 2);
+    PutLE(record, Boot::TotalSectors32, small ? 0 : total, 4);
+    Log().Write("rebuilt volume fills its partition from sector " + std::to_string(partitionStart) +
+                    ": " + std::to_string(reserved) + " reserved sectors, " +
+                    std::to_string(total) + " sectors",
+                1);
+    return reserved;
+}
+
 uint32_t TFATAnalyser::PlaceFixedRootVolume(std::span<std::byte> record) const {
-    // One reserved sector, the boot sector itself, as the FAT tells nothing of more; the
-    // root folder fills the sectors from the FATs' end to the data.
-    constexpr uint32_t Reserved = 1;
+    // The reserved sectors as formatters lay them out, as the FAT tells nothing of them;
+    // the root folder fills the sectors from the FATs' end to the data.
+    const uint32_t Reserved = LikelyReservedSectors();
     const uint64_t rootStart = uint64_t{FATStart} + uint64_t{FATCopies} * SectorsPerFAT;
     const uint64_t rootSectors = DataStart > rootStart ? DataStart - rootStart : 0;
     const uint64_t clusters =
@@ -625,10 +663,19 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                         std::to_string(RootSector),
                     1);
     }
-    // FATs that lie inside a volume found already are that volume's, not a lost one.
+    // FATs that lie inside a volume found already are that volume's, not a lost one; a
+    // partition whose boot sector could not be read is the volume's place.
     const uint64_t start = FATStart - 1;
+    const devices::TCustomDrive* partition = nullptr;
     for (int i = 0; i < drives.Count(); ++i) {
         const devices::TCustomDrive& listed = *drives.Items(i);
+        const auto* fat = dynamic_cast<const TFATdrive*>(&listed);
+        constexpr uint32_t MaxReserved = 64;
+        if (fat && fat->Device == Device && fat->FATType == FatTypeNone && (fat->Flags & 3) == 0 &&
+            fat->VolumeStart < FATStart && FATStart - fat->VolumeStart <= MaxReserved) {
+            partition = fat;
+            continue;
+        }
         if (listed.Device == Device && start >= listed.VolumeStart &&
             start < uint64_t{listed.VolumeStart} + listed.VolumeSectors) {
             Log().Write("FATs from sector " + std::to_string(FATStart) +
@@ -641,9 +688,13 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
     auto drive = std::make_unique<TFATdrive>(Device->Context().Session);
     BuildBootSector(drive->BootRecord);
-    const uint32_t reserved = fixedRoot          ? PlaceFixedRootVolume(drive->BootRecord)
-                              : FATType == Fat32 ? PlaceFat32Volume(drive->BootRecord)
-                                                 : 1;
+    uint32_t reserved = fixedRoot          ? PlaceFixedRootVolume(drive->BootRecord)
+                        : FATType == Fat32 ? PlaceFat32Volume(drive->BootRecord)
+                                           : 1;
+    if (partition) {
+        reserved =
+            FitToPartition(drive->BootRecord, partition->VolumeStart, partition->VolumeSectors);
+    }
     drive->Device = Device;
     drive->Flags = 3;
     drive->BootSector = FATStart - reserved;
@@ -653,7 +704,11 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     drive->VolumeSectors = drive->TotalSectors;
     drive->Name += RebuiltDriveName;
     drive->CreateCategories();
-    drives.Append(std::move(drive));
+    if (partition) {
+        drives.Replace(*partition, std::move(drive));
+    } else {
+        drives.Append(std::move(drive));
+    }
     Reset();
     return true;
 }

@@ -90,6 +90,15 @@ public:
     /// The same for a FAT12 or FAT16 volume, whose root folder lies between its FATs and
     /// its data.
     uint32_t PlaceFixedRootVolume(std::span<std::byte> record) const;
+    /// The reserved sectors of a FAT12 or FAT16 volume whose FATs start at FATStart, as
+    /// formatters lay them out: the volume starting on a 1 MiB boundary, else the data
+    /// area starting on a cluster boundary; else the boot sector alone.
+    [[nodiscard]] uint32_t LikelyReservedSectors() const;
+    /// A partition that holds the volume being rebuilt (its entry names it, its boot sector
+    /// is gone): the volume starts and ends with it. Writes the reserved sectors and the
+    /// size into record and returns the reserved sectors.
+    uint32_t FitToPartition(std::span<std::byte> record, uint32_t partitionStart,
+                            uint32_t partitionSectors) const;
     void BuildBootSector(std::span<std::byte> record) const;
 
 private:

@@ -892,27 +892,39 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
     const std::string i = " -i " + test::Quote(volume) + " ";
     ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(s_Dir->File("big16")) + " ::BIG.BIN"));
     ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
+    // With its partition table the volume fills its partition; without it, it starts where
+    // formatters put it (on a 1 MiB boundary) and reaches as far as its FATs do.
     const std::string disk = Disk("no-boot16");
-    ASSERT_TRUE(test::MakePartitionedImage(disk, 48, "start=2048, size=32768, type=6\n"));
-    ASSERT_TRUE(test::Run("dd if=" + test::Quote(volume) + " of=" + test::Quote(disk) +
+    const std::string withTable = Disk("no-boot16-table");
+    ASSERT_TRUE(test::MakePartitionedImage(withTable, 48, "start=2048, size=32768, type=6\n"));
+    ASSERT_TRUE(test::Run("dd if=" + test::Quote(volume) + " of=" + test::Quote(withTable) +
                           " bs=512 seek=2048 conv=notrunc status=none"));
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(withTable) +
+                          " bs=512 count=1 seek=2048 conv=notrunc status=none"));
+    ASSERT_TRUE(test::Run("cp " + test::Quote(withTable) + " " + test::Quote(disk)));
     ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) +
                           " bs=512 count=1 conv=notrunc status=none"));
-    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) +
-                          " bs=512 count=1 seek=2048 conv=notrunc status=none"));
-    Open({"no-boot16"});
-    EXPECT_EQ(Search(0), 1u);
-    ASSERT_EQ(m_Session.DriveList.Count(), 1);
-    auto& drive = static_cast<fat::TFATdrive&>(*m_Session.DriveList.Items(0));
-    EXPECT_EQ(drive.FATType, fat::Fat16);
-    EXPECT_EQ(RootNames(drive), (std::vector<std::string>{"BIG.BIN", "SUB1", "SUB2"}));
-    const auto* file = static_cast<const fat::TFATFile*>(drive.Root().Children->front().get());
-    fat::TFATFileReader reader;
-    ASSERT_TRUE(drive.InitReader(reader, file->FirstCluster, file->Size));
-    std::vector<std::byte> bytes(file->Size);
-    uint32_t got = 0;
-    ASSERT_TRUE(drive.ReadFile(reader, file->Size, got, 1, bytes.data()));
-    EXPECT_EQ(bytes, big);
+    Open({"no-boot16", "no-boot16-table"});
+    for (int device = 0; device < 2; ++device) {
+        SCOPED_TRACE(device == 0 ? "without the partition table" : "with the partition table");
+        EXPECT_EQ(Search(device), 1u);
+        fat::TFATdrive* drive = DriveAt(device, 2048);
+        ASSERT_NE(drive, nullptr) << "the rebuilt volume starts where the volume did";
+        EXPECT_EQ(drive->FATType, fat::Fat16);
+        if (device == 1) {
+            EXPECT_EQ(drive->VolumeSectors, 32768u) << "as its partition";
+        } else {
+            EXPECT_GE(drive->VolumeSectors, 32768u);
+        }
+        EXPECT_EQ(RootNames(*drive), (std::vector<std::string>{"BIG.BIN", "SUB1", "SUB2"}));
+        const auto* file = static_cast<const fat::TFATFile*>(drive->Root().Children->front().get());
+        fat::TFATFileReader reader;
+        ASSERT_TRUE(drive->InitReader(reader, file->FirstCluster, file->Size));
+        std::vector<std::byte> bytes(file->Size);
+        uint32_t got = 0;
+        ASSERT_TRUE(drive->ReadFile(reader, file->Size, got, 1, bytes.data()));
+        EXPECT_EQ(bytes, big);
+    }
 }
 
 TEST_F(LostDrives, AFat32VolumeWithAFewRootEntriesAndNoBootSectorsIsRebuiltAtItsStart) {
