@@ -7,7 +7,8 @@
 #   - the 2 GiB FAT32 volume of bench/make_fat32_image.sh after mkfs.fat over it: Tarnwell's
 #     "recover" against tsk_recover and PhotoRec (whole-space carving), with the time of each,
 #     the lost-data search's time against cat's, and its peak memory
-#   - the same volume with its FATs and folders zeroed: "recover" against PhotoRec
+#   - the same volume with its FATs and folders zeroed: "recover" against PhotoRec, and the
+#     sizes of the files found by their signature against the files they are the start of
 # For each: how many of the files that the volume held before the format come back byte-exact,
 # how many of those under their own name, and how many with the folder they were in.
 # Usage: bench/quick_format_bench.sh [WORKDIR]   (builds the release preset first)
@@ -116,5 +117,13 @@ t_tw=$(seconds "'$cli' --quiet --no-system-devices --image '$wiped' recover 0 --
 t_pr=$(seconds "cd '$work/photorec' && photorec /log /d '$work/photorec/out' /cmd '$wiped' partition_none,fileopt,everything,enable,wholespace,search")
 printf 'Tarnwell recover  %s  %.2fs\n' "$(score "$work/old.txt" "$work/tw")" "$t_tw"
 printf 'PhotoRec          %s  %.2fs\n' "$(score "$work/old.txt" "$work/photorec")" "$t_pr"
+# Found files of the types with a structure check, against the files they start like (saved
+# from the volume before the damage): none may be longer than its file.
+rm -rf "$work/orig"
+"$cli" --quiet --no-system-devices --image "$img" save 0 Root --to "$work/orig/live" --report none >/dev/null
+"$cli" --quiet --no-system-devices --image "$img" save 0 Deleted --to "$work/orig/deleted" --report none >/dev/null
+python3 bench/found_sizes.py "$work/orig" "$work/tw"
+t_lost=$(seconds "'$cli' --quiet --no-system-devices --image '$wiped' lost-data 0")
+printf 'lost-data search on it %.2fs: %.2f of cat'"'"'s throughput\n' "$t_lost" "$(echo "$t_cat / $t_lost" | bc -l)"
 printf 'Tarnwell saved %s, PhotoRec %s; the volume holds %s\n' "$(du -sh "$work/tw" | cut -f1)" \
     "$(du -sh "$work/photorec" | cut -f1)" "$(du -sh --apparent-size "$img" | cut -f1)"
