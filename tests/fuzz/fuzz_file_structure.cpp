@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(out.data(), data + offset, n);
         return n;
     };
-    for (const char* type : {"JPG", "PNG", "GIF", "BMP", "WAV", "AVI", "ZIP", "MP3", "TXT"}) {
-        const auto end = fat::StructureSize(type, read, size);
-        if (end && *end > size) {
+    for (const char* type : {"JPG", "PNG", "GIF", "BMP", "WAV", "AVI", "ZIP", "MP3", "PDF", "DOC",
+                             "EXE", "RTF", "MPG", "TXT", "HTML"}) {
+        const fat::TStructureCheck check = fat::CheckStructure(type, read, size);
+        if (check.Verdict == fat::TStructureVerdict::Ends && check.Size > size) {
             std::abort();
         }
     }
@@ -31,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     (void)fat::StartsWithId3Tag(block);
+    (void)fat::StartsAsPdf(block);
     return 0;
 }
