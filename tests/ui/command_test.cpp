@@ -567,6 +567,21 @@ void TCommandTest::PropertiesReturnTheEditsOnlyOnOK() {
     QCOMPARE(dialog.ItemName, std::string("新文件.txt"));
     QCOMPARE(dialog.ItemCluster, 3u);
     QCOMPARE(dialog.ItemSize, 4096u);
+
+    // A deleted or found file's grade is shown, not edited; other items have no such row.
+    for (const std::string grade : {"verified", ""}) {
+        dialog.ItemGrade = grade;
+        bool shownGrade = false;
+        QString text;
+        WhenModal([&](QDialog&) {
+            shownGrade = dialog.GradeLabel->isVisible();
+            text = dialog.GradeLabel->text();
+            dialog.reject();
+        });
+        QVERIFY(!dialog.Execute());
+        QCOMPARE(shownGrade, !grade.empty());
+        QCOMPARE(text, QString::fromStdString(grade));
+    }
 }
 
 void TCommandTest::EditPropertiesWritesFileAndFolder() {
