@@ -1,5 +1,6 @@
 #include "diskio/sha256.h"
 #include "support/image_tools.h"
+#include "support/shared_images.h"
 
 #include <algorithm>
 #include <array>
@@ -52,54 +53,62 @@ std::string Lines(int count, int seed) {
 class Cli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_Dir = new test::TTempDir();
-        const std::string part16 = s_Dir->File("p16.img");
-        const std::string part32 = s_Dir->File("p32.img");
-        s_Disk = s_Dir->File("disk.img");
+        s_Images = new test::TSharedImages("cli_disk", MakeDisk);
+        ASSERT_TRUE(s_Images->Made());
+        s_Disk = s_Images->File("disk.img");
+    }
+    static bool MakeDisk(const std::string& dir) {
+        const std::string part16 = dir + "/p16.img";
+        const std::string part32 = dir + "/p32.img";
+        const std::string disk = dir + "/disk.img";
         // mkfs.fat counts KiB; the partitions are 16384 and 73728 sectors.
         const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
         const std::string i16 = " -i " + test::Quote(part16) + " ";
-        auto source = [](const std::string& name, const std::string& text) {
-            std::ofstream(s_Dir->File(name), std::ios::binary) << text;
-            return test::Quote(s_Dir->File(name));
+        auto source = [&](const std::string& name, const std::string& text) {
+            std::ofstream(dir + "/" + name, std::ios::binary) << text;
+            return test::Quote(dir + "/" + name);
         };
-        ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 1 -n LIVE16 " + test::Quote(part16) +
-                              " 8192 >/dev/null"));
-        ASSERT_TRUE(
-            test::Run("mkfs.fat -C -F 32 -n DATA32 " + test::Quote(part32) + " 36864 >/dev/null"));
-        ASSERT_TRUE(test::Run(mtools + "mmd" + i16 + "::DOCS"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy" + i16 + source("r", Lines(400, 1)) +
-                              " '::DOCS/Annual report.txt'"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy" + i16 + source("c", Lines(200, 2)) + " ::报告.txt"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy" + i16 + source("k", Lines(20, 3)) + " ::KEEP.TXT"));
-        ASSERT_TRUE(
-            test::Run(mtools + "mcopy" + i16 + source("m", Lines(900, 4)) + " ::README.TXT"));
-        ASSERT_TRUE(test::Run(mtools + "mdel" + i16 +
-                              "'::DOCS/Annual report.txt' ::报告.txt ::README.TXT"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(part32) + " " +
-                              source("d", Lines(50, 5)) + " ::DATA.BIN"));
-        ASSERT_TRUE(test::MakePartitionedImage(s_Disk, 48,
-                                               "start=2048, size=16384, type=6\nstart=20480, "
-                                               "type=5\nstart=22528, size=73728, type=c\n"));
-        ASSERT_TRUE(test::Run("dd if=" + test::Quote(part16) + " of=" + test::Quote(s_Disk) +
-                              " bs=512 seek=2048 conv=notrunc status=none"));
-        ASSERT_TRUE(test::Run("dd if=" + test::Quote(part32) + " of=" + test::Quote(s_Disk) +
-                              " bs=512 seek=22528 conv=notrunc status=none"));
+        return test::Run("mkfs.fat -C -F 16 -s 1 -n LIVE16 " + test::Quote(part16) +
+                         " 8192 >/dev/null") &&
+               test::Run("mkfs.fat -C -F 32 -n DATA32 " + test::Quote(part32) +
+                         " 36864 >/dev/null") &&
+               test::Run(mtools + "mmd" + i16 + "::DOCS") &&
+               test::Run(mtools + "mcopy" + i16 + source("r", Lines(400, 1)) +
+                         " '::DOCS/Annual report.txt'") &&
+               test::Run(mtools + "mcopy" + i16 + source("c", Lines(200, 2)) + " ::报告.txt") &&
+               test::Run(mtools + "mcopy" + i16 + source("k", Lines(20, 3)) + " ::KEEP.TXT") &&
+               test::Run(mtools + "mcopy" + i16 + source("m", Lines(900, 4)) + " ::README.TXT") &&
+               test::Run(mtools + "mdel" + i16 +
+                         "'::DOCS/Annual report.txt' ::报告.txt ::README.TXT") &&
+               test::Run(mtools + "mcopy -i " + test::Quote(part32) + " " +
+                         source("d", Lines(50, 5)) + " ::DATA.BIN") &&
+               test::MakePartitionedImage(disk, 48,
+                                          "start=2048, size=16384, type=6\nstart=20480, "
+                                          "type=5\nstart=22528, size=73728, type=c\n") &&
+               test::Run("dd if=" + test::Quote(part16) + " of=" + test::Quote(disk) +
+                         " bs=512 seek=2048 conv=notrunc status=none") &&
+               test::Run("dd if=" + test::Quote(part32) + " of=" + test::Quote(disk) +
+                         " bs=512 seek=22528 conv=notrunc status=none");
     }
-    static void TearDownTestSuite() { delete s_Dir; }
+    static void TearDownTestSuite() {
+        delete s_Images;
+        s_Images = nullptr;
+    }
 
     static std::string Disk() { return "--image " + test::Quote(s_Disk); }
 
-    static test::TTempDir* s_Dir;
+    static test::TSharedImages* s_Images;
+    /// Images a test makes for itself.
+    test::TTempDir m_Work;
     static std::string s_Disk;
 };
 
-test::TTempDir* Cli::s_Dir = nullptr;
+test::TSharedImages* Cli::s_Images = nullptr;
 std::string Cli::s_Disk;
 
 TEST_F(Cli, DevicesAreNamedWithTheirSizesOnBothFamilies) {
-    const std::string floppy = s_Dir->File("floppy.img");
-    const std::string big = s_Dir->File("big.img");
+    const std::string floppy = m_Work.File("floppy.img");
+    const std::string big = m_Work.File("big.img");
     ASSERT_TRUE(test::MakeFloppyImage(floppy));
     ASSERT_TRUE(test::MakePartitionedImage(big, 512, "start=2048, type=6\n"));
     for (const char* family : {"nt", "9x"}) {
@@ -163,7 +172,7 @@ TEST_F(Cli, SavesTheDeletedCategoryByteExactAndCatsAFile) {
 }
 
 TEST_F(Cli, ABatchFindsLostDrivesOfAWipedDiskAndSavesFromThem) {
-    const std::string wiped = s_Dir->File("wiped.img");
+    const std::string wiped = m_Work.File("wiped.img");
     ASSERT_TRUE(test::Run("cp " + test::Quote(s_Disk) + " " + test::Quote(wiped) +
                           " && dd if=/dev/zero of=" + test::Quote(wiped) +
                           " bs=512 count=1 conv=notrunc status=none"));

@@ -10,8 +10,10 @@
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
+#include "support/shared_images.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -663,33 +665,39 @@ protected:
     static constexpr uint32_t DiskSectors = 98304;
 
     static void SetUpTestSuite() {
-        s_Dir = new test::TTempDir();
-        const std::string p16 = s_Dir->File("p16.img");
-        const std::string p32 = s_Dir->File("p32.img");
+        s_Images = new test::TSharedImages("lost_drives", MakeDisks);
+        ASSERT_TRUE(s_Images->Made());
+    }
+    static bool MakeDisks(const std::string& dir) {
+        bool ok = true;
+        const auto in = [&](const std::string& name) { return dir + "/" + name; };
+        const auto image = [&](const std::string& name) { return in(name + ".img"); };
+        const std::string p16 = in("p16.img");
+        const std::string p32 = in("p32.img");
         const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
-        auto source = [](const std::string& name, size_t bytes) {
-            std::ofstream(s_Dir->File(name), std::ios::binary)
+        auto source = [&](const std::string& name, size_t bytes) {
+            std::ofstream(in(name), std::ios::binary)
                 << std::string(reinterpret_cast<const char*>(
                                    test::PatternBytes(bytes, static_cast<uint8_t>(bytes)).data()),
                                bytes);
-            return test::Quote(s_Dir->File(name));
+            return test::Quote(in(name));
         };
-        ASSERT_TRUE(
-            test::Run("mkfs.fat -C -F 16 -s 2 -n LOST16 " + test::Quote(p16) + " 8192 >/dev/null"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(p16) + " " + source("hello", 300) +
+        ok = ok && (test::Run("mkfs.fat -C -F 16 -s 2 -n LOST16 " + test::Quote(p16) +
+                              " 8192 >/dev/null"));
+        ok = ok && (test::Run(mtools + "mcopy -i " + test::Quote(p16) + " " + source("hello", 300) +
                               " ::HELLO.TXT"));
-        ASSERT_TRUE(test::Run(mtools + "mcopy -i " + test::Quote(p16) + " " + source("note", 700) +
+        ok = ok && (test::Run(mtools + "mcopy -i " + test::Quote(p16) + " " + source("note", 700) +
                               " ::NOTE.TXT"));
         // One cluster a sector; the root directory (cluster 2) fills exactly one cluster:
         // the label and 15 entries. BIG.BIN takes clusters 3..22, whose links make the first
         // FAT sector recognisable; SUB1 and SUB2 at 23 and 24 give the cluster size.
-        ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 -s 1 -n LOST32 " + test::Quote(p32) +
+        ok = ok && (test::Run("mkfs.fat -C -F 32 -s 1 -n LOST32 " + test::Quote(p32) +
                               " 36864 >/dev/null"));
         const std::string i32 = " -i " + test::Quote(p32) + " ";
-        ASSERT_TRUE(test::Run(mtools + "mcopy" + i32 + source("big", 10000) + " ::BIG.BIN"));
-        ASSERT_TRUE(test::Run(mtools + "mmd" + i32 + "::SUB1 ::SUB2"));
+        ok = ok && (test::Run(mtools + "mcopy" + i32 + source("big", 10000) + " ::BIG.BIN"));
+        ok = ok && (test::Run(mtools + "mmd" + i32 + "::SUB1 ::SUB2"));
         for (int k = 10; k < 22; ++k) {
-            ASSERT_TRUE(test::Run(mtools + "mcopy" + i32 + source("small", 40) + " ::FILE" +
+            ok = ok && (test::Run(mtools + "mcopy" + i32 + source("small", 40) + " ::FILE" +
                                   std::to_string(k) + ".TXT"));
         }
         auto place = [&](const std::string& disk, const std::string& part, uint32_t at) {
@@ -701,28 +709,35 @@ protected:
             return test::Run("dd if=/dev/zero of=" + test::Quote(disk) + " bs=512 count=1 seek=" +
                              std::to_string(at) + " conv=notrunc status=none");
         };
-        const std::string intact = Disk("intact");
-        ASSERT_TRUE(test::MakePartitionedImage(
-            intact, 48, "start=2048, size=16384, type=6\nstart=20480, size=73728, type=c\n"));
-        ASSERT_TRUE(place(intact, p16, Fat16Start));
-        ASSERT_TRUE(place(intact, p32, Fat32Start));
-        ASSERT_TRUE(test::Run("cp " + test::Quote(intact) + " " + test::Quote(Disk("no-mbr"))));
-        ASSERT_TRUE(zero(Disk("no-mbr"), 0));
-        ASSERT_TRUE(
-            test::Run("cp " + test::Quote(Disk("no-mbr")) + " " + test::Quote(Disk("no-boot"))));
-        ASSERT_TRUE(zero(Disk("no-boot"), Fat32Start));
-        ASSERT_TRUE(zero(Disk("no-boot"), Fat32Start + 6));
+        const std::string intact = image("intact");
+        ok = ok &&
+             (test::MakePartitionedImage(
+                 intact, 48, "start=2048, size=16384, type=6\nstart=20480, size=73728, type=c\n"));
+        ok = ok && (place(intact, p16, Fat16Start));
+        ok = ok && (place(intact, p32, Fat32Start));
+        ok = ok && (test::Run("cp " + test::Quote(intact) + " " + test::Quote(image("no-mbr"))));
+        ok = ok && (zero(image("no-mbr"), 0));
+        ok =
+            ok &&
+            (test::Run("cp " + test::Quote(image("no-mbr")) + " " + test::Quote(image("no-boot"))));
+        ok = ok && (zero(image("no-boot"), Fat32Start));
+        ok = ok && (zero(image("no-boot"), Fat32Start + 6));
         for (const char* name : {"no-primary", "no-mbr-no-primary"}) {
-            const std::string from = name == std::string("no-primary") ? intact : Disk("no-mbr");
-            ASSERT_TRUE(test::Run("cp " + test::Quote(from) + " " + test::Quote(Disk(name))));
-            ASSERT_TRUE(zero(Disk(name), Fat32Start));
+            const std::string from = name == std::string("no-primary") ? intact : image("no-mbr");
+            ok = ok && (test::Run("cp " + test::Quote(from) + " " + test::Quote(image(name))));
+            ok = ok && (zero(image(name), Fat32Start));
         }
+        return ok;
     }
     static void TearDownTestSuite() {
-        delete s_Dir;
-        s_Dir = nullptr;
+        delete s_Images;
+        s_Images = nullptr;
     }
-    static std::string Disk(const std::string& name) { return s_Dir->File(name + ".img"); }
+    /// A disk of the suite's, or else one of this test's own (made under that name).
+    std::string Disk(const std::string& name) const {
+        const std::string shared = s_Images->File(name + ".img");
+        return std::filesystem::exists(shared) ? shared : m_Work.File(name + ".img");
+    }
 
     void SetUp() override { m_Session.Cache.Enabled = true; }
 
@@ -780,13 +795,15 @@ protected:
         return names;
     }
 
-    static test::TTempDir* s_Dir;
+    static test::TSharedImages* s_Images;
+    /// Files a test makes for itself.
+    test::TTempDir m_Work;
     test::TSessionScope m_Scope;
     fat::TRecoverySession& m_Session = m_Scope.Session;
     models::TStatusDialog m_Dialog;
 };
 
-test::TTempDir* LostDrives::s_Dir = nullptr;
+test::TSharedImages* LostDrives::s_Images = nullptr;
 
 // The rebuilt FAT32 volume starts where it did: its FSInfo sector tells its 32 reserved
 // sectors.
@@ -884,13 +901,13 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
     // FAT16 keeps no copy of its boot sector: its FATs, the root folder behind them and two
     // subfolders' dot entries give the layout, and every file reads byte-exact.
     const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
-    const std::string volume = s_Dir->File("f16.img");
+    const std::string volume = m_Work.File("f16.img");
     ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 4 -n REBUILT " + test::Quote(volume) +
                           " 16384 >/dev/null"));
     const std::vector<std::byte> big = test::PatternBytes(100000, 9);
-    test::WriteWholeFile(s_Dir->File("big16"), big);
+    test::WriteWholeFile(m_Work.File("big16"), big);
     const std::string i = " -i " + test::Quote(volume) + " ";
-    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(s_Dir->File("big16")) + " ::BIG.BIN"));
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(m_Work.File("big16")) + " ::BIG.BIN"));
     ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
     // With its partition table the volume fills its partition; without it, it starts where
     // formatters put it (on a 1 MiB boundary) and reaches as far as its FATs do.
@@ -930,13 +947,13 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
 TEST_F(LostDrives, AFat32VolumeWithAFewRootEntriesAndNoBootSectorsIsRebuiltAtItsStart) {
     // The root folder's first sector holds the label and three entries, then zeros.
     const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
-    const std::string volume = s_Dir->File("f32short.img");
+    const std::string volume = m_Work.File("f32short.img");
     ASSERT_TRUE(test::Run("mkfs.fat -C -F 32 -s 1 -n SHORTROOT " + test::Quote(volume) +
                           " 36864 >/dev/null"));
     const std::vector<std::byte> big = test::PatternBytes(100000, 11);
-    test::WriteWholeFile(s_Dir->File("big32"), big);
+    test::WriteWholeFile(m_Work.File("big32"), big);
     const std::string i = " -i " + test::Quote(volume) + " ";
-    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(s_Dir->File("big32")) + " ::BIG.BIN"));
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(m_Work.File("big32")) + " ::BIG.BIN"));
     ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
     const std::string disk = Disk("short-root");
     ASSERT_TRUE(test::MakePartitionedImage(disk, 48, "start=20480, size=73728, type=c\n"));

@@ -6,6 +6,7 @@
 
 #include "explore.h"
 #include "support/image_tools.h"
+#include "support/shared_images.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,20 +17,21 @@ namespace {
 namespace fs = std::filesystem;
 using platform::TSystemFamily;
 
-/// The images, made once for every test of this file.
+/// The images, made once for every test of this file in a run.
 class RealDisk : public ::testing::TestWithParam<TSystemFamily> {
 protected:
     static void SetUpTestSuite() {
-        s_Images = new test::TTempDir;
-        const std::string dir = s_Images->Path();
-        ASSERT_TRUE(test::Run("bash " + test::Quote(TW_DEMO_IMAGE_SCRIPT) + " " + test::Quote(dir) +
-                              " >/dev/null"));
-        const std::string floppy = test::Quote(s_Images->File("floppy.img"));
-        ASSERT_TRUE(test::MakeFloppyImage(s_Images->File("floppy.img")));
-        ASSERT_TRUE(test::Run("printf 'gone but not forgotten\\n' > " +
-                              test::Quote(s_Images->File("note.txt")) + " && mcopy -i " + floppy +
-                              " " + test::Quote(s_Images->File("note.txt")) +
-                              " ::NOTE.TXT && mdel -i " + floppy + " ::NOTE.TXT"));
+        s_Images = new test::TSharedImages("real_disks", [](const std::string& dir) {
+            const std::string floppy = dir + "/floppy.img";
+            return test::Run("bash " + test::Quote(TW_DEMO_IMAGE_SCRIPT) + " " + test::Quote(dir) +
+                             " >/dev/null") &&
+                   test::MakeFloppyImage(floppy) &&
+                   test::Run("printf 'gone but not forgotten\\n' > " +
+                             test::Quote(dir + "/note.txt") + " && mcopy -i " +
+                             test::Quote(floppy) + " " + test::Quote(dir + "/note.txt") +
+                             " ::NOTE.TXT && mdel -i " + test::Quote(floppy) + " ::NOTE.TXT");
+        });
+        ASSERT_TRUE(s_Images->Made());
     }
     static void TearDownTestSuite() {
         delete s_Images;
@@ -43,7 +45,7 @@ protected:
         return test::ExploreLimited(copy, platform::TAttachAs::aaAuto, GetParam());
     }
 
-    static inline test::TTempDir* s_Images = nullptr;
+    static inline test::TSharedImages* s_Images = nullptr;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, RealDisk,
