@@ -123,9 +123,11 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
         return check.Verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
                check.Size + BytesPerCluster > reader.Size;
     };
+    // A first cluster that starts as the type does is taken as the entry says; only one
+    // that does not may have lost its high word.
     if (FATType == Fat32 && (file.FirstCluster >> 16) == 0 && LastCluster() > 0xFFFF &&
-        !endsInItsLastCluster(reader)) {
-        ChooseHighWord(reader, file, endsInItsLastCluster);
+        !StartsAsItsType(file, type, file.FirstCluster)) {
+        ChooseHighWord(reader, file, type, endsInItsLastCluster);
     }
     if (!reader.SkipTaken) {
         return;
@@ -147,7 +149,21 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     }
 }
 
+bool TFATdrive::StartsAsItsType(const TFATFile& file, const std::string& type, uint32_t cluster) {
+    if (!IsValidCluster(cluster)) {
+        return false;
+    }
+    // One sector tells the signatures apart.
+    std::array<std::byte, VolumeSectorBytes> first{};
+    if (!ReadSectors(ClusterToSector(cluster), 1, false, first.data())) {
+        return false;
+    }
+    const size_t bytes = std::min<size_t>(first.size(), file.Size);
+    return StartsAsType(type, std::span<const std::byte>(first).first(bytes));
+}
+
 void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
+                               const std::string& type,
                                const std::function<bool(const TFATFileReader&)>& verifies) {
     // Windows clears the high word of a FAT32 entry's first cluster when it deletes the
     // entry: the file may start in any 65536-cluster block at the same low word. A block
@@ -159,6 +175,9 @@ void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
         }
         if (FATInUse > 0 && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(candidate),
                                                              FATInUse - 1u)) != FatFree) {
+            continue;
+        }
+        if (!StartsAsItsType(file, type, static_cast<uint32_t>(candidate))) {
             continue;
         }
         TFATFileReader tried = reader;

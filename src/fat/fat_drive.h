@@ -284,8 +284,10 @@ private:
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
     /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
     /// block whose cluster at the same low word is free and verifies the bytes from there.
-    void ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
+    void ChooseHighWord(TFATFileReader& reader, const TFATFile& file, const std::string& type,
                         const std::function<bool(const TFATFileReader&)>& verifies);
+    /// The first sector of cluster starts as files of type do (see StartsAsType).
+    bool StartsAsItsType(const TFATFile& file, const std::string& type, uint32_t cluster);
 
     TSectorCache m_FatCache;
     TSectorCache m_DirCache;

@@ -806,9 +806,15 @@ TSize MpegSize(TWindow& w) {
     return lastWhole;
 }
 
-/// Plain text to the end: UTF-8 or CP936 characters, tabs and line ends, no NUL.
+/// Plain text to the end: UTF-8 or CP936 characters, tabs and line ends, no NUL or other
+/// control bytes. Text of another code page (or UTF-16) is not told from other data: it is
+/// unknown, not broken.
 TSize TextSize(TWindow& w, uint64_t limit) {
     constexpr size_t Block = 32 * 1024;
+    if ((w.At(0) == 0xFF && w.At(1) == 0xFE) || (w.At(0) == 0xFE && w.At(1) == 0xFF)) {
+        return TSize::Unknown(); // UTF-16 by its byte-order mark
+    }
+    bool otherCodePage = false;
     uint64_t pos = 0;
     while (pos < limit) {
         const std::span<const std::byte> bytes = w.From(pos, 1);
@@ -825,12 +831,10 @@ TSize TextSize(TWindow& w, uint64_t limit) {
                 if (length == 0) {
                     length = Cp936Length(bytes.first(n), i);
                 }
-                if (length == 0) {
-                    return std::nullopt;
-                }
-                i += length;
-            } else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' &&
-                        b != 0x1A) ||
+                otherCodePage = otherCodePage || length == 0;
+                i += std::max<size_t>(length, 1);
+            } else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A &&
+                        b != 0x1B) ||
                        b == 0x7F) {
                 return std::nullopt;
             } else {
@@ -839,7 +843,7 @@ TSize TextSize(TWindow& w, uint64_t limit) {
         }
         pos += i; // past a character cut by the block's end too
     }
-    return limit;
+    return otherCodePage ? TSize::Unknown() : TSize(limit);
 }
 
 } // namespace
@@ -883,6 +887,62 @@ size_t PlainTextLength(std::span<const std::byte> block) {
     const bool zerosAfter = std::all_of(block.begin() + static_cast<std::ptrdiff_t>(text),
                                         block.end(), [](std::byte b) { return b == std::byte{0}; });
     return zerosAfter ? text : 0;
+}
+
+bool StartsAsType(std::string_view type, std::span<const std::byte> first) {
+    const auto at = [&](size_t i) {
+        return i < first.size() ? std::to_integer<int>(first[i]) : -1;
+    };
+    const auto starts = [&](std::string_view text) {
+        return first.size() >= text.size() &&
+               std::memcmp(first.data(), text.data(), text.size()) == 0;
+    };
+    if (type == "JPG") {
+        return at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF;
+    }
+    if (type == "PNG") {
+        return starts("\x89PNG");
+    }
+    if (type == "GIF") {
+        return starts("GIF8");
+    }
+    if (type == "BMP") {
+        return starts("BM");
+    }
+    if (type == "WAV" || type == "AVI" || type == "CDR" || type == "RIFF") {
+        return starts("RIFF");
+    }
+    if (type == "ZIP") {
+        return starts("PK\x03\x04");
+    }
+    if (type == "MP3") {
+        return StartsWithId3Tag(first) || (at(0) == 0xFF && (at(1) & 0xE0) == 0xE0);
+    }
+    if (type == "PDF") {
+        return starts("%PDF-");
+    }
+    if (type == "DOC") {
+        return starts("\xD0\xCF\x11\xE0") ||
+               ((at(0) == 0xDB || at(0) == 0xDC || at(0) == 0xEC) && at(1) == 0xA5);
+    }
+    if (type == "EXE") {
+        return starts("MZ");
+    }
+    if (type == "RTF") {
+        return starts("{\\rtf");
+    }
+    if (type == "MPG") {
+        return at(0) == 0 && at(1) == 0 && at(2) == 1 && (at(3) == 0xBA || at(3) == 0xB3);
+    }
+    if (type == "TXT" || type == "HTML") {
+        return !first.empty() && std::none_of(first.begin(), first.end(), [](std::byte b) {
+            const auto c = std::to_integer<uint8_t>(b);
+            return (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A &&
+                    c != 0x1B) ||
+                   c == 0x7F;
+        });
+    }
+    return true;
 }
 
 bool StartsAsPdf(std::span<const std::byte> block) {

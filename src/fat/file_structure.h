@@ -48,6 +48,10 @@ struct TStructureCheck {
 /// tell.
 [[nodiscard]] size_t PlainTextLength(std::span<const std::byte> block);
 
+/// The first bytes of a file (at most its size) start as files of the checked type do: its
+/// signature, or for TXT and HTML no control bytes. True for a type without a check.
+[[nodiscard]] bool StartsAsType(std::string_view type, std::span<const std::byte> first);
+
 /// The block starts with a PDF header ("%PDF-1.7").
 [[nodiscard]] bool StartsAsPdf(std::span<const std::byte> block);
 

@@ -74,6 +74,10 @@ TEST_F(FileStructure, EachTypeEndsWhereItsToolEndedItAndABrokenCopyHasNoSize) {
         followed.insert(followed.end(), junk.begin(), junk.end());
         EXPECT_EQ(SizeOf(c.Type, followed), file.size()) << c.File << " followed by other bytes";
         EXPECT_EQ(SizeOf(c.Type, file), file.size()) << c.File << " alone";
+        EXPECT_TRUE(fat::StartsAsType(c.Type, std::span<const std::byte>(file).first(512)))
+            << c.File;
+        EXPECT_FALSE(fat::StartsAsType(c.Type, std::span<const std::byte>(junk).first(512)))
+            << c.File;
 
         // Cut short, its end is not there; the sizes in its headers are no proof of it. MP3
         // has no end of its own: its frames end with the bytes.
@@ -238,6 +242,13 @@ TEST(FileStructureChecks, TextHoldsToTheEndAndOtherFormsAreUnknownNotBroken) {
     EXPECT_EQ(Check("TXT", BytesOf(text + std::string(8, '\0'))).Verdict,
               fat::TStructureVerdict::Broken);
     EXPECT_EQ(Check("HTML", test::PatternBytes(4096, 9)).Verdict, fat::TStructureVerdict::Broken);
+    // Latin-1 and UTF-16 text may be whole: another code page is no proof of damage.
+    EXPECT_EQ(Check("TXT", BytesOf("caf\xE9 cr\xE8me, br\xFBl\xE9"
+                                   "e\r\n"))
+                  .Verdict,
+              fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("TXT", BytesOf(std::string_view("\xFF\xFEh\0i\0", 6))).Verdict,
+              fat::TStructureVerdict::Unknown);
 
     // Word 6 files are no compound files, a DOS program has no section table, and a type
     // without a check tells nothing: none of them is called broken.
