@@ -100,15 +100,64 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
     return true;
 }
 
+/// The volume starts that a partition table (a master or extended boot record, no boot
+/// sector) in data names, relative to its own sector; empty for any other sector.
+std::vector<uint32_t> PartitionTableStarts(std::span<const std::byte> data) {
+    constexpr size_t TableOffset = 446;
+    if (data.size() < VolumeSectorBytes || std::to_integer<uint8_t>(data[510]) != 0x55 ||
+        std::to_integer<uint8_t>(data[511]) != 0xAA || TFATAnalyser::IsBootSector(data)) {
+        return {};
+    }
+    std::vector<uint32_t> starts;
+    for (size_t e = 0; e < 4; ++e) {
+        const std::span<const std::byte> entry = data.subspan(TableOffset + 16 * e, 16);
+        const uint8_t status = std::to_integer<uint8_t>(entry[0]);
+        const uint8_t type = std::to_integer<uint8_t>(entry[4]);
+        const uint32_t start = LoadLE32(entry, 8);
+        const uint32_t length = LoadLE32(entry, 12);
+        if (type == 0 && start == 0 && length == 0) {
+            continue;
+        }
+        if ((status != 0 && status != 0x80) || type == 0 || start == 0 || length == 0) {
+            return {};
+        }
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+/// A partition table met by the search, and the starts its entries name.
+struct TTableSector {
+    uint32_t Sector;
+    std::vector<uint32_t> Starts;
+};
+
 /// A volume rebuilt without a boot sector reaches as far as its FAT has entries; it ends
-/// where the next volume of its device starts.
-void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& device) {
+/// where the next volume of its device starts, or at the next partition table (the
+/// extended boot record in front of a logical volume).
+void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& device,
+                        const std::vector<TTableSector>& tables) {
+    // Only a table in front of a volume found is taken for one: a disk image kept as a file
+    // on a volume holds tables too.
+    std::vector<uint32_t> bounds;
+    for (const TTableSector& table : tables) {
+        for (const uint32_t start : table.Starts) {
+            if (DriveStartingAt(drives, device, uint64_t{table.Sector} + start) != nullptr) {
+                bounds.push_back(table.Sector);
+                break;
+            }
+        }
+    }
     for (int i = 0; i < drives.Count(); ++i) {
         devices::TCustomDrive& rebuilt = *drives.Items(i);
         if (rebuilt.Device != &device || (rebuilt.Flags & 2) == 0) {
             continue;
         }
         uint64_t next = uint64_t{rebuilt.VolumeStart} + rebuilt.VolumeSectors;
+        const auto table = std::upper_bound(bounds.begin(), bounds.end(), rebuilt.VolumeStart);
+        if (table != bounds.end()) {
+            next = std::min<uint64_t>(next, *table);
+        }
         for (int k = 0; k < drives.Count(); ++k) {
             const devices::TCustomDrive& other = *drives.Items(k);
             if (other.Device == &device && other.VolumeStart > rebuilt.VolumeStart) {
@@ -140,6 +189,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     dialog.UpdateInterval = SearchUpdateMs;
     dialog.Show();
     uint32_t found = 0;
+    std::vector<TTableSector> tables; // in sector order
     analyser.Attach(device);
     models::TOperation operation(device.Context().Session, dialog);
 
@@ -162,6 +212,9 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
             if (analyser.AnalyseSector(drives, sector, buffer)) {
                 ++found;
             }
+            if (std::vector<uint32_t> starts = PartitionTableStarts(buffer); !starts.empty()) {
+                tables.push_back({sector, std::move(starts)});
+            }
         }
         // An Abort answered to a read error ends the search like Cancel.
         if (operation.Cancelled()) {
@@ -174,7 +227,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     }
 
     analyser.Detach();
-    BoundRebuiltDrives(drives, device);
+    BoundRebuiltDrives(drives, device, tables);
     dialog.Hide();
     return found;
 }

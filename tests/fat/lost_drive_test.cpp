@@ -910,12 +910,19 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
     ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(m_Work.File("big16")) + " ::BIG.BIN"));
     ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::SUB1 ::SUB2"));
     // With its partition table the volume fills its partition; without it, it starts where
-    // formatters put it (on a 1 MiB boundary) and reaches as far as its FATs do.
+    // formatters put it (on a 1 MiB boundary) and ends at the extended boot record in front
+    // of the logical FAT12 volume behind it, where its FATs would reach further.
     const std::string disk = Disk("no-boot16");
     const std::string withTable = Disk("no-boot16-table");
-    ASSERT_TRUE(test::MakePartitionedImage(withTable, 48, "start=2048, size=32768, type=6\n"));
-    ASSERT_TRUE(test::Run("dd if=" + test::Quote(volume) + " of=" + test::Quote(withTable) +
-                          " bs=512 seek=2048 conv=notrunc status=none"));
+    const std::string logical = m_Work.File("f12.img");
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 12 " + test::Quote(logical) + " 4096 >/dev/null"));
+    ASSERT_TRUE(test::MakePartitionedImage(
+        withTable, 48,
+        "start=2048, size=32768, type=6\nstart=34816, type=5\nstart=36864, size=8192, type=1\n"));
+    for (const auto& [part, at] : {std::pair{volume, 2048}, std::pair{logical, 36864}}) {
+        ASSERT_TRUE(test::Run("dd if=" + test::Quote(part) + " of=" + test::Quote(withTable) +
+                              " bs=512 seek=" + std::to_string(at) + " conv=notrunc status=none"));
+    }
     ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(withTable) +
                           " bs=512 count=1 seek=2048 conv=notrunc status=none"));
     ASSERT_TRUE(test::Run("cp " + test::Quote(withTable) + " " + test::Quote(disk)));
@@ -924,15 +931,11 @@ TEST_F(LostDrives, AFat16VolumeWithoutBootSectorIsRebuiltWithItsFixedRoot) {
     Open({"no-boot16", "no-boot16-table"});
     for (int device = 0; device < 2; ++device) {
         SCOPED_TRACE(device == 0 ? "without the partition table" : "with the partition table");
-        EXPECT_EQ(Search(device), 1u);
+        EXPECT_EQ(Search(device), device == 0 ? 2u : 1u) << "and the FAT12 volume without it";
         fat::TFATdrive* drive = DriveAt(device, 2048);
         ASSERT_NE(drive, nullptr) << "the rebuilt volume starts where the volume did";
         EXPECT_EQ(drive->FATType, fat::Fat16);
-        if (device == 1) {
-            EXPECT_EQ(drive->VolumeSectors, 32768u) << "as its partition";
-        } else {
-            EXPECT_GE(drive->VolumeSectors, 32768u);
-        }
+        EXPECT_EQ(drive->VolumeSectors, 32768u);
         EXPECT_EQ(RootNames(*drive), (std::vector<std::string>{"BIG.BIN", "SUB1", "SUB2"}));
         const auto* file = static_cast<const fat::TFATFile*>(drive->Root().Children->front().get());
         fat::TFATFileReader reader;
