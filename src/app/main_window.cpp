@@ -50,6 +50,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -157,6 +158,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
         DriveInfoDialog = new TDriveInfoDialog(this);
         OptionsDialog = new TOptionsDialog(Session.Options, Session.Prompter, this);
         DirSelectDialog = new TDirSelectDialogWindow(this);
+        DirSelectDialog->Prompter = &Session.Prompter;
         FindDialog = new TFindDialogWindow(this);
         ClusterDialog = new ui::TClusterDialogWindow(this);
         FATSelectDialog = new TFATSelectDialog(this);
@@ -1035,10 +1037,90 @@ void TMainForm::SaveSelected() {
     if (!drive) {
         return;
     }
-    const TBusyGuard busy(Busy);
-    fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
-                                      [this](bool on) { centralWidget()->setEnabled(on); }};
-    fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
+    fat::TSaveReport report;
+    {
+        const TBusyGuard busy(Busy);
+        DirSelectDialog->SourcePath = drive->Device ? drive->Device->SourcePath() : "";
+        fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
+                                          [this](bool on) { centralWidget()->setEnabled(on); }};
+        report = fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
+    }
+    // Cancelled in the destination dialog, or refused with its own message: nothing to add.
+    if (DirSelectDialog->result() != QDialog::Accepted || report.Refused) {
+        return;
+    }
+    ShowSaveResult(report, QString::fromStdString(DirSelectDialog->Directory));
+}
+
+namespace {
+
+QString Count(uint64_t count, const char* one, const char* many) {
+    return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+/// The first failure of a save, and how many more there were.
+QString FailureText(const std::vector<fat::TSaveFailure>& failures) {
+    const fat::TSaveFailure& first = failures.front();
+    QString text = QString::fromStdString(first.Path + ": " + first.Reason);
+    if (failures.size() > 1) {
+        text += QString(" (and %1 more)").arg(failures.size() - 1);
+    }
+    return text;
+}
+
+} // namespace
+
+void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& folder) {
+    const QString shown = folder.endsWith('/') ? folder : folder + "/";
+    const uint64_t files = report.FilesSaved + report.FilesPartial;
+    QString text;
+    if (files > 0) {
+        text = QString("Saved %1 (%2) to %3.")
+                   .arg(Count(files, "file", "files"),
+                        QString::fromStdString(diskio::ByteSizeText(report.BytesSaved)), shown);
+        if (report.FilesPartial > 0) {
+            text += "\n" + Count(report.FilesPartial, "file was", "files were") +
+                    " saved only as far as the volume holds it.";
+        }
+        const size_t notSaved =
+            report.Failures.size() - std::min<size_t>(report.Failures.size(), report.FilesPartial);
+        if (notSaved > 0) {
+            text += "\n" + Count(notSaved, "item was", "items were") + " not saved.";
+        }
+        if (report.Stopped) {
+            text += "\nSaving was stopped before the end.";
+        }
+    } else {
+        text = "Nothing was saved to " + shown + ": ";
+        if (report.Stopped) {
+            text += "saving was stopped.";
+        } else if (!report.Failures.empty()) {
+            text += FailureText(report.Failures) + ".";
+        } else if (report.ItemsKept > 0) {
+            text += "the files already there were kept.";
+        } else {
+            text += "the selection holds no files.";
+        }
+    }
+    if (!SaveMessage) {
+        SaveMessage = new QMessageBox(this);
+        SaveMessage->setObjectName("SaveMessage");
+        SaveMessage->setWindowModality(Qt::NonModal);
+        SaveMessage->setTextFormat(Qt::PlainText);
+        QPushButton* open = SaveMessage->addButton("Open folder", QMessageBox::ActionRole);
+        open->setObjectName("OpenFolder");
+        SaveMessage->addButton(QMessageBox::Ok);
+        connect(open, &QPushButton::clicked, this,
+                [this] { UrlOpener(QUrl::fromLocalFile(m_SavedFolder)); });
+    }
+    m_SavedFolder = folder;
+    SaveMessage->setWindowTitle(files > 0 ? "Saved" : "Nothing saved");
+    SaveMessage->setIcon(files > 0 && report.Failures.empty() && !report.Stopped
+                             ? QMessageBox::Information
+                             : QMessageBox::Warning);
+    SaveMessage->setText(text);
+    SaveMessage->show();
+    SaveMessage->raise();
 }
 
 void TMainForm::ShowCategory(devices::TTreeNode* node) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/view_model.h"
+#include "fat/saving.h"
 #include "fat/session.h"
 
 #include <QDesktopServices>
@@ -14,6 +15,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QMenu;
+class QMessageBox;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -153,8 +155,11 @@ public:
     /// The lost-partition search of a device with the sector range dialog.
     /// Asks for a sector range and searches it; false when nothing was searched.
     bool FindLostDrivesOn(devices::TDevice& device);
-    /// Saves the selected items to a folder the user picks.
+    /// Saves the selected items to a folder the user picks, then says in one message what
+    /// was saved where (or why nothing was), with a button that opens the folder.
     void SaveSelected();
+    /// The message of the last save; null before the first. It does not block the window.
+    QMessageBox* SaveMessage = nullptr;
     /// The lost-data search of the open drive; "Lost" is selected and expanded afterwards.
     void MenuFindLostDataClick();
     /// The name search of the open drive; "Searched" is shown afterwards.
@@ -194,7 +199,8 @@ public:
     TWelcomeDialog* WelcomeDialog = nullptr;
     TAboutDialog* AboutDialog = nullptr;
     TForm3* SupportForm = nullptr;
-    /// Opens the vendor's web links (the chat and the web site); tests replace it.
+    /// Opens the vendor's web links (the chat and the web site) and saved folders; tests
+    /// replace it.
     std::function<bool(const QUrl&)> UrlOpener = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
@@ -231,8 +237,11 @@ private:
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();
+    void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;
+    /// The folder of the last save, which the save message's button opens.
+    QString m_SavedFolder;
     std::map<TMenuAction, QAction*> m_Actions;
     std::map<QString, QToolButton*> m_Buttons;
 };

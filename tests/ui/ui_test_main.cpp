@@ -13,6 +13,7 @@
 #include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
 #include "support/image_tools.h"
+#include "support/scripted_prompter.h"
 #include "ui/debug_box_window.h"
 #include "ui/folder_tree_model.h"
 #include "ui/item_list_model.h"
@@ -25,10 +26,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -501,6 +504,73 @@ private slots:
             std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
             Lines(300, 5));
         QVERIFY(window->centralWidget()->isEnabled());
+    }
+
+    void aTypedFolderIsMadeAndOneMessageSaysWhatWasSavedThere() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        test::TScriptedPrompter prompter(window->Session.Prompter, platform::TPromptAnswer::paNo);
+        QList<QUrl> opened;
+        window->UrlOpener = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        window->ApplyTreeChange(window->Tree.RootNode);
+        SelectRow(*window, RowOf(*window, "KEEP.TXT"));
+        test::TTempDir out;
+        const QString made = QString::fromStdString(out.File("made/deeper"));
+        app::TDirSelectDialogWindow& dialog = *window->DirSelectDialog;
+        QVERIFY(dialog.SelectDirectory(QString::fromStdString(out.Path())));
+
+        // Typed, the label names the folder to be made; No to making it keeps the dialog open.
+        // Yes makes it, and the file goes there rather than to the highlighted folder.
+        bool stayedOpen = false;
+        QString label;
+        QTimer::singleShot(0, [&] {
+            QLineEdit* path = dialog.ShellComboBox1->lineEdit();
+            path->clear();
+            QTest::keyClicks(path, "made/deeper");
+            label = dialog.Label2->text();
+            prompter.Script({platform::TPromptAnswer::paNo});
+            dialog.Button1->click();
+            stayedOpen = dialog.isVisible();
+            path->setText("made/deeper");
+            prompter.Script({platform::TPromptAnswer::paYes});
+            dialog.Button1->click();
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+        window->Action(app::TMenuAction::SaveTo)->trigger();
+        QVERIFY2(label.startsWith(made + "/"), qPrintable(label));
+        QVERIFY(label.contains("new folder"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.Shown().size(), size_t{2});
+        QVERIFY(prompter.Shown()[0].Text.find("does not exist") != std::string::npos);
+        std::ifstream saved(out.File("made/deeper/KEEP.TXT"), std::ios::binary);
+        QCOMPARE(
+            std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
+            Lines(5, 4));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(out.File("KEEP.TXT"))));
+
+        QVERIFY(window->SaveMessage && window->SaveMessage->isVisible());
+        QCOMPARE(window->SaveMessage->text(), "Saved 1 file (40 bytes) to " + made + "/.");
+        window->SaveMessage->findChild<QPushButton*>("OpenFolder")->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(made)});
+        QVERIFY(!window->SaveMessage->isVisible());
+
+        // Saved again with the file kept: the message says why nothing was saved.
+        prompter.Script({platform::TPromptAnswer::paNo});
+        SaveSelectionTo(*window, made.toStdString());
+        QVERIFY(window->SaveMessage->isVisible());
+        QCOMPARE(window->SaveMessage->text(),
+                 "Nothing was saved to " + made + "/: the files already there were kept.");
+
+        // Cancelled in the dialog: no message at all.
+        window->SaveMessage->hide();
+        QTimer::singleShot(0, [&] { dialog.reject(); });
+        window->Action(app::TMenuAction::SaveTo)->trigger();
+        QVERIFY(!window->SaveMessage->isVisible());
     }
 
     void findLostDataShowsLostEvenWhenTheRangeIsCancelled() {
