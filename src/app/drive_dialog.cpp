@@ -1,5 +1,6 @@
 #include "app/drive_dialog.h"
 
+#include "app/drive_source.h"
 #include "app/preview_drv_dialog.h"
 #include "app/vendor_contact.h"
 #include "devices/device.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,12 +34,30 @@ namespace {
 /// The list item's role that holds the index of its drive or device.
 constexpr int IndexRole = Qt::UserRole;
 
+/// Shows under a row's name where it lies: the source and, for a drive, its start sector,
+/// size and FAT type. The row's text stays the name alone, as lists elsewhere show it.
+class TSourceDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString where = index.data(TDriveDlg::SourceRole).toString();
+        if (!where.isEmpty()) {
+            option->text += QChar::LineSeparator + where;
+            option->features |= QStyleOptionViewItem::WrapText;
+        }
+    }
+};
+
 QListWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setMinimumWidth(250);
+    list->setMinimumWidth(360); // the name and, under it, where the drive lies
+    list->setItemDelegate(new TSourceDelegate(list));
     return list;
 }
 
@@ -232,6 +252,9 @@ void TDriveDlg::FillLists(bool keepSelection) {
                                                        : ui::DriveImageIndex::Fixed),
                                     QString::fromStdString(device.Name));
             item->setData(IndexRole, i);
+            const QString path = QString::fromStdString(device.SourcePath());
+            item->setData(SourceRole, SourceName(device));
+            item->setToolTip(path.isEmpty() ? SourceName(device) : path);
             m_PhysicalList->addItem(item);
         }
         const devices::TDriveList& driveList = m_Session.DriveList;
@@ -241,6 +264,10 @@ void TDriveDlg::FillLists(bool keepSelection) {
                 ui::DriveImage(ui::DriveTypeImage(device ? device->DriveType : uint8_t{0})),
                 QString::fromStdString(m_Session.DriveText(i)));
             item->setData(IndexRole, i);
+            const TDriveSource source = DescribeDrive(*driveList.Items(i));
+            item->setData(SourceRole, source.Name + ", " + source.Details);
+            item->setToolTip((source.Path.isEmpty() ? source.Name : source.Path) + "\n" +
+                             source.Details);
             m_LogicalList->addItem(item);
         }
     }

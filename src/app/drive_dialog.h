@@ -65,6 +65,10 @@ public:
     /// message box. False when nothing was attached.
     bool OpenImage(const QString& path);
 
+    /// The item role that says where a row's drive or disk lies, shown under its name:
+    /// "disk.img, start sector 2048, 8.0 MB, FAT16" or "/dev/sdb".
+    static constexpr int SourceRole = Qt::UserRole + 1;
+
     static constexpr int LogicalPage = 0;
     static constexpr int PhysicalPage = 1;
 

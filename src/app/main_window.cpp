@@ -5,6 +5,7 @@
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
+#include "app/drive_source.h"
 #include "app/fat_select_dialog.h"
 #include "app/find_dialog.h"
 #include "app/help.h"
@@ -711,6 +712,7 @@ bool TMainForm::Rescan() {
     CurrentNode = nullptr;
     CurrentDrive = nullptr;
     CurrentDevice = nullptr;
+    UpdateTitle();
     const bool done = DetectAll();
     SetMode(1);
     return done;
@@ -768,6 +770,7 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     }
     CurrentDrive = drive;
     CurrentDevice = drive->Device;
+    UpdateTitle();
     if (fatIndex >= 0) {
         drive->FATInUse = static_cast<uint8_t>(std::min<int>(fatIndex, drive->NumberOfFATs()));
     }
@@ -785,6 +788,19 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
         ListView1->setColumnWidth(static_cast<int>(i), List.Columns[i].Width);
     }
     return true;
+}
+
+void TMainForm::UpdateTitle() {
+    const QString program = ProgramName + " " + VendorAddress;
+    if (!CurrentDrive) {
+        setWindowTitle(program);
+        return;
+    }
+    // Two windows, or two drives of one label, are told apart by where the drive lies.
+    const QString name = QString::fromStdString(CurrentDrive->Name).simplified();
+    const TDriveSource source = DescribeDrive(*CurrentDrive);
+    setWindowTitle((name.isEmpty() ? QString("NONAME") : name) + " on " + source.Name + " (" +
+                   source.Details + ") - " + program);
 }
 
 void TMainForm::ResetBrowser() {

@@ -132,6 +132,8 @@ public:
     void DescendTo(devices::TCustomDirectory* folder);
     void UpdateMenus();
     void UpdateStatus();
+    /// The title names the open drive and the image or disk it lies on.
+    void UpdateTitle();
     void BeginListUpdate() { ++UpdateLock; }
     void EndListUpdate() {
         if (UpdateLock > 0) {

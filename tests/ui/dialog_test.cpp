@@ -213,6 +213,7 @@ private slots:
     void EmptyDeviceListShowsHowToGetADevice();
     void OpeningAnImageAddsItsDrivesAndKeepsTheOthers();
     void PreviewShowsBootValuesAndLiveRootEntries();
+    void RowsSayWhereEachDriveLies();
 
     void SectorPresetCoversTheWholeDevice();
     void SectorDialogReturnsTheEditedRangeOnOkOnly();
@@ -508,6 +509,42 @@ void TDialogTest::PreviewShowsBootValuesAndLiveRootEntries() {
 
     preview.Drive = nullptr;
     QVERIFY(!preview.Fill());
+}
+
+void TDialogTest::RowsSayWhereEachDriveLies() {
+    // Two partitions of one label on one disk, and a floppy image that is also drive A:.
+    test::TTempDir dir;
+    const std::string twins = dir.File("twins.img");
+    QVERIFY(test::MakePartitionedImage(twins, 32,
+                                       "start=2048, size=16384, type=6\n"
+                                       "start=18432, size=16384, type=6\n"));
+    for (const char* offset : {"2048", "18432"}) {
+        QVERIFY(test::Run(std::string("mkfs.fat -F 16 -s 1 -n SAME --offset ") + offset + " " +
+                          Quote(twins) + " 8192 >/dev/null 2>&1"));
+    }
+    TWorld world({twins, g_Images->Floppy});
+    TDriveDialog d(world);
+    QStringList rows;
+    for (int i = 0; i < d.Logical->count(); ++i) {
+        rows << d.Logical->item(i)->text() + " | " +
+                    d.Logical->item(i)->data(TDriveDlg::SourceRole).toString();
+    }
+    QCOMPARE(rows,
+             (QStringList{
+                 "FLOPPY        on floppy disk #1 | floppy.img, start sector 0, 1.4 MB, FAT12",
+                 "SAME          on fixed disk #2 | twins.img, start sector 2048, 8.0 MB, FAT16",
+                 "SAME          on fixed disk #2 | twins.img, start sector 18432, 8.0 MB, FAT16",
+                 "FLOPPY        on Windows drive A: | floppy.img, start sector 0, 1.4 MB, FAT12",
+             }));
+    QCOMPARE(d.Physical->item(1)->data(TDriveDlg::SourceRole).toString(), QString("twins.img"));
+    QCOMPARE(d.Logical->item(1)->toolTip(),
+             QString::fromStdString(twins) + "\nstart sector 2048, 8.0 MB, FAT16");
+    // The source is drawn under the name: each row is two lines high.
+    d.Dialog->show();
+    QApplication::processEvents();
+    const int line = d.Logical->fontMetrics().height();
+    QVERIFY(d.Logical->visualItemRect(d.Logical->item(0)).height() >= 2 * line);
+    d.Dialog->hide();
 }
 
 void TDialogTest::SectorPresetCoversTheWholeDevice() {

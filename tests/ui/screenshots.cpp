@@ -13,12 +13,16 @@
 #include "app/welcome_dialog.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
+#include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
 #include "ui/status_dialog_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -71,6 +75,26 @@ int main(int argc, char** argv) {
         progress.Show();
         save(*window.StatusDialog, "progress-dialog.png");
         progress.Hide();
+        // The message after a save: the first deleted file saved into a fresh folder.
+        QTemporaryDir savedInto;
+        for (size_t row = 0; row < window.List.Items.size(); ++row) {
+            const devices::TCustomItem* item = window.List.Items[row].Data;
+            if (item && !item->IsDirectory()) {
+                window.ListView1->selectionModel()->select(
+                    window.ListModel->index(static_cast<int>(row), 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+        QTimer::singleShot(0, [&] {
+            window.DirSelectDialog->SelectDirectory(savedInto.path());
+            window.DirSelectDialog->accept();
+        });
+        window.SaveSelected();
+        if (window.SaveMessage) {
+            save(*window.SaveMessage, "save-message.png");
+            window.SaveMessage->hide();
+        }
         app::TWelcomeDialog welcome(&window);
         app::TAboutDialog about(&window);
         app::TForm3 support(session.Prompter, &window);

@@ -688,6 +688,17 @@ private slots:
             Lines(1500, 9));
     }
 
+    void theTitleNamesTheOpenDriveAndItsImage() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QVERIFY2(window->windowTitle().startsWith(
+                     "UITEST on vol.img (start sector 0, 16.0 MB, FAT16) - "),
+                 qPrintable(window->windowTitle()));
+        QVERIFY(window->windowTitle().endsWith("www.tarnwell.example"));
+        QVERIFY(window->Rescan());
+        QVERIFY(!window->windowTitle().contains("vol.img"));
+    }
+
     void aRescanLetsGoOfTheOpenDrive() {
         auto window = OpenWindow();
         QVERIFY(window);
