@@ -790,6 +790,22 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     return true;
 }
 
+void TMainForm::TellUnreadableSources(const std::vector<std::string>& problems) {
+    if (problems.empty()) {
+        return;
+    }
+    std::string text = problems.size() == 1 ? problems.front() + "."
+                                            : std::string("These images cannot be opened:");
+    if (problems.size() > 1) {
+        for (const std::string& problem : problems) {
+            text += "\n" + problem;
+        }
+    }
+    Session.Prompter.Ask(platform::TPrompt{ProgramName.toStdString(), text,
+                                           platform::TPromptIcon::piError,
+                                           platform::TPromptButtons::pbOK});
+}
+
 void TMainForm::UpdateTitle() {
     const QString program = ProgramName + " " + VendorAddress;
     if (!CurrentDrive) {

@@ -132,6 +132,9 @@ public:
     void DescendTo(devices::TCustomDirectory* folder);
     void UpdateMenus();
     void UpdateStatus();
+    /// One message that names the images given at start that cannot be read, and why
+    /// ("/a.img is empty"); nothing when problems is empty.
+    void TellUnreadableSources(const std::vector<std::string>& problems);
     /// The title names the open drive and the image or disk it lies on.
     void UpdateTitle();
     void BeginListUpdate() { ++UpdateLock; }

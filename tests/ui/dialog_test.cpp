@@ -1,5 +1,6 @@
 #include "app/drive_dialog.h"
 #include "app/fat_select_dialog.h"
+#include "app/main_window.h"
 #include "app/preview_drv_dialog.h"
 #include "devices/device.h"
 #include "fat/fat_drive.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -214,6 +216,7 @@ private slots:
     void OpeningAnImageAddsItsDrivesAndKeepsTheOthers();
     void PreviewShowsBootValuesAndLiveRootEntries();
     void RowsSayWhereEachDriveLies();
+    void AnImageThatCannotBeReadIsSaidInOneMessage();
 
     void SectorPresetCoversTheWholeDevice();
     void SectorDialogReturnsTheEditedRangeOnOkOnly();
@@ -545,6 +548,43 @@ void TDialogTest::RowsSayWhereEachDriveLies() {
     const int line = d.Logical->fontMetrics().height();
     QVERIFY(d.Logical->visualItemRect(d.Logical->item(0)).height() >= 2 * line);
     d.Dialog->hide();
+}
+
+void TDialogTest::AnImageThatCannotBeReadIsSaidInOneMessage() {
+    test::TTempDir dir;
+    std::ofstream(dir.File("empty.img")).close();
+    std::ofstream(dir.File("short.img"), std::ios::binary) << std::string(100, '\0');
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("empty.img"), "is empty"},
+        {dir.File("short.img"), "is empty: its 100 bytes do not make one sector of 512"},
+        {dir.File("missing.img"), "does not exist"},
+        {dir.Path(), "is a folder, not a disk image"},
+    };
+    TWorld world({g_Images->Floppy});
+    TDriveDialog d(world);
+    test::TScriptedPrompter prompter(world.Session.Prompter, platform::TPromptAnswer::paAbort);
+    // Opened from the drive dialog: one box with the reason, and no sector is asked for.
+    for (const auto& [path, says] : cases) {
+        QVERIFY(!d.Dialog->OpenImage(QString::fromStdString(path)));
+    }
+    QCOMPARE(prompter.Shown().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        QCOMPARE(prompter.Shown()[i].Text, cases[i].first + " " + cases[i].second);
+        QCOMPARE(prompter.Shown()[i].Buttons, platform::TPromptButtons::pbOK);
+    }
+    QCOMPARE(world.Session.DeviceList.Count(), 2);
+
+    // Given at start: the window opens and says it once for all of them.
+    app::TMainForm window(world.Session, QStringList{});
+    window.WelcomeShown = true;
+    test::TScriptedPrompter boxes(world.Session.Prompter, platform::TPromptAnswer::paOK);
+    window.TellUnreadableSources(
+        {cases[0].first + " " + cases[0].second, cases[2].first + " " + cases[2].second});
+    QCOMPARE(boxes.Shown().size(), size_t{1});
+    QCOMPARE(boxes.Shown()[0].Text, "These images cannot be opened:\n" + cases[0].first +
+                                        " is empty\n" + cases[2].first + " does not exist");
+    window.TellUnreadableSources({});
+    QCOMPARE(boxes.Shown().size(), size_t{1});
 }
 
 void TDialogTest::SectorPresetCoversTheWholeDevice() {
