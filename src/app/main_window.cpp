@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -81,6 +83,32 @@ bool IsEditing(const QAbstractItemView& view) {
     return focus != nullptr && focus != &view && focus != view.viewport() &&
            view.isAncestorOf(focus);
 }
+
+/// Hands the keys back to the main window when one of its dialogs closes and no window has
+/// them: a window manager does that, a session without one (offscreen, some compositors)
+/// would leave every shortcut dead.
+class TFocusReturn final : public QObject {
+public:
+    explicit TFocusReturn(QWidget& form) : QObject(&form), m_Form(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            const auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && dialog->parentWidget() &&
+                dialog->parentWidget()->window() == &m_Form) {
+                QTimer::singleShot(0, &m_Form, [form = &m_Form] {
+                    if (!QGuiApplication::focusWindow() && form->isVisible() &&
+                        !QApplication::activeModalWidget()) {
+                        form->activateWindow();
+                    }
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_Form;
+};
 
 /// Forwards key presses of the item list (Backspace: parent folder; Enter: open).
 class TListKeys final : public QObject {
@@ -133,6 +161,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
     setWindowTitle(ProgramName + " " + VendorAddress);
     resize(1144, 712);
 
+    qApp->installEventFilter(new TFocusReturn(*this));
     m_Prompter = std::make_unique<ui::TQtPrompter>(this);
     Session.Prompter.Install(m_Prompter.get());
     StatusDialog = new ui::TStatusDialogWindow(this);
@@ -730,6 +759,7 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
         return false;
     }
     const TBusyGuard busy(Busy);
+    StatusDialog->Model().UnitBytes = device.BytesPerSector;
     fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
                         Session.DriveList, StatusDialog->Model());
     return true;
@@ -841,6 +871,7 @@ void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
     ListModel->Fill(folder, deletedMode);
     EndListUpdate();
     ++ListFills;
+    FitColumns();
     ListWarning.clear();
     if (device && device->ReadFailures != failuresBefore) {
         ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
@@ -850,6 +881,30 @@ void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
                fatFolder && fatFolder->StoppedEarly) {
         ListWarning = " - may be incomplete: its entries could not be followed to their end";
     }
+}
+
+void TMainForm::FitColumns() {
+    // Each column as wide as what it shows (the view measures the rows on screen and a bounded
+    // number more, so a huge folder costs no more than a small one); the pane's width left
+    // over goes to the last column.
+    QHeaderView* header = ListView1->header();
+    for (int column = 0; column < header->count(); ++column) {
+        ListView1->resizeColumnToContents(column);
+    }
+}
+
+QString SizeText(uint64_t bytes) {
+    // Below a megabyte in whole kilobytes, as the list has always summed them.
+    constexpr uint64_t KB = 1024;
+    constexpr uint64_t MB = KB * 1024;
+    constexpr uint64_t GB = MB * 1024;
+    if (bytes < MB) {
+        return QString("%1 KB").arg(static_cast<qulonglong>(bytes / KB));
+    }
+    if (bytes < GB) {
+        return QString("%1 MB").arg(static_cast<double>(bytes) / MB, 0, 'f', 1);
+    }
+    return QString("%1 GB").arg(static_cast<double>(bytes) / GB, 0, 'f', 2);
 }
 
 void TMainForm::RefreshList() {
@@ -896,7 +951,15 @@ void TMainForm::DescendTo(devices::TCustomDirectory* folder) {
 
 void TMainForm::ListView1DblClick() {
     const std::vector<devices::TListItem*> selected = SelectedItems();
-    if (selected.empty() || !selected.front()->Data || !selected.front()->Data->IsDirectory()) {
+    if (selected.empty() || !selected.front()->Data) {
+        return;
+    }
+    if (!selected.front()->Data->IsDirectory()) {
+        // A file opens as text, read through the FAT its list would save it with.
+        if (selected.size() == 1) {
+            ViewSelected(false, false);
+            ListView1->setFocus();
+        }
         return;
     }
     auto* folder = static_cast<devices::TCustomDirectory*>(selected.front()->Data);
@@ -1019,7 +1082,7 @@ void TMainForm::UpdateStatus() {
         }
         StatusBar1[0]->setText(QString("%1 Object(s) selected").arg(selected.size()));
     }
-    StatusBar1[1]->setText(QString("%1 KB").arg(static_cast<qulonglong>(bytes / 1024)));
+    StatusBar1[1]->setText(SizeText(bytes));
     const bool hasParent = CurrentNode && CurrentNode->Data && CurrentNode->Data->IsDirectory() &&
                            CurrentNode->Data->Parent != nullptr;
     Button("ButtonParentDir")->setEnabled(hasParent);
@@ -1073,6 +1136,7 @@ void TMainForm::SaveSelected() {
     {
         const TBusyGuard busy(Busy);
         DirSelectDialog->SourcePath = drive->Device ? drive->Device->SourcePath() : "";
+        StatusDialog->Model().UnitBytes = 1;
         fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
                                           [this](bool on) { centralWidget()->setEnabled(on); }};
         report = fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
@@ -1184,6 +1248,7 @@ void TMainForm::MenuFindLostDataClick() {
     TreeModel->ClearChildren(Tree.LostNode);
     {
         const TBusyGuard busy(Busy);
+        StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
     }
@@ -1214,7 +1279,7 @@ void TMainForm::MenuFindClick() {
     Tree.SearchedNode->HasChildren = folder.HasSubdirectories();
 }
 
-void TMainForm::ViewSelected(bool hex) {
+void TMainForm::ViewSelected(bool hex, bool askFAT) {
     const std::vector<devices::TListItem*> selected = SelectedItems();
     if (Busy || !CurrentDrive || selected.empty() || !selected.front()->Data ||
         selected.front()->Data->IsDirectory()) {
@@ -1228,12 +1293,14 @@ void TMainForm::ViewSelected(bool hex) {
         FATSelectDialog->ComboBoxFAT->addItem(QString("FAT %1").arg(n));
     }
     const devices::TCustomItem* items[] = {&file};
-    FATSelectDialog->ComboBoxFAT->setCurrentIndex(
-        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode)));
-    if (!FATSelectDialog->Execute()) {
+    const int preselected =
+        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode));
+    FATSelectDialog->ComboBoxFAT->setCurrentIndex(preselected);
+    if (askFAT && !FATSelectDialog->Execute()) {
         return;
     }
-    const auto choice = static_cast<uint8_t>(std::clamp(FATSelectDialog->FATIndex, 0, 255));
+    const auto choice =
+        static_cast<uint8_t>(std::clamp(askFAT ? FATSelectDialog->FATIndex : preselected, 0, 255));
     if (hex) {
         ViewerDialog->ViewAsHex(drive, file, choice);
     } else {

@@ -170,8 +170,11 @@ public:
     /// The name search of the open drive; "Searched" is shown afterwards.
     void MenuFindClick();
     void MenuPropertiesClick();
-    /// View as hex dump (hex true) or as text, after the FAT choice.
-    void ViewSelected(bool hex);
+    /// View as hex dump (hex true) or as text, after the FAT choice (or, without askFAT,
+    /// through the FAT preselected for the list, as a double-click or Enter on a file does).
+    void ViewSelected(bool hex, bool askFAT = true);
+    /// Sizes the item list's columns to what they show.
+    void FitColumns();
     /// Selects a category node, refilling its children from its folder.
     void ShowCategory(devices::TTreeNode* node);
 
@@ -250,6 +253,9 @@ private:
     std::map<TMenuAction, QAction*> m_Actions;
     std::map<QString, QToolButton*> m_Buttons;
 };
+
+/// A byte count as the status bar shows it: "12 KB", "3.4 MB", "1.25 GB".
+QString SizeText(uint64_t bytes);
 
 /// The protected start-up steps failed with this message (tests read it).
 QString StartupError();

@@ -12,6 +12,7 @@
 #include "app/system_info_dialog.h"
 #include "app/welcome_dialog.h"
 #include "fat/session.h"
+#include "platform/clock.h"
 #include "platform/device_table.h"
 #include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
@@ -69,9 +70,17 @@ int main(int argc, char** argv) {
         models::TStatusDialog& progress = window.StatusDialog->Model();
         progress.Prepare("Find lost data - Please wait...", "Scanning cluster 1234", "",
                          "Lost files found: 5", "Lost directories found: 2", true, true);
+        // Two steps six seconds apart on a held clock: the time left and the speed show.
+        platform::TManualClock clock(1000);
+        platform::SetClock(&clock);
         progress.Total = 100;
-        progress.StepSize = 40;
+        progress.StepSize = 20;
+        progress.UnitBytes = 4096 * 1024;
+        progress.UpdateInterval = 0;
         progress.StepProgress();
+        clock.Advance(6000);
+        progress.StepProgress();
+        platform::SetClock(nullptr);
         progress.Show();
         save(*window.StatusDialog, "progress-dialog.png");
         progress.Hide();

@@ -12,6 +12,8 @@
 #include "devices/custom_drive.h"
 #include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
+#include "models/status_dialog.h"
+#include "platform/clock.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 #include "ui/debug_box_window.h"
@@ -19,6 +21,7 @@
 #include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
 #include "ui/skins.h"
+#include "ui/status_dialog_window.h"
 #include "ui/viewer_dialog.h"
 
 #include <QAbstractItemModelTester>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -388,6 +392,82 @@ private slots:
         window->MenuSelectAllClick();
         QCOMPARE(window->StatusBar1[0]->text(),
                  QString("%1 Object(s) selected").arg(window->List.Items.size()));
+    }
+
+    void theListFitsItsColumnsOpensFilesAndSaysSizesAndSpeedsInUnits() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->resize(1144, 712);
+        devices::TTreeNode* root = window->Tree.RootNode;
+        window->ApplyTreeChange(root);
+        window->TreeView->expand(window->TreeModel->IndexOf(root));
+        QTRY_VERIFY(Child(root, "DOCS") != nullptr);
+        window->ApplyTreeChange(Child(root, "DOCS"));
+        QCoreApplication::processEvents();
+        // No text of the folder is cut: every column is as wide as its widest cell.
+        const QFontMetrics metrics = window->ListView1->fontMetrics();
+        for (int column = 0; column < window->ListModel->columnCount(); ++column) {
+            for (int row = 0; row < window->ListModel->rowCount(); ++row) {
+                const QString text = window->ListModel->index(row, column).data().toString();
+                QVERIFY2(metrics.horizontalAdvance(text) < window->ListView1->columnWidth(column),
+                         qPrintable(QString("column %1: %2").arg(column).arg(text)));
+            }
+        }
+
+        // Enter and a double-click on a file open it as text, without asking for the FAT.
+        const int row = RowOf(*window, "Nine.txt");
+        QVERIFY(row >= 0);
+        window->ListView1->setCurrentIndex(window->ListModel->index(row, 0));
+        QStringList shown;
+        auto closeViewer = [&] {
+            QTimer::singleShot(0, [&] {
+                shown << window->ViewerDialog->windowTitle();
+                window->ViewerDialog->reject();
+            });
+        };
+        closeViewer();
+        window->ListView1->setFocus();
+        QTest::keyClick(window->ListView1, Qt::Key_Return);
+        closeViewer();
+        const QRect cell = window->ListView1->visualRect(window->ListModel->index(row, 0));
+        // The events of a real double-click: press, release, press, double-click, release.
+        QWidget* viewport = window->ListView1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, cell.center(),
+                                viewport->mapToGlobal(cell.center()), Qt::LeftButton,
+                                Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &doubleClick);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
+        QCOMPARE(shown, (QStringList{"View as text: Nine.txt", "View as text: Nine.txt"}));
+        QVERIFY(!window->FATSelectDialog->isVisible());
+
+        // Sizes in the unit that reads best.
+        struct TCase {
+            uint64_t Bytes;
+            const char* Shown;
+        };
+        for (const TCase& c :
+             {TCase{40, "0 KB"}, TCase{1536, "1 KB"}, TCase{5 * 1048576 + 524288, "5.5 MB"},
+              TCase{3ull * 1073741824, "3.00 GB"}}) {
+            QCOMPARE(app::SizeText(c.Bytes), QString(c.Shown));
+        }
+
+        // The progress window shows the speed beside the time left.
+        platform::TManualClock clock(1000);
+        platform::SetClock(&clock);
+        models::TStatusDialog& progress = window->StatusDialog->Model();
+        progress.Prepare("Saving files...", "", "", "", "", true, true);
+        progress.Total = 100;
+        progress.UnitBytes = 1048576;
+        progress.UpdateInterval = 0;
+        for (int step = 0; step < 3; ++step) {
+            progress.StepProgress();
+            clock.Advance(1000);
+        }
+        platform::SetClock(nullptr);
+        QCOMPARE(window->StatusDialog->findChild<QLabel*>("Speed")->text(),
+                 QString("Speed: 1.0 MB/s"));
     }
 
     void fiveQuickMovesFillTheListOnce() {
