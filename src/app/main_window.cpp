@@ -1271,6 +1271,14 @@ void TMainForm::MenuFindClick() {
     }
     if (searched) {
         ShowCategory(Tree.SearchedNode);
+        const auto& found = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
+        if (!FindDialog->Stopped && (!found.Children || found.Children->empty())) {
+            Session.Prompter.Ask(platform::TPrompt{
+                ProgramName.toStdString(),
+                "Nothing found: no file or folder in Deleted, Lost or Root matches \"" +
+                    FindDialog->Pattern + "\".",
+                platform::TPromptIcon::piInformation, platform::TPromptButtons::pbOK});
+        }
         return;
     }
     // Stopped before it started: the results stay, and the node can be expanded again.

@@ -20,7 +20,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -115,6 +117,15 @@ int main(int argc, char** argv) {
             save(*dialog, name);
             dialog->hide();
         }
+        // A find with results: the dialog keeps its hits after the search, shown again here.
+        QTimer::singleShot(0, [&] {
+            window.FindDialog->EditName->setText("*.txt");
+            window.FindDialog->ButtonStart->click();
+        });
+        window.MenuFindClick();
+        window.FindDialog->show();
+        save(*window.FindDialog, "find-results.png");
+        window.FindDialog->hide();
         // The window's other dialogs, each shown without waiting for an answer.
         window.DriveInfoDialog->Fill(*window.CurrentDevice);
         window.SectorDialog->Preset(*window.CurrentDevice);

@@ -5,6 +5,7 @@
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
 #include "app/fat_select_dialog.h"
+#include "app/find_dialog.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/vendor_contact.h"
@@ -766,6 +767,28 @@ private slots:
         QCOMPARE(
             std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
             Lines(1500, 9));
+    }
+
+    void aFindThatFindsNothingSaysSo() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        test::TScriptedPrompter prompter(window->Session.Prompter, platform::TPromptAnswer::paOK);
+        auto find = [&](const char* typed) {
+            QTimer::singleShot(0, [&window, typed] {
+                window->FindDialog->EditName->setText(typed);
+                window->FindDialog->ButtonStart->click();
+            });
+            window->Action(app::TMenuAction::Find)->trigger();
+        };
+        find("*.zzz");
+        QCOMPARE(window->CurrentNode, window->Tree.SearchedNode);
+        QCOMPARE(prompter.Shown().size(), size_t{1});
+        QCOMPARE(prompter.Shown()[0].Text,
+                 std::string("Nothing found: no file or folder in Deleted, Lost or Root matches "
+                             "\"*.zzz\"."));
+        find("keep");
+        QCOMPARE(prompter.Shown().size(), size_t{1});
+        QCOMPARE(window->List.Items.size(), size_t{1});
     }
 
     void theTitleNamesTheOpenDriveAndItsImage() {
