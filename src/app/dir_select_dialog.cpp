@@ -2,6 +2,7 @@
 
 #include "app/vendor_contact.h"
 #include "platform/source_guard.h"
+#include "ui/skins.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +97,7 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
                               this);
     notice->setObjectName("Label3");
     notice->setWordWrap(true);
-    notice->setStyleSheet("QLabel { color: red; font-weight: bold; }");
+    notice->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Warning, true));
 
     auto* left = new QVBoxLayout;
     left->addWidget(ShellComboBox1);

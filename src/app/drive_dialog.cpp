@@ -9,6 +9,7 @@
 #include "platform/device_table.h"
 #include "platform/prompter.h"
 #include "ui/drive_images.h"
+#include "ui/skins.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,7 +137,7 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
                            this);
     m_Contact->setObjectName("Label1");
     m_Contact->setWordWrap(true);
-    m_Contact->setStyleSheet("QLabel { color: green; font-weight: bold; }");
+    m_Contact->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
     m_Contact->setCursor(Qt::PointingHandCursor);
     m_Contact->installEventFilter(this);
 

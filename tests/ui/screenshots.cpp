@@ -16,6 +16,7 @@
 #include "platform/device_table.h"
 #include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
+#include "ui/skins.h"
 #include "ui/status_dialog_window.h"
 
 #include <QApplication>
@@ -143,6 +144,21 @@ int main(int argc, char** argv) {
             dialog->show();
             save(*dialog, name);
             dialog->hide();
+        }
+        // Every skin: the main window with a selected row and a disabled button, and the
+        // destination dialog with its red caption.
+        const QStringList skins = ui::SkinNames();
+        for (int i = 0; i < skins.size(); ++i) {
+            ui::ApplySkin(application, skins[i]);
+            window.ListView1->selectionModel()->select(window.ListModel->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+            const QByteArray file = QString("skin-%1.png").arg(i).toLatin1();
+            save(window, file.constData());
+            app::TDirSelectDialogWindow destination(&window);
+            destination.show();
+            const QByteArray dialogFile = QString("skin-%1-destination.png").arg(i).toLatin1();
+            save(destination, dialogFile.constData());
         }
     }
     session.SectorAccess.End();

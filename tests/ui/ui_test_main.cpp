@@ -10,6 +10,7 @@
 #include "app/options_dialog.h"
 #include "app/vendor_contact.h"
 #include "app/vendor_links.h"
+#include "app/welcome_dialog.h"
 #include "devices/custom_drive.h"
 #include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
@@ -286,6 +287,74 @@ private slots:
         QVERIFY(window.windowTitle().endsWith("www.tarnwell.example"));
         QCOMPARE(QApplication::instance()->property("tarnwellSkin").toString(), window.SkinName);
         QCOMPARE(window.Button("ButtonSaveTo")->text(), QString::fromUtf8("恢复数据"));
+    }
+
+    void everySkinReadsAtFourAndAHalfToOne() {
+        const QPalette before = QApplication::palette();
+        struct TPair {
+            QPalette::ColorGroup Group;
+            QPalette::ColorRole Text;
+            QPalette::ColorRole Background;
+            const char* Name;
+        };
+        std::vector<TPair> pairs;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            pairs.insert(pairs.end(),
+                         {{group, QPalette::WindowText, QPalette::Window, "window text"},
+                          {group, QPalette::ButtonText, QPalette::Button, "button text"},
+                          {group, QPalette::Text, QPalette::Base, "list text"},
+                          {group, QPalette::Text, QPalette::AlternateBase, "alternate row text"},
+                          {group, QPalette::HighlightedText, QPalette::Highlight, "selected row"},
+                          {group, QPalette::ToolTipText, QPalette::ToolTipBase, "tool tip"},
+                          {group, QPalette::PlaceholderText, QPalette::Base, "placeholder"},
+                          {group, QPalette::Link, QPalette::Base, "link"}});
+        }
+        pairs.insert(
+            pairs.end(),
+            {{QPalette::Disabled, QPalette::WindowText, QPalette::Window, "disabled window text"},
+             {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, "disabled button text"},
+             {QPalette::Disabled, QPalette::Text, QPalette::Base, "disabled list text"},
+             {QPalette::Disabled, QPalette::HighlightedText, QPalette::Highlight,
+              "disabled selected row"}});
+        QStringList failures;
+        const QStringList names = ui::SkinNames();
+        QCOMPARE(names.size(), 10);
+        for (const QString& name : names) {
+            QVERIFY(ui::ApplySkin(*qApp, name));
+            const QPalette palette = QApplication::palette();
+            for (const TPair& pair : pairs) {
+                const double ratio = ui::ContrastRatio(palette.color(pair.Group, pair.Text),
+                                                       palette.color(pair.Group, pair.Background));
+                if (ratio < ui::MinContrastRatio) {
+                    failures << QString("%1, %2: %3").arg(name, pair.Name).arg(ratio, 0, 'f', 2);
+                }
+            }
+            // The vendor's red and green captions, as the dialogs draw them.
+            app::TDirSelectDialogWindow destination;
+            app::TFATSelectDialog fatChoice;
+            app::TWelcomeDialog welcome;
+            app::TDriveDlg drives(
+                m_Scope->Session, [] { return false; }, [](devices::TDevice&) { return false; });
+            const std::pair<QWidget*, const char*> captions[] = {{&destination, "Label3"},
+                                                                 {&fatChoice, "LabelNote"},
+                                                                 {&welcome, "Label3"},
+                                                                 {&drives, "Label1"}};
+            for (const auto& [dialog, label] : captions) {
+                auto* caption = dialog->findChild<QLabel*>(label);
+                QVERIFY(caption);
+                caption->ensurePolished();
+                const double ratio =
+                    ui::ContrastRatio(caption->palette().color(QPalette::WindowText),
+                                      palette.color(QPalette::Window));
+                if (ratio < ui::MinContrastRatio) {
+                    failures << QString("%1, caption %2 of %3: %4")
+                                    .arg(name, label, dialog->objectName())
+                                    .arg(ratio, 0, 'f', 2);
+                }
+            }
+        }
+        QApplication::setPalette(before);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
     }
 
     void skinsFollowTheTensDigit() {
