@@ -4,10 +4,12 @@
 #include "app/preview_drv_dialog.h"
 #include "app/vendor_contact.h"
 #include "devices/device.h"
+#include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
 #include "platform/prompter.h"
+#include "ui/disk_bar.h"
 #include "ui/drive_images.h"
 #include "ui/skins.h"
 
@@ -148,6 +150,11 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
 
     m_PreviewDialog = new TPreviewDrvDialog(this);
 
+    m_DiskCaption = new QLabel(this);
+    m_DiskCaption->setObjectName("LabelDisk");
+    DiskBar = new ui::TDiskBar(this);
+    connect(DiskBar, &ui::TDiskBar::DriveClicked, this, [this](int drive) { SelectDrive(drive); });
+
     auto* fatLine = new QHBoxLayout;
     fatLine->addWidget(m_FATLabel);
     fatLine->addWidget(m_FATCombo, 1);
@@ -167,6 +174,8 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(m_DiskCaption);
+    layout->addWidget(DiskBar);
     layout->addWidget(m_NoDevices);
     layout->addWidget(m_Contact);
 
@@ -290,7 +299,50 @@ void TDriveDlg::FillLists(bool keepSelection) {
     UpdateControls();
 }
 
+void TDriveDlg::UpdateDiskBar() {
+    const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
+    const devices::TCustomDrive* drive = logicalPage ? SelectedDrive() : nullptr;
+    const devices::TDevice* device =
+        logicalPage ? (drive ? drive->Device : nullptr) : SelectedDevice();
+    if (!device) {
+        m_DiskCaption->clear();
+        DiskBar->Clear();
+        return;
+    }
+    std::vector<ui::TDiskSegment> segments;
+    const devices::TDriveList& drives = m_Session.DriveList;
+    const uint32_t sectorBytes = device->BytesPerSector != 0 ? device->BytesPerSector : 512;
+    for (int i = 0; i < drives.Count(); ++i) {
+        const devices::TCustomDrive& each = *drives.Items(i);
+        if (each.Device != device) {
+            continue;
+        }
+        const QString name = QString::fromStdString(each.Name).simplified();
+        const std::string size = diskio::ByteSizeText(uint64_t{each.VolumeSectors} * sectorBytes);
+        segments.push_back(ui::TDiskSegment{
+            each.VolumeStart, each.VolumeSectors, (each.Flags & 1) != 0, i,
+            (name.isEmpty() ? QString("NONAME") : name).toStdString() + "  " + size});
+    }
+    const int index = m_Session.DeviceList.IndexOf(device);
+    m_DiskCaption->setText(
+        QString::fromStdString(index >= 0 ? m_Session.DeviceList.DeviceName(index, true) : "") +
+        "  " + SourceName(*device));
+    DiskBar->SetDisk(device->TotalSectors, std::move(segments),
+                     logicalPage ? SelectedDriveIndex() : -1);
+}
+
+void TDriveDlg::SelectDrive(int driveIndex) {
+    for (int row = 0; row < m_LogicalList->count(); ++row) {
+        if (m_LogicalList->item(row)->data(IndexRole).toInt() == driveIndex) {
+            SetActivePage(LogicalPage);
+            m_LogicalList->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
 void TDriveDlg::UpdateControls() {
+    UpdateDiskBar();
     const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
     if (logicalPage && SelectedDrive()) {
         m_FATLabel->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
+#include "ui/disk_bar.h"
 #include "ui/range_dialogs.h"
 
 #include <QApplication>
@@ -217,6 +218,8 @@ private slots:
     void PreviewShowsBootValuesAndLiveRootEntries();
     void RowsSayWhereEachDriveLies();
     void AnImageThatCannotBeReadIsSaidInOneMessage();
+    void DiskBarLaysDrivesOutBySector();
+    void DiskBarShowsTheChosenDisksDrivesAndPicksOneOnAClick();
 
     void SectorPresetCoversTheWholeDevice();
     void SectorDialogReturnsTheEditedRangeOnOkOnly();
@@ -585,6 +588,96 @@ void TDialogTest::AnImageThatCannotBeReadIsSaidInOneMessage() {
                                         " is empty\n" + cases[2].first + " does not exist");
     window.TellUnreadableSources({});
     QCOMPARE(boxes.Shown().size(), size_t{1});
+}
+
+void TDialogTest::DiskBarLaysDrivesOutBySector() {
+    const auto segment = [](uint64_t start, uint64_t sectors, bool lost = false) {
+        ui::TDiskSegment made;
+        made.StartSector = start;
+        made.Sectors = sectors;
+        made.Lost = lost;
+        return made;
+    };
+    struct TCase {
+        const char* What;
+        uint64_t Disk;
+        ui::TDiskSegment Segment;
+        ui::TSegmentBox Box;
+    };
+    const TCase cases[] = {
+        {"proportional", 1000, segment(100, 500), {10, 50, 0}},
+        {"a lost drive's lane", 1000, segment(0, 1000, true), {0, 100, 1}},
+        {"too small to see", 1000000, segment(500000, 1), {50, 4, 0}},
+        {"at the disk's very end", 1000, segment(999, 1), {96, 4, 0}},
+        {"past the disk's end", 1000, segment(5000, 100), {96, 4, 0}},
+        {"longer than the disk", 1000, segment(900, 5000), {90, 10, 0}},
+        {"a start near 2^64", 1000, segment(UINT64_MAX - 1, 10), {96, 4, 0}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<ui::TSegmentBox> boxes = ui::LayOutDisk(c.Disk, {c.Segment}, 100);
+        QVERIFY2(boxes.size() == 1, c.What);
+        QVERIFY2(boxes[0].Left == c.Box.Left && boxes[0].Width == c.Box.Width &&
+                     boxes[0].Lane == c.Box.Lane,
+                 qPrintable(QString("%1: %2 +%3 lane %4")
+                                .arg(c.What)
+                                .arg(boxes[0].Left)
+                                .arg(boxes[0].Width)
+                                .arg(boxes[0].Lane)));
+    }
+    QVERIFY(ui::LayOutDisk(0, {segment(0, 10)}, 100).empty());
+}
+
+void TDialogTest::DiskBarShowsTheChosenDisksDrivesAndPicksOneOnAClick() {
+    TWorld world({g_Images->Disk});
+    fat::TRecoverySession& session = world.Session;
+    session.DriveList.AddLostDrive(*session.DeviceList.Items(0), 2048, 2048, 16384, true);
+    TDriveDialog d(world);
+    d.Dialog->resize(600, 400);
+    d.Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.Dialog));
+    ui::TDiskBar* bar = d.Dialog->DiskBar;
+    QVERIFY(bar->Segments().empty());
+
+    d.SelectLogical(0); // DATA on the disk: its two partitions and the lost drive, DATA marked
+    const auto layout = [&] {
+        QStringList shown;
+        for (const ui::TDiskSegment& segment : bar->Segments()) {
+            shown << QString("%1 %2+%3%4")
+                         .arg(QString::fromStdString(segment.Label))
+                         .arg(segment.StartSector)
+                         .arg(segment.Sectors)
+                         .arg(segment.Lost ? " lost" : "");
+        }
+        return shown;
+    };
+    QCOMPARE(layout(), (QStringList{"DATA  8.0 MB 2048+16384", "NONAME  8.0 MB 18432+16384",
+                                    "DATA (lost)  8.0 MB 2048+16384 lost"}));
+    QCOMPARE(bar->SelectedDrive(), 0);
+
+    // A click on the second partition picks it in the list.
+    QPoint second;
+    for (int x = 0; x < bar->width() && second.isNull(); ++x) {
+        if (bar->DriveAt(QPoint(x, 4)) == 1) {
+            second = QPoint(x + 2, 4);
+        }
+    }
+    QVERIFY(!second.isNull());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, second);
+    QCOMPARE(d.Logical->currentRow(), 1);
+    QCOMPARE(bar->SelectedDrive(), 1);
+    // Under the first partition, in a lane of its own, the lost drive found at its place.
+    int first = 0;
+    while (first < bar->width() && bar->DriveAt(QPoint(first, 4)) != 0) {
+        ++first;
+    }
+    QCOMPARE(bar->DriveAt(QPoint(first + 2, bar->height() - 4)), 2);
+
+    // The physical page shows the chosen disk, nothing marked.
+    d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
+    d.SelectPhysical(0);
+    QCOMPARE(bar->Segments().size(), size_t{3});
+    QCOMPARE(bar->SelectedDrive(), -1);
+    d.Dialog->hide();
 }
 
 void TDialogTest::SectorPresetCoversTheWholeDevice() {

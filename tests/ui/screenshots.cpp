@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         };
         // The drive dialog, taken while it is shown modally.
         QTimer::singleShot(300, [&] {
+            // The first drive chosen, so that the disk bar marks it.
+            if (auto* drives = window.DriveDlg->findChild<QListWidget*>("ListView1")) {
+                drives->setCurrentRow(0);
+            }
             save(*window.DriveDlg, "drive-dialog.png");
             window.DriveDlg->reject();
         });
