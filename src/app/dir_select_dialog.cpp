@@ -1,6 +1,8 @@
 #include "app/dir_select_dialog.h"
 
 #include "app/vendor_contact.h"
+#include "platform/source_guard.h"
+#include "ui/skins.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +97,7 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
                               this);
     notice->setObjectName("Label3");
     notice->setWordWrap(true);
-    notice->setStyleSheet("QLabel { color: red; font-weight: bold; }");
+    notice->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Warning, true));
 
     auto* left = new QVBoxLayout;
     left->addWidget(ShellComboBox1);
@@ -130,8 +132,18 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
                     ShowPath(m_Model->filePath(current));
                 }
             });
-    connect(ShellComboBox1, &QComboBox::textActivated, this, [this] { PathTyped(); });
-    connect(ShellComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] { PathTyped(); });
+    // A folder clicked again after a typed path is the destination again.
+    connect(ShellTreeView1, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            ShowPath(m_Model->filePath(index));
+        }
+    });
+    connect(ShellComboBox1, &QComboBox::textActivated, this, [this] { PathTyped(true); });
+    // Leaving the path box moves to a typed folder that exists; a missing one stays typed
+    // (the label says it will be made) until Enter or OK asks about it.
+    connect(ShellComboBox1->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { PathTyped(false); });
+    connect(ShellComboBox1, &QComboBox::editTextChanged, this, [this] { ShowTypedPath(); });
     ShellComboBox1->lineEdit()->installEventFilter(this);
 
     if (!SelectDirectory(QDir::homePath())) {
@@ -175,12 +187,19 @@ bool TDirSelectDialogWindow::Execute() {
     return true;
 }
 
+void TDirSelectDialogWindow::accept() {
+    // Files go where the path box says, never silently to the folder highlighted before.
+    if (PathTyped(true)) {
+        QDialog::accept();
+    }
+}
+
 bool TDirSelectDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the path box moves to the typed folder; it does not press OK.
     if (watched == ShellComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            PathTyped();
+            PathTyped(true);
             return true;
         }
     }
@@ -199,15 +218,86 @@ void TDirSelectDialogWindow::ShowPath(const QString& path) {
     Label2->setText(m_Path.endsWith('/') ? m_Path : m_Path + "/");
 }
 
-void TDirSelectDialogWindow::PathTyped() {
+QString TDirSelectDialogWindow::TypedPath() const {
     const QString typed = ShellComboBox1->currentText().trimmed();
-    if (typed == m_Path) {
-        return;
+    if (typed.isEmpty()) {
+        return m_Path;
     }
-    if (!SelectDirectory(QDir::cleanPath(QDir(m_Path).absoluteFilePath(typed)))) {
-        // Not a folder: the path box shows the chosen one again.
+    const QString home = QDir::homePath();
+    const QString expanded = typed == "~"             ? home
+                             : typed.startsWith("~/") ? home + typed.mid(1)
+                                                      : typed;
+    return QDir::cleanPath(QDir(m_Path).absoluteFilePath(expanded));
+}
+
+void TDirSelectDialogWindow::ShowTypedPath() {
+    const QString path = TypedPath();
+    const QFileInfo info(path);
+    QString text = path.endsWith('/') ? path : path + "/";
+    if (!info.exists()) {
+        text += "  (a new folder, made when you press OK)";
+    } else if (!info.isDir()) {
+        text = path + "  (a file, not a folder)";
+    }
+    Label2->setText(text);
+}
+
+void TDirSelectDialogWindow::Tell(const std::string& text) {
+    if (Prompter) {
+        Prompter->Ask(platform::TPrompt{"", text, platform::TPromptIcon::piError,
+                                        platform::TPromptButtons::pbOK});
+    }
+}
+
+bool TDirSelectDialogWindow::MakeFolder(const QString& path) {
+    const std::string folder = path.toStdString();
+    // Making the folder already writes to its disk: never to the one being recovered.
+    const std::string mount = platform::DestinationOnSource(folder, SourcePath);
+    if (!mount.empty()) {
+        Tell("Cannot make the folder " + folder + ": it lies on the disk being recovered (" +
+             mount + "). Choose a folder on another disk.");
+        return false;
+    }
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+        Tell("Cannot make the folder " + folder + ".");
+        return false;
+    }
+    return true;
+}
+
+bool TDirSelectDialogWindow::PathTyped(bool ask) {
+    const QString typed = ShellComboBox1->currentText().trimmed();
+    if (typed.isEmpty() || typed == m_Path) {
         ShowPath(m_Path);
+        return true;
     }
+    const QString path = TypedPath();
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        if (!SelectDirectory(path)) {
+            ShowPath(path);
+        }
+        return true;
+    }
+    if (!ask) {
+        return false;
+    }
+    if (info.exists()) {
+        Tell(path.toStdString() + " is a file, not a folder.");
+    } else if (Prompter &&
+               Prompter->Ask(platform::TPrompt{
+                   "", "The folder " + path.toStdString() + " does not exist. Make it?",
+                   platform::TPromptIcon::piConfirmation, platform::TPromptButtons::pbYesNo}) ==
+                   platform::TPromptAnswer::paYes &&
+               MakeFolder(path)) {
+        if (!SelectDirectory(path)) {
+            ShowPath(path);
+        }
+        return true;
+    }
+    // Not a folder, and none was made: the path box shows the chosen one again.
+    ShowPath(m_Path);
+    return false;
 }
 
 } // namespace tw::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fat/saving.h"
+#include "platform/prompter.h"
 
 #include <QDialog>
 
@@ -42,12 +43,29 @@ public:
     /// The chosen folder's path (no "/" appended, except for the root "/").
     [[nodiscard]] QString ChosenPath() const { return m_Path; }
 
+    /// Asks whether a typed folder that does not exist is to be made; null: nobody can
+    /// answer, and it is not made.
+    platform::TPrompter* Prompter = nullptr;
+    /// The image file or block device being read: a folder is never made on it.
+    std::string SourcePath;
+
+    /// OK takes the typed path: a missing folder is made once the user agrees, and the
+    /// dialog stays open when it is not.
+    void accept() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowPath(const QString& path);
-    void PathTyped();
+    /// Moves to the typed folder; a missing one is made when ask and the user agree.
+    /// False when the typed path cannot be the destination.
+    bool PathTyped(bool ask);
+    /// The typed path made absolute against the chosen folder.
+    [[nodiscard]] QString TypedPath() const;
+    void ShowTypedPath();
+    bool MakeFolder(const QString& path);
+    void Tell(const std::string& text);
 
     QFileSystemModel* m_Model;
     QString m_Path;

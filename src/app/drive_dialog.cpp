@@ -1,13 +1,17 @@
 #include "app/drive_dialog.h"
 
+#include "app/drive_source.h"
 #include "app/preview_drv_dialog.h"
 #include "app/vendor_contact.h"
 #include "devices/device.h"
+#include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
 #include "platform/prompter.h"
+#include "ui/disk_bar.h"
 #include "ui/drive_images.h"
+#include "ui/skins.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,12 +37,30 @@ namespace {
 /// The list item's role that holds the index of its drive or device.
 constexpr int IndexRole = Qt::UserRole;
 
+/// Shows under a row's name where it lies: the source and, for a drive, its start sector,
+/// size and FAT type. The row's text stays the name alone, as lists elsewhere show it.
+class TSourceDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString where = index.data(TDriveDlg::SourceRole).toString();
+        if (!where.isEmpty()) {
+            option->text += QChar::LineSeparator + where;
+            option->features |= QStyleOptionViewItem::WrapText;
+        }
+    }
+};
+
 QListWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setMinimumWidth(250);
+    list->setMinimumWidth(360); // the name and, under it, where the drive lies
+    list->setItemDelegate(new TSourceDelegate(list));
     return list;
 }
 
@@ -116,7 +139,7 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
                            this);
     m_Contact->setObjectName("Label1");
     m_Contact->setWordWrap(true);
-    m_Contact->setStyleSheet("QLabel { color: green; font-weight: bold; }");
+    m_Contact->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
     m_Contact->setCursor(Qt::PointingHandCursor);
     m_Contact->installEventFilter(this);
 
@@ -126,6 +149,11 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     m_NoDevices->setVisible(false);
 
     m_PreviewDialog = new TPreviewDrvDialog(this);
+
+    m_DiskCaption = new QLabel(this);
+    m_DiskCaption->setObjectName("LabelDisk");
+    DiskBar = new ui::TDiskBar(this);
+    connect(DiskBar, &ui::TDiskBar::DriveClicked, this, [this](int drive) { SelectDrive(drive); });
 
     auto* fatLine = new QHBoxLayout;
     fatLine->addWidget(m_FATLabel);
@@ -146,6 +174,8 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
+    layout->addWidget(m_DiskCaption);
+    layout->addWidget(DiskBar);
     layout->addWidget(m_NoDevices);
     layout->addWidget(m_Contact);
 
@@ -232,6 +262,9 @@ void TDriveDlg::FillLists(bool keepSelection) {
                                                        : ui::DriveImageIndex::Fixed),
                                     QString::fromStdString(device.Name));
             item->setData(IndexRole, i);
+            const QString path = QString::fromStdString(device.SourcePath());
+            item->setData(SourceRole, SourceName(device));
+            item->setToolTip(path.isEmpty() ? SourceName(device) : path);
             m_PhysicalList->addItem(item);
         }
         const devices::TDriveList& driveList = m_Session.DriveList;
@@ -241,6 +274,10 @@ void TDriveDlg::FillLists(bool keepSelection) {
                 ui::DriveImage(ui::DriveTypeImage(device ? device->DriveType : uint8_t{0})),
                 QString::fromStdString(m_Session.DriveText(i)));
             item->setData(IndexRole, i);
+            const TDriveSource source = DescribeDrive(*driveList.Items(i));
+            item->setData(SourceRole, source.Name + ", " + source.Details);
+            item->setToolTip((source.Path.isEmpty() ? source.Name : source.Path) + "\n" +
+                             source.Details);
             m_LogicalList->addItem(item);
         }
     }
@@ -262,7 +299,50 @@ void TDriveDlg::FillLists(bool keepSelection) {
     UpdateControls();
 }
 
+void TDriveDlg::UpdateDiskBar() {
+    const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
+    const devices::TCustomDrive* drive = logicalPage ? SelectedDrive() : nullptr;
+    const devices::TDevice* device =
+        logicalPage ? (drive ? drive->Device : nullptr) : SelectedDevice();
+    if (!device) {
+        m_DiskCaption->clear();
+        DiskBar->Clear();
+        return;
+    }
+    std::vector<ui::TDiskSegment> segments;
+    const devices::TDriveList& drives = m_Session.DriveList;
+    const uint32_t sectorBytes = device->BytesPerSector != 0 ? device->BytesPerSector : 512;
+    for (int i = 0; i < drives.Count(); ++i) {
+        const devices::TCustomDrive& each = *drives.Items(i);
+        if (each.Device != device) {
+            continue;
+        }
+        const QString name = QString::fromStdString(each.Name).simplified();
+        const std::string size = diskio::ByteSizeText(uint64_t{each.VolumeSectors} * sectorBytes);
+        segments.push_back(ui::TDiskSegment{
+            each.VolumeStart, each.VolumeSectors, (each.Flags & 1) != 0, i,
+            (name.isEmpty() ? QString("NONAME") : name).toStdString() + "  " + size});
+    }
+    const int index = m_Session.DeviceList.IndexOf(device);
+    m_DiskCaption->setText(
+        QString::fromStdString(index >= 0 ? m_Session.DeviceList.DeviceName(index, true) : "") +
+        "  " + SourceName(*device));
+    DiskBar->SetDisk(device->TotalSectors, std::move(segments),
+                     logicalPage ? SelectedDriveIndex() : -1);
+}
+
+void TDriveDlg::SelectDrive(int driveIndex) {
+    for (int row = 0; row < m_LogicalList->count(); ++row) {
+        if (m_LogicalList->item(row)->data(IndexRole).toInt() == driveIndex) {
+            SetActivePage(LogicalPage);
+            m_LogicalList->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
 void TDriveDlg::UpdateControls() {
+    UpdateDiskBar();
     const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
     if (logicalPage && SelectedDrive()) {
         m_FATLabel->setEnabled(true);

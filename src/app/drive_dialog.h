@@ -20,6 +20,10 @@ namespace tw::fat {
 class TRecoverySession;
 }
 
+namespace tw::ui {
+class TDiskBar;
+}
+
 namespace tw::app {
 
 class TPreviewDrvDialog;
@@ -64,6 +68,13 @@ public:
     /// Attaches an image file and lists its devices and drives; a failure is reported in a
     /// message box. False when nothing was attached.
     bool OpenImage(const QString& path);
+    /// The bar of the disk in question (the selected drive's, or the selected disk) with its
+    /// drives laid out by sector; a click on a drive selects it in the logical list.
+    ui::TDiskBar* DiskBar = nullptr;
+
+    /// The item role that says where a row's drive or disk lies, shown under its name:
+    /// "disk.img, start sector 2048, 8.0 MB, FAT16" or "/dev/sdb".
+    static constexpr int SourceRole = Qt::UserRole + 1;
 
     static constexpr int LogicalPage = 0;
     static constexpr int PhysicalPage = 1;
@@ -87,6 +98,9 @@ private:
     void OpenImageClicked();
     void PreviewClicked();
     void ClearFATChoices();
+    /// Shows the disk in question on the bar, the selected drive marked.
+    void UpdateDiskBar();
+    void SelectDrive(int driveIndex);
 
     fat::TRecoverySession& m_Session;
     std::function<bool()> m_Rescan;
@@ -103,6 +117,7 @@ private:
     QCheckBox* m_SkipBad;
     QLabel* m_Contact;
     QLabel* m_NoDevices;
+    QLabel* m_DiskCaption;
     TPreviewDrvDialog* m_PreviewDialog;
 };
 

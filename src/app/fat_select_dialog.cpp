@@ -1,5 +1,7 @@
 #include "app/fat_select_dialog.h"
 
+#include "ui/skins.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +23,7 @@ TFATSelectDialog::TFATSelectDialog(QWidget* parent) : QDialog(parent) {
         "Note: Select 'no FAT' if data has been deleted or drive has been quick-formatted!", this);
     note->setObjectName("LabelNote");
     note->setWordWrap(true);
-    note->setStyleSheet("QLabel { color: green; font-weight: bold; }");
+    note->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKBtn");

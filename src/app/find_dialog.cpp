@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace tw::app {
@@ -18,6 +19,25 @@ namespace {
 
 /// Lines of ListBoxFound that stay in view after a hit.
 constexpr int NewestHitsInView = 5;
+/// How often a running search shows its progress: often enough to look live, rarely enough
+/// that a search of many hits is not spent redrawing.
+constexpr qint64 FlushIntervalMs = 100;
+
+/// Shows a hit's folder after its name, in the same line; the item's text stays the name.
+class THitDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString folder = index.data(TFindDialogWindow::FolderRole).toString();
+        if (!folder.isEmpty()) {
+            option->text += QString::fromUtf8("  \u2014  in ") + folder;
+            option->textElideMode = Qt::ElideMiddle;
+        }
+    }
+};
 
 QLabel* Caption(const char* text, const char* name, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -44,6 +64,8 @@ TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     ListBoxFound = new QListWidget(this);
     ListBoxFound->setObjectName("ListBoxFound");
     ListBoxFound->setFocusPolicy(Qt::NoFocus);
+    ListBoxFound->setUniformItemSizes(true);
+    ListBoxFound->setItemDelegate(new THitDelegate(ListBoxFound));
     // About six lines: the five newest in full and part of the one before.
     ListBoxFound->setFixedHeight(ListBoxFound->fontMetrics().lineSpacing() * 11 / 2 +
                                  2 * ListBoxFound->frameWidth() + 6);
@@ -83,13 +105,17 @@ TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Caption("发现", "Label2", this));
     layout->addWidget(ListBoxFound);
     layout->addLayout(buttons);
-    setFixedSize(360, sizeHint().height());
+    setFixedSize(480, sizeHint().height()); // room for a hit's folder after its name
     setFocusProxy(EditName);
 }
 
 bool TFindDialogWindow::Execute() {
     Started = false;
     Stopped = false;
+    m_Searching = false;
+    m_PendingNames.clear();
+    m_PendingFolders.clear();
+    m_PendingScanning = QString();
     ButtonStart->setEnabled(true);
     EditName->setEnabled(true);
     EditName->setPalette(QPalette());
@@ -119,11 +145,46 @@ bool TFindDialogWindow::Execute() {
 }
 
 void TFindDialogWindow::SetScanning(const std::string& path) {
-    LabelScanning->setText(QString::fromStdString(path));
+    m_PendingScanning = QString::fromStdString(path);
+    if (!m_Searching) {
+        Flush();
+    }
 }
 
 void TFindDialogWindow::AddHit(const std::string& name) {
-    ListBoxFound->addItem(QString::fromStdString(name));
+    AddHitIn(name, {});
+}
+
+void TFindDialogWindow::AddHitIn(const std::string& name, const std::string& folder) {
+    m_PendingNames << QString::fromStdString(name);
+    m_PendingFolders << QString::fromStdString(folder);
+    if (!m_Searching) {
+        Flush();
+    }
+}
+
+void TFindDialogWindow::Flush() {
+    if (!m_PendingScanning.isNull()) {
+        LabelScanning->setText(m_PendingScanning);
+        m_PendingScanning = QString();
+    }
+    m_SinceFlush.start();
+    if (m_PendingNames.isEmpty()) {
+        return;
+    }
+    // One insertion for the batch: the list lays itself out once, not once per hit.
+    int first = ListBoxFound->count();
+    ListBoxFound->addItems(m_PendingNames);
+    for (const QString& folder : std::as_const(m_PendingFolders)) {
+        if (!folder.isEmpty()) {
+            QListWidgetItem* item = ListBoxFound->item(first);
+            item->setData(FolderRole, folder);
+            item->setToolTip(folder + "\\" + item->text());
+        }
+        ++first;
+    }
+    m_PendingNames.clear();
+    m_PendingFolders.clear();
     const int count = ListBoxFound->count();
     if (count > NewestHitsInView) {
         ListBoxFound->scrollToItem(ListBoxFound->item(count - NewestHitsInView),
@@ -133,10 +194,18 @@ void TFindDialogWindow::AddHit(const std::string& name) {
 }
 
 void TFindDialogWindow::PumpMessages() {
+    // The walk asks for every hit and folder; the window is brought up to date and Stop
+    // looked for only a few times a second.
+    if (m_Searching && m_SinceFlush.isValid() && m_SinceFlush.elapsed() < FlushIntervalMs) {
+        return;
+    }
+    Flush();
     QCoreApplication::processEvents();
 }
 
 void TFindDialogWindow::Hide() {
+    m_Searching = false;
+    Flush();
     hide();
 }
 
@@ -158,6 +227,8 @@ void TFindDialogWindow::ButtonStartClick() {
     ButtonCancel->setFocus();
     Pattern = fat::BuildFindPattern(EditName->text().toStdString());
     Started = true;
+    m_Searching = true;
+    m_SinceFlush.invalidate(); // the walk's first call looks for Stop at once
     if (m_Wait) {
         m_Wait->quit();
     }

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
         });
     tw::fat::TRecoverySession session;
     std::string error;
-    if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error)) {
+    // An image that cannot be read is told about once the window shows, which opens without
+    // it; only a malformed option ends the program.
+    std::vector<std::string> unreadable;
+    if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error, &unreadable)) {
         QMessageBox::critical(nullptr, "tarnwell", QString::fromStdString(error));
         return 2;
     }
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
     {
         tw::app::TMainForm window(session, remaining);
         window.show();
+        window.TellUnreadableSources(unreadable);
         status = application.exec();
     }
     session.SectorAccess.End();

@@ -5,6 +5,7 @@
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
+#include "app/drive_source.h"
 #include "app/fat_select_dialog.h"
 #include "app/find_dialog.h"
 #include "app/help.h"
@@ -41,6 +42,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +52,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -58,6 +61,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <malloc.h>
 
@@ -79,6 +83,32 @@ bool IsEditing(const QAbstractItemView& view) {
     return focus != nullptr && focus != &view && focus != view.viewport() &&
            view.isAncestorOf(focus);
 }
+
+/// Hands the keys back to the main window when one of its dialogs closes and no window has
+/// them: a window manager does that, a session without one (offscreen, some compositors)
+/// would leave every shortcut dead.
+class TFocusReturn final : public QObject {
+public:
+    explicit TFocusReturn(QWidget& form) : QObject(&form), m_Form(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            const auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && dialog->parentWidget() &&
+                dialog->parentWidget()->window() == &m_Form) {
+                QTimer::singleShot(0, &m_Form, [form = &m_Form] {
+                    if (!QGuiApplication::focusWindow() && form->isVisible() &&
+                        !QApplication::activeModalWidget()) {
+                        form->activateWindow();
+                    }
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_Form;
+};
 
 /// Forwards key presses of the item list (Backspace: parent folder; Enter: open).
 class TListKeys final : public QObject {
@@ -131,6 +161,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
     setWindowTitle(ProgramName + " " + VendorAddress);
     resize(1144, 712);
 
+    qApp->installEventFilter(new TFocusReturn(*this));
     m_Prompter = std::make_unique<ui::TQtPrompter>(this);
     Session.Prompter.Install(m_Prompter.get());
     StatusDialog = new ui::TStatusDialogWindow(this);
@@ -157,6 +188,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
         DriveInfoDialog = new TDriveInfoDialog(this);
         OptionsDialog = new TOptionsDialog(Session.Options, Session.Prompter, this);
         DirSelectDialog = new TDirSelectDialogWindow(this);
+        DirSelectDialog->Prompter = &Session.Prompter;
         FindDialog = new TFindDialogWindow(this);
         ClusterDialog = new ui::TClusterDialogWindow(this);
         FATSelectDialog = new TFATSelectDialog(this);
@@ -709,6 +741,7 @@ bool TMainForm::Rescan() {
     CurrentNode = nullptr;
     CurrentDrive = nullptr;
     CurrentDevice = nullptr;
+    UpdateTitle();
     const bool done = DetectAll();
     SetMode(1);
     return done;
@@ -726,6 +759,7 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
         return false;
     }
     const TBusyGuard busy(Busy);
+    StatusDialog->Model().UnitBytes = device.BytesPerSector;
     fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
                         Session.DriveList, StatusDialog->Model());
     return true;
@@ -766,6 +800,7 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     }
     CurrentDrive = drive;
     CurrentDevice = drive->Device;
+    UpdateTitle();
     if (fatIndex >= 0) {
         drive->FATInUse = static_cast<uint8_t>(std::min<int>(fatIndex, drive->NumberOfFATs()));
     }
@@ -783,6 +818,35 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
         ListView1->setColumnWidth(static_cast<int>(i), List.Columns[i].Width);
     }
     return true;
+}
+
+void TMainForm::TellUnreadableSources(const std::vector<std::string>& problems) {
+    if (problems.empty()) {
+        return;
+    }
+    std::string text = problems.size() == 1 ? problems.front() + "."
+                                            : std::string("These images cannot be opened:");
+    if (problems.size() > 1) {
+        for (const std::string& problem : problems) {
+            text += "\n" + problem;
+        }
+    }
+    Session.Prompter.Ask(platform::TPrompt{ProgramName.toStdString(), text,
+                                           platform::TPromptIcon::piError,
+                                           platform::TPromptButtons::pbOK});
+}
+
+void TMainForm::UpdateTitle() {
+    const QString program = ProgramName + " " + VendorAddress;
+    if (!CurrentDrive) {
+        setWindowTitle(program);
+        return;
+    }
+    // Two windows, or two drives of one label, are told apart by where the drive lies.
+    const QString name = QString::fromStdString(CurrentDrive->Name).simplified();
+    const TDriveSource source = DescribeDrive(*CurrentDrive);
+    setWindowTitle((name.isEmpty() ? QString("NONAME") : name) + " on " + source.Name + " (" +
+                   source.Details + ") - " + program);
 }
 
 void TMainForm::ResetBrowser() {
@@ -807,6 +871,7 @@ void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
     ListModel->Fill(folder, deletedMode);
     EndListUpdate();
     ++ListFills;
+    FitColumns();
     ListWarning.clear();
     if (device && device->ReadFailures != failuresBefore) {
         ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
@@ -816,6 +881,30 @@ void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
                fatFolder && fatFolder->StoppedEarly) {
         ListWarning = " - may be incomplete: its entries could not be followed to their end";
     }
+}
+
+void TMainForm::FitColumns() {
+    // Each column as wide as what it shows (the view measures the rows on screen and a bounded
+    // number more, so a huge folder costs no more than a small one); the pane's width left
+    // over goes to the last column.
+    QHeaderView* header = ListView1->header();
+    for (int column = 0; column < header->count(); ++column) {
+        ListView1->resizeColumnToContents(column);
+    }
+}
+
+QString SizeText(uint64_t bytes) {
+    // Below a megabyte in whole kilobytes, as the list has always summed them.
+    constexpr uint64_t KB = 1024;
+    constexpr uint64_t MB = KB * 1024;
+    constexpr uint64_t GB = MB * 1024;
+    if (bytes < MB) {
+        return QString("%1 KB").arg(static_cast<qulonglong>(bytes / KB));
+    }
+    if (bytes < GB) {
+        return QString("%1 MB").arg(static_cast<double>(bytes) / MB, 0, 'f', 1);
+    }
+    return QString("%1 GB").arg(static_cast<double>(bytes) / GB, 0, 'f', 2);
 }
 
 void TMainForm::RefreshList() {
@@ -862,7 +951,15 @@ void TMainForm::DescendTo(devices::TCustomDirectory* folder) {
 
 void TMainForm::ListView1DblClick() {
     const std::vector<devices::TListItem*> selected = SelectedItems();
-    if (selected.empty() || !selected.front()->Data || !selected.front()->Data->IsDirectory()) {
+    if (selected.empty() || !selected.front()->Data) {
+        return;
+    }
+    if (!selected.front()->Data->IsDirectory()) {
+        // A file opens as text, read through the FAT its list would save it with.
+        if (selected.size() == 1) {
+            ViewSelected(false, false);
+            ListView1->setFocus();
+        }
         return;
     }
     auto* folder = static_cast<devices::TCustomDirectory*>(selected.front()->Data);
@@ -985,7 +1082,7 @@ void TMainForm::UpdateStatus() {
         }
         StatusBar1[0]->setText(QString("%1 Object(s) selected").arg(selected.size()));
     }
-    StatusBar1[1]->setText(QString("%1 KB").arg(static_cast<qulonglong>(bytes / 1024)));
+    StatusBar1[1]->setText(SizeText(bytes));
     const bool hasParent = CurrentNode && CurrentNode->Data && CurrentNode->Data->IsDirectory() &&
                            CurrentNode->Data->Parent != nullptr;
     Button("ButtonParentDir")->setEnabled(hasParent);
@@ -1035,10 +1132,91 @@ void TMainForm::SaveSelected() {
     if (!drive) {
         return;
     }
-    const TBusyGuard busy(Busy);
-    fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
-                                      [this](bool on) { centralWidget()->setEnabled(on); }};
-    fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
+    fat::TSaveReport report;
+    {
+        const TBusyGuard busy(Busy);
+        DirSelectDialog->SourcePath = drive->Device ? drive->Device->SourcePath() : "";
+        StatusDialog->Model().UnitBytes = 1;
+        fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
+                                          [this](bool on) { centralWidget()->setEnabled(on); }};
+        report = fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
+    }
+    // Cancelled in the destination dialog, or refused with its own message: nothing to add.
+    if (DirSelectDialog->result() != QDialog::Accepted || report.Refused) {
+        return;
+    }
+    ShowSaveResult(report, QString::fromStdString(DirSelectDialog->Directory));
+}
+
+namespace {
+
+QString Count(uint64_t count, const char* one, const char* many) {
+    return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+/// The first failure of a save, and how many more there were.
+QString FailureText(const std::vector<fat::TSaveFailure>& failures) {
+    const fat::TSaveFailure& first = failures.front();
+    QString text = QString::fromStdString(first.Path + ": " + first.Reason);
+    if (failures.size() > 1) {
+        text += QString(" (and %1 more)").arg(failures.size() - 1);
+    }
+    return text;
+}
+
+} // namespace
+
+void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& folder) {
+    const QString shown = folder.endsWith('/') ? folder : folder + "/";
+    const uint64_t files = report.FilesSaved + report.FilesPartial;
+    QString text;
+    if (files > 0) {
+        text = QString("Saved %1 (%2) to %3.")
+                   .arg(Count(files, "file", "files"),
+                        QString::fromStdString(diskio::ByteSizeText(report.BytesSaved)), shown);
+        if (report.FilesPartial > 0) {
+            text += "\n" + Count(report.FilesPartial, "file was", "files were") +
+                    " saved only as far as the volume holds it.";
+        }
+        const size_t notSaved =
+            report.Failures.size() - std::min<size_t>(report.Failures.size(), report.FilesPartial);
+        if (notSaved > 0) {
+            text += "\n" + Count(notSaved, "item was", "items were") + " not saved.";
+        }
+        if (report.Stopped) {
+            text += "\nSaving was stopped before the end.";
+        }
+    } else {
+        text = "Nothing was saved to " + shown + ": ";
+        if (report.Stopped) {
+            text += "saving was stopped.";
+        } else if (!report.Failures.empty()) {
+            text += FailureText(report.Failures) + ".";
+        } else if (report.ItemsKept > 0) {
+            text += "the files already there were kept.";
+        } else {
+            text += "the selection holds no files.";
+        }
+    }
+    if (!SaveMessage) {
+        SaveMessage = new QMessageBox(this);
+        SaveMessage->setObjectName("SaveMessage");
+        SaveMessage->setWindowModality(Qt::NonModal);
+        SaveMessage->setTextFormat(Qt::PlainText);
+        QPushButton* open = SaveMessage->addButton("Open folder", QMessageBox::ActionRole);
+        open->setObjectName("OpenFolder");
+        SaveMessage->addButton(QMessageBox::Ok);
+        connect(open, &QPushButton::clicked, this,
+                [this] { UrlOpener(QUrl::fromLocalFile(m_SavedFolder)); });
+    }
+    m_SavedFolder = folder;
+    SaveMessage->setWindowTitle(files > 0 ? "Saved" : "Nothing saved");
+    SaveMessage->setIcon(files > 0 && report.Failures.empty() && !report.Stopped
+                             ? QMessageBox::Information
+                             : QMessageBox::Warning);
+    SaveMessage->setText(text);
+    SaveMessage->show();
+    SaveMessage->raise();
 }
 
 void TMainForm::ShowCategory(devices::TTreeNode* node) {
@@ -1070,6 +1248,7 @@ void TMainForm::MenuFindLostDataClick() {
     TreeModel->ClearChildren(Tree.LostNode);
     {
         const TBusyGuard busy(Busy);
+        StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
     }
@@ -1092,6 +1271,14 @@ void TMainForm::MenuFindClick() {
     }
     if (searched) {
         ShowCategory(Tree.SearchedNode);
+        const auto& found = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
+        if (!FindDialog->Stopped && (!found.Children || found.Children->empty())) {
+            Session.Prompter.Ask(platform::TPrompt{
+                ProgramName.toStdString(),
+                "Nothing found: no file or folder in Deleted, Lost or Root matches \"" +
+                    FindDialog->Pattern + "\".",
+                platform::TPromptIcon::piInformation, platform::TPromptButtons::pbOK});
+        }
         return;
     }
     // Stopped before it started: the results stay, and the node can be expanded again.
@@ -1100,7 +1287,7 @@ void TMainForm::MenuFindClick() {
     Tree.SearchedNode->HasChildren = folder.HasSubdirectories();
 }
 
-void TMainForm::ViewSelected(bool hex) {
+void TMainForm::ViewSelected(bool hex, bool askFAT) {
     const std::vector<devices::TListItem*> selected = SelectedItems();
     if (Busy || !CurrentDrive || selected.empty() || !selected.front()->Data ||
         selected.front()->Data->IsDirectory()) {
@@ -1114,12 +1301,14 @@ void TMainForm::ViewSelected(bool hex) {
         FATSelectDialog->ComboBoxFAT->addItem(QString("FAT %1").arg(n));
     }
     const devices::TCustomItem* items[] = {&file};
-    FATSelectDialog->ComboBoxFAT->setCurrentIndex(
-        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode)));
-    if (!FATSelectDialog->Execute()) {
+    const int preselected =
+        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode));
+    FATSelectDialog->ComboBoxFAT->setCurrentIndex(preselected);
+    if (askFAT && !FATSelectDialog->Execute()) {
         return;
     }
-    const auto choice = static_cast<uint8_t>(std::clamp(FATSelectDialog->FATIndex, 0, 255));
+    const auto choice =
+        static_cast<uint8_t>(std::clamp(askFAT ? FATSelectDialog->FATIndex : preselected, 0, 255));
     if (hex) {
         ViewerDialog->ViewAsHex(drive, file, choice);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/view_model.h"
+#include "fat/saving.h"
 #include "fat/session.h"
 
 #include <QDesktopServices>
@@ -14,6 +15,7 @@ class QAction;
 class QLabel;
 class QListView;
 class QMenu;
+class QMessageBox;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -130,6 +132,11 @@ public:
     void DescendTo(devices::TCustomDirectory* folder);
     void UpdateMenus();
     void UpdateStatus();
+    /// One message that names the images given at start that cannot be read, and why
+    /// ("/a.img is empty"); nothing when problems is empty.
+    void TellUnreadableSources(const std::vector<std::string>& problems);
+    /// The title names the open drive and the image or disk it lies on.
+    void UpdateTitle();
     void BeginListUpdate() { ++UpdateLock; }
     void EndListUpdate() {
         if (UpdateLock > 0) {
@@ -153,15 +160,21 @@ public:
     /// The lost-partition search of a device with the sector range dialog.
     /// Asks for a sector range and searches it; false when nothing was searched.
     bool FindLostDrivesOn(devices::TDevice& device);
-    /// Saves the selected items to a folder the user picks.
+    /// Saves the selected items to a folder the user picks, then says in one message what
+    /// was saved where (or why nothing was), with a button that opens the folder.
     void SaveSelected();
+    /// The message of the last save; null before the first. It does not block the window.
+    QMessageBox* SaveMessage = nullptr;
     /// The lost-data search of the open drive; "Lost" is selected and expanded afterwards.
     void MenuFindLostDataClick();
     /// The name search of the open drive; "Searched" is shown afterwards.
     void MenuFindClick();
     void MenuPropertiesClick();
-    /// View as hex dump (hex true) or as text, after the FAT choice.
-    void ViewSelected(bool hex);
+    /// View as hex dump (hex true) or as text, after the FAT choice (or, without askFAT,
+    /// through the FAT preselected for the list, as a double-click or Enter on a file does).
+    void ViewSelected(bool hex, bool askFAT = true);
+    /// Sizes the item list's columns to what they show.
+    void FitColumns();
     /// Selects a category node, refilling its children from its folder.
     void ShowCategory(devices::TTreeNode* node);
 
@@ -194,7 +207,8 @@ public:
     TWelcomeDialog* WelcomeDialog = nullptr;
     TAboutDialog* AboutDialog = nullptr;
     TForm3* SupportForm = nullptr;
-    /// Opens the vendor's web links (the chat and the web site); tests replace it.
+    /// Opens the vendor's web links (the chat and the web site) and saved folders; tests
+    /// replace it.
     std::function<bool(const QUrl&)> UrlOpener = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
@@ -231,11 +245,17 @@ private:
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();
+    void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;
+    /// The folder of the last save, which the save message's button opens.
+    QString m_SavedFolder;
     std::map<TMenuAction, QAction*> m_Actions;
     std::map<QString, QToolButton*> m_Buttons;
 };
+
+/// A byte count as the status bar shows it: "12 KB", "3.4 MB", "1.25 GB".
+QString SizeText(uint64_t bytes);
 
 /// The protected start-up steps failed with this message (tests read it).
 QString StartupError();

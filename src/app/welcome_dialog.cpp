@@ -2,6 +2,7 @@
 
 #include "app/vendor_contact.h"
 #include "app/vendor_links.h"
+#include "ui/skins.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,7 +58,7 @@ TWelcomeDialog::TWelcomeDialog(QWidget* parent) : QDialog(parent) {
     contactFont.setPixelSize(16);
     contactFont.setBold(true);
     m_Contact->setFont(contactFont);
-    m_Contact->setStyleSheet("QLabel { color: red; }");
+    m_Contact->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Warning, false));
     m_Contact->installEventFilter(this);
 
     auto* undelete = PictureButton(this, "ButtonUndelete", QStyle::SP_TrashIcon);

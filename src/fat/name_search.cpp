@@ -36,7 +36,7 @@ bool FindByName(TFATdrive& drive, TFindDialog& dialog) {
             const auto& file = static_cast<const TFATFile&>(item);
             dialog.SetScanning(diskio::ShortenPath(file.GetPath(nullptr), 30));
             if (matches(file)) {
-                dialog.AddHit(devices::ReplaceDeletedChar(file));
+                dialog.AddHitIn(devices::ReplaceDeletedChar(file), file.GetPath(nullptr));
                 auto copy = std::make_unique<TFATFile>();
                 file.CopyTo(*copy);
                 copy->Parent = &searched;
@@ -47,7 +47,8 @@ bool FindByName(TFATdrive& drive, TFindDialog& dialog) {
             const auto& folder = static_cast<const TFATDirectory&>(item);
             dialog.SetScanning(diskio::ShortenPath(folder.GetPath(nullptr), 30));
             if ((!deletedWalk || folder.IsDeleted()) && matches(folder)) {
-                dialog.AddHit(devices::ReplaceDeletedChar(folder));
+                dialog.AddHitIn(devices::ReplaceDeletedChar(folder),
+                                folder.Parent ? folder.Parent->GetPath(nullptr) : std::string());
                 auto copy = std::make_unique<TFATDirectory>();
                 folder.CopyTo(*copy);
                 copy->Parent = &searched;

@@ -20,6 +20,9 @@ public:
     /// The folder being scanned (already shortened).
     virtual void SetScanning(const std::string& path) = 0;
     virtual void AddHit(const std::string& name) = 0;
+    /// A hit and the path of the folder that holds it ("Deleted\DOCS"); a dialog that does
+    /// not show folders takes the name alone.
+    virtual void AddHitIn(const std::string& name, const std::string& /*folder*/) { AddHit(name); }
     /// Lets the window system process pending events (Stop may set Stopped).
     virtual void PumpMessages() {}
     virtual void Hide() {}

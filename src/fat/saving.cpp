@@ -109,6 +109,7 @@ void TSaveRun::SetRecordFiles(bool record) {
 }
 
 TSaveReport TSaveRun::Finish() {
+    m_Report.Stopped = Cancelled();
     if (m_Hashes) {
         const std::vector<std::string> digests = m_Hashes->Finish();
         for (size_t i = 0; i < m_Report.Files.size(); ++i) {
@@ -189,6 +190,7 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
         if (answer == TPromptAnswer::paAll) {
             ReplaceAllFiles = true;
         } else if (answer != TPromptAnswer::paYes) {
+            ++m_Report.ItemsKept;
             return true; // No, or the box was closed: keep the user's file.
         }
     }
@@ -302,6 +304,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         NoteFailure(path, "partial: the volume holds " + std::to_string(saved) + " of its " +
                               std::to_string(file.Size) + " bytes");
         m_Report.BytesSaved += saved;
+        ++m_Report.FilesPartial;
         Record(file, path, saved, std::move(runs), hashIndex, true);
     } else if (!Cancelled()) {
         Record(file, path, saved, std::move(runs), hashIndex, false);
@@ -367,6 +370,7 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
             ReplaceAllFiles = true;
         } else {
             ReplaceAllFiles = false;
+            ++m_Report.ItemsKept;
             return true;
         }
     }

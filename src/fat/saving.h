@@ -105,6 +105,12 @@ struct TSaveReport {
     std::vector<TSaveFailure> Failures;
     /// With TSaveEnvironment::RecordFiles: every file saved, whole or partial.
     std::vector<TSavedFile> Files;
+    /// Files saved only as far as the volume holds them (also among Failures).
+    uint64_t FilesPartial = 0;
+    /// Files and folders left out because the user kept what the destination already held.
+    uint64_t ItemsKept = 0;
+    /// The user stopped the run before its end.
+    bool Stopped = false;
 };
 
 /// One save run: the answers of its questions hold until it ends.

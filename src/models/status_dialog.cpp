@@ -1,5 +1,6 @@
 #include "models/status_dialog.h"
 
+#include "diskio/shared_helpers.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -35,6 +36,10 @@ void TStatusDialog::Prepare(const std::string& title, const std::string& line1,
         m_ClockRunning = false;
         m_ElapsedSeconds = 0;
         m_UpdatePending = true;
+        m_SpeedLine.clear();
+        m_SpeedClockRunning = false;
+        m_SpeedMs = 0;
+        m_SpeedUnits = 0;
     } else {
         m_BarVisible = false;
     }
@@ -86,6 +91,7 @@ void TStatusDialog::StepProgress() {
     }
 
     if (m_TimeLeftEnabled) {
+        WriteSpeed(now);
         if (!m_ClockRunning) {
             m_ClockRunning = true;
             m_ClockStart = now;
@@ -139,8 +145,31 @@ void TStatusDialog::WriteTimeLeft() {
     }
 }
 
+void TStatusDialog::WriteSpeed(uint32_t now) {
+    if (UnitBytes == 0) {
+        return;
+    }
+    // Summed over the stretches between pauses: a save stops the clock at every folder, and
+    // many small folders still make a speed.
+    if (m_SpeedClockRunning && m_Done >= m_SpeedLastDone) {
+        m_SpeedMs += now - m_SpeedLast;
+        m_SpeedUnits += m_Done - m_SpeedLastDone;
+    }
+    m_SpeedClockRunning = true;
+    m_SpeedLast = now;
+    m_SpeedLastDone = m_Done;
+    if (m_SpeedMs < 1000) {
+        return;
+    }
+    const double bytes = static_cast<double>(m_SpeedUnits) * static_cast<double>(UnitBytes);
+    const auto perSecond = static_cast<uint64_t>(bytes * 1000.0 / static_cast<double>(m_SpeedMs));
+    m_SpeedLine = "Speed: " + diskio::ByteSizeText(perSecond) + "/s";
+}
+
 void TStatusDialog::ResetTimer() {
+    // A pause for a question counts neither for the time left nor for the speed.
     m_ClockRunning = false;
+    m_SpeedClockRunning = false;
 }
 
 void TStatusDialog::Show() {

@@ -66,11 +66,17 @@ public:
     uint32_t UpdateInterval = 0;
     /// The user asked to stop.
     bool Cancelled = false;
+    /// Bytes that one unit of Total stands for (1 when saving, a cluster's bytes in the
+    /// lost-data search, a sector's in the lost-drive search); 0 shows no speed.
+    uint64_t UnitBytes = 0;
 
     [[nodiscard]] const std::string& Title() const { return m_Title; }
     /// Line 1..4; any other index gives an empty text.
     [[nodiscard]] const std::string& Line(int index) const;
     [[nodiscard]] const std::string& TimeLeftLine() const { return m_TimeLeftLine; }
+    /// "Speed: 12.3 MB/s": the bytes done over the time taken, pauses (ResetTimer) left out,
+    /// once a second has been measured; empty before, and without UnitBytes or time left.
+    [[nodiscard]] const std::string& SpeedLine() const { return m_SpeedLine; }
     [[nodiscard]] int BarPosition() const { return m_BarPosition; }
     [[nodiscard]] bool BarVisible() const { return m_BarVisible; }
     [[nodiscard]] bool Visible() const { return m_Visible; }
@@ -80,6 +86,7 @@ public:
 private:
     [[nodiscard]] bool IntervalOver(uint32_t now) const;
     void WriteTimeLeft();
+    void WriteSpeed(uint32_t now);
     void Refresh();
 
     TStatusView* m_View;
@@ -98,6 +105,12 @@ private:
     uint32_t m_ClockStart = 0;
     uint32_t m_ElapsedSeconds = 0;
     bool m_TimeLeftEnabled = false;
+    std::string m_SpeedLine;
+    bool m_SpeedClockRunning = false;
+    uint32_t m_SpeedLast = 0;
+    uint64_t m_SpeedLastDone = 0;
+    uint64_t m_SpeedMs = 0;
+    uint64_t m_SpeedUnits = 0;
     bool m_UpdatePending = false;
 };
 

@@ -33,12 +33,15 @@ uint32_t ErrnoToCode(int err) {
 } // namespace
 
 std::string SourceProblem(const std::string& path) {
+    // Said in the words of the user's mistake, before any sector is asked for: a read that
+    // fails later would only show as a sector error.
+    static const std::string PermissionDenied =
+        "cannot be read: permission denied: run with permission to read disks";
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? "does not exist"
-               : errno == EACCES
-                   ? "cannot be read: permission denied (run with permission to read disks)"
-                   : std::string("cannot be read: ") + std::strerror(errno);
+               : errno == EACCES                   ? PermissionDenied
+                                 : std::string("cannot be read: ") + std::strerror(errno);
     }
     if (S_ISDIR(st.st_mode)) {
         return "is a folder, not a disk image";
@@ -55,10 +58,26 @@ std::string SourceProblem(const std::string& path) {
     if (S_ISREG(st.st_mode) && st.st_size == 0) {
         return "is empty";
     }
-    if (::access(path.c_str(), R_OK) != 0) {
-        return "cannot be read: permission denied (run with permission to read disks)";
+    if (S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(MinSourceBytes)) {
+        return "is empty: its " + std::to_string(st.st_size) + " bytes do not make one sector of " +
+               std::to_string(MinSourceBytes);
     }
-    return {};
+    if (::access(path.c_str(), R_OK) != 0) {
+        return PermissionDenied;
+    }
+    // The access test trusts the mode bits; opening also meets what they do not show
+    // (a device without its medium, a file even root may not read).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == EACCES || errno == EPERM ? PermissionDenied
+               : errno == ENOMEDIUM              ? std::string("holds no medium")
+                                    : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    uint64_t bytes = 0;
+    const bool emptyDevice =
+        S_ISBLK(st.st_mode) && ::ioctl(fd, BLKGETSIZE64, &bytes) == 0 && bytes == 0;
+    ::close(fd);
+    return emptyDevice ? "is empty" : std::string();
 }
 
 std::unique_ptr<TFileSource> TFileSource::Open(const std::string& path, uint32_t& error) {

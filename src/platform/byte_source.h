@@ -36,9 +36,14 @@ public:
     [[nodiscard]] virtual uint32_t ReadAt(uint64_t offset, std::span<std::byte> out) = 0;
 };
 
+/// The smallest source: one sector.
+constexpr uint64_t MinSourceBytes = 512;
+
 /// Why path cannot be read as a disk image or a disk ("does not exist", "is a folder, not a
-/// disk image", "is a pipe, not a disk image", "is empty"), or empty when it can: only
-/// regular files and block devices are sources.
+/// disk image", "is a pipe, not a disk image", "is empty", "cannot be read: permission
+/// denied: run with permission to read disks"), or empty when it can: only regular files of
+/// a sector or more and block devices that can be opened are sources. Both front ends ask
+/// it of every path they are given, before a device is made of it.
 std::string SourceProblem(const std::string& path);
 
 /// A file or block device opened O_RDONLY | O_CLOEXEC.

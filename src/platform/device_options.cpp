@@ -31,7 +31,20 @@ std::optional<TAttachAs> OptionKind(const std::string& option) {
 }
 } // namespace
 
-bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, std::string& error) {
+bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, std::string& error,
+                          std::vector<std::string>* unreadable) {
+    // An image that cannot be read ends the parse, or is noted and left out.
+    const auto attach = [&](const std::string& path, TAttachAs kind) {
+        if (table.AttachPath(path, kind, error)) {
+            return true;
+        }
+        if (!unreadable) {
+            return false;
+        }
+        unreadable->push_back(error);
+        error.clear();
+        return true;
+    };
     bool systemDevices = true;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -43,7 +56,7 @@ bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, s
                 error = arg + " needs a file";
                 return false;
             }
-            if (!table.AttachPath(args[++i], *kind, error)) {
+            if (!attach(args[++i], *kind)) {
                 return false;
             }
         } else {
@@ -68,7 +81,7 @@ bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, s
                 error = "TARNWELL_DEVICES: cannot read '" + item + "'";
                 return false;
             }
-            if (!table.AttachPath(item.substr(eq + 1), *kind, error)) {
+            if (!attach(item.substr(eq + 1), *kind)) {
                 return false;
             }
         }
@@ -90,7 +103,9 @@ WindowDeviceArguments(const std::vector<std::string>& args,
         if (takesValue && i + 1 < args.size()) {
             out.push_back(arg);
             out.push_back(args[++i]);
-        } else if (!arg.empty() && arg[0] != '-' && arg != "DEBUG" && exists(arg)) {
+        } else if (!arg.empty() && arg[0] != '-' && arg != "DEBUG" &&
+                   (exists(arg) || arg.find_first_of("/.") != std::string::npos)) {
+            // A path that names nothing is still meant as an image: the user is told so.
             out.push_back("--image");
             out.push_back(arg);
         } else {

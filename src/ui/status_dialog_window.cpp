@@ -24,6 +24,10 @@ TStatusDialogWindow::TStatusDialogWindow(QWidget* parent) : QDialog(parent), m_M
     m_TimeLeft = new QLabel(this);
     m_TimeLeft->setTextFormat(Qt::PlainText);
     layout->addWidget(m_TimeLeft);
+    m_Speed = new QLabel(this);
+    m_Speed->setObjectName("Speed");
+    m_Speed->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_Speed);
     m_Cancel = new QPushButton(tr("Cancel"), this);
     layout->addWidget(m_Cancel, 0, Qt::AlignRight);
     connect(m_Cancel, &QPushButton::clicked, this, [this] { m_Model.CancelBtnClick(); });
@@ -46,6 +50,8 @@ void TStatusDialogWindow::Refresh(const models::TStatusDialog& dialog) {
     m_Bar->setVisible(dialog.BarVisible());
     m_Bar->setValue(dialog.BarPosition());
     m_TimeLeft->setText(QString::fromStdString(dialog.TimeLeftLine()));
+    m_Speed->setText(QString::fromStdString(dialog.SpeedLine()));
+    m_Speed->setVisible(!dialog.SpeedLine().empty());
 }
 
 void TStatusDialogWindow::Pump() {

@@ -31,6 +31,7 @@ private:
     models::TStatusDialog m_Model;
     QLabel* m_Lines[4];
     QLabel* m_TimeLeft;
+    QLabel* m_Speed;
     QProgressBar* m_Bar;
     QPushButton* m_Cancel;
 };

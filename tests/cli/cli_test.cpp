@@ -264,6 +264,22 @@ TEST_F(Cli, OnlyFilesAndBlockDevicesAreSourcesAndOthersAreRefusedByWhatTheyAre) 
     }
 }
 
+TEST_F(Cli, AnImageShorterThanASectorIsEmptyAndNoSectorIsAskedFor) {
+    test::TTempDir dir;
+    std::ofstream(dir.File("short.img"), std::ios::binary) << std::string(100, '\0');
+    for (const char* kind : {"--image", "--disk", "--floppy", "--volume"}) {
+        SCOPED_TRACE(kind);
+        // Nothing answers on standard input: a question would take the end of input.
+        const TResult r = RunCli(std::string(kind) + " " + test::Quote(dir.File("short.img")) +
+                                     " drives </dev/null",
+                                 "timeout 20");
+        EXPECT_NE(r.Status, 0);
+        EXPECT_NE(r.Err.find(dir.File("short.img") + " is empty"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("Abort"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Out, "");
+    }
+}
+
 TEST_F(Cli, ATruncatedImageIsNamedAsSuchAndWhatCouldNotBeReadFailsTheCommand) {
     test::TTempDir dir;
     const std::string cut = dir.File("cut.img");

@@ -270,5 +270,32 @@ TEST(TStatusDialog, WorksWithoutView) {
     EXPECT_EQ(dialog.BarPosition(), 50);
 }
 
+TEST_F(StatusDialogTest, SpeedCountsTheBytesOverTheTimeTakenWithoutThePauses) {
+    PrepareBar(100, 1, 0, true);
+    Dialog.UnitBytes = 1024;
+    Dialog.StepProgress(); // starts the clock
+    Clock.Advance(500);
+    Dialog.StepProgress();
+    EXPECT_EQ(Dialog.SpeedLine(), "") << "less than a second measured";
+    Clock.Advance(500);
+    Dialog.StepProgress();
+    EXPECT_EQ(Dialog.SpeedLine(), "Speed: 2.0 KB/s");
+    // A question of ten seconds is no slower reading.
+    Dialog.ResetTimer();
+    Clock.Advance(10000);
+    Dialog.StepProgress();
+    Clock.Advance(1000);
+    Dialog.StepProgress();
+    EXPECT_EQ(Dialog.SpeedLine(), "Speed: 1.5 KB/s");
+    // A new operation starts without a speed, and units of unknown size show none.
+    PrepareBar(100, 1, 0, true);
+    Dialog.UnitBytes = 0;
+    for (int i = 0; i < 3; ++i) {
+        Dialog.StepProgress();
+        Clock.Advance(1000);
+    }
+    EXPECT_EQ(Dialog.SpeedLine(), "");
+}
+
 } // namespace
 } // namespace tw::models

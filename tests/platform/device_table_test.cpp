@@ -6,7 +6,10 @@
 #include "support/image_tools.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw {
 namespace {
@@ -135,6 +138,68 @@ TEST(DeviceTable, ThirdFloppyAndDevicePathsThatNameNothingAreRefused) {
                   platform::nt::InvalidHandleValue)
             << path;
     }
+}
+
+/// A file this process cannot read: one without read permission, or for root (whom the mode
+/// bits do not stop) a write-only kernel file; empty when there is none.
+std::string UnreadableFile(const test::TTempDir& dir) {
+    if (::geteuid() != 0) {
+        const std::string path = dir.File("locked.img");
+        std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+        ::chmod(path.c_str(), 0);
+        return path;
+    }
+    const std::string writeOnly = "/sys/bus/pci/rescan";
+    return ::access(writeOnly.c_str(), F_OK) == 0 ? writeOnly : std::string();
+}
+
+TEST(SourceProblem, SaysInPlainWordsWhyAPathIsNoImageAndTheOptionsGoOnWithoutIt) {
+    test::TTempDir dir;
+    std::ofstream(dir.File("empty.img")).close();
+    std::ofstream(dir.File("short.img"), std::ios::binary) << std::string(100, '\xf6');
+    std::ofstream(dir.File("sector.img"), std::ios::binary) << std::string(512, '\0');
+    struct TCase {
+        std::string Path;
+        std::string Says; // empty: a source
+    };
+    std::vector<TCase> cases = {
+        {dir.File("empty.img"), "is empty"},
+        {dir.File("short.img"), "is empty: its 100 bytes do not make one sector of 512"},
+        {dir.File("missing.img"), "does not exist"},
+        {dir.Path(), "is a folder, not a disk image"},
+        {dir.File("sector.img"), ""},
+    };
+    if (const std::string locked = UnreadableFile(dir); !locked.empty()) {
+        cases.push_back({locked, "cannot be read: permission denied: run with permission to read "
+                                 "disks"});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(platform::SourceProblem(c.Path), c.Says);
+    }
+
+    // The window notes each unreadable image and attaches the rest; the command line stops at
+    // the first.
+    std::vector<std::string> args;
+    for (const TCase& c : cases) {
+        args.insert(args.end(), {"--image", c.Path});
+    }
+    args.push_back("--no-system-devices");
+    platform::TDeviceTable table;
+    std::vector<std::string> unreadable;
+    std::string error;
+    std::vector<std::string> windowArgs = args;
+    ASSERT_TRUE(platform::ConsumeDeviceOptions(table, windowArgs, error, &unreadable)) << error;
+    ASSERT_EQ(unreadable.size(), cases.size() - 1);
+    for (size_t i = 0; i < unreadable.size(); ++i) {
+        const TCase& c = cases[i < 4 ? i : i + 1];
+        EXPECT_EQ(unreadable[i], c.Path + " " + c.Says);
+    }
+    EXPECT_EQ(table.Entries().size(), 1u);
+    platform::TDeviceTable strict;
+    std::vector<std::string> cliArgs = args;
+    EXPECT_FALSE(platform::ConsumeDeviceOptions(strict, cliArgs, error));
+    EXPECT_EQ(error, cases[0].Path + " is empty");
 }
 
 } // namespace

@@ -188,6 +188,7 @@ private slots:
     void FindKeepsTheNewestFiveHitsInView();
     void FindByNameThroughTheWindow();
     void FindCloseBoxDuringTheWalkKeepsTheHitsSoFar();
+    void FindShowsEachHitsFolderAndFillsTheListInBatches();
 
     void PropertiesRefuseOKUntilBothNumbersAreUnsigned32();
     void PropertiesReturnTheEditsOnlyOnOK();
@@ -483,6 +484,30 @@ void TCommandTest::FindCloseBoxDuringTheWalkKeepsTheHitsSoFar() {
     QVERIFY(window.isHidden());
     QVERIFY(drive.SearchedDir->Children->size() < size_t{8});
     QCOMPARE(DisplayNames(*drive.SearchedDir), Texts(window.ListBoxFound));
+}
+
+void TCommandTest::FindShowsEachHitsFolderAndFillsTheListInBatches() {
+    TWorld world;
+    fat::TFATdrive& drive = world.Drive();
+    app::TFindDialogWindow window;
+    int insertions = 0;
+    QObject::connect(window.ListBoxFound->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { ++insertions; });
+    WhenWaiting(window, [&] {
+        window.EditName->clear();
+        window.ButtonStart->click();
+    });
+    QVERIFY(fat::FindByName(drive, window));
+    QStringList shown;
+    for (int i = 0; i < window.ListBoxFound->count(); ++i) {
+        const QListWidgetItem* item = window.ListBoxFound->item(i);
+        shown << item->text() + " in " + item->data(app::TFindDialogWindow::FolderRole).toString();
+    }
+    QCOMPARE(Sorted(shown), Sorted({"Report.doc in Root", "my_report in Root", "REPORT.TXT in Root",
+                                    "A.TXT in Root", "B.TXT in Root", "a.txt.bak in Root",
+                                    "DOCS in Root", "Notes.txt in Root\\DOCS"}));
+    // Eight hits, not eight layouts of the list.
+    QVERIFY2(insertions < 3, qPrintable(QString::number(insertions)));
 }
 
 void TCommandTest::PropertiesRefuseOKUntilBothNumbersAreUnsigned32() {

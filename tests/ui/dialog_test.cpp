@@ -1,5 +1,6 @@
 #include "app/drive_dialog.h"
 #include "app/fat_select_dialog.h"
+#include "app/main_window.h"
 #include "app/preview_drv_dialog.h"
 #include "devices/device.h"
 #include "fat/fat_drive.h"
@@ -7,6 +8,7 @@
 #include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
+#include "ui/disk_bar.h"
 #include "ui/range_dialogs.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -213,6 +216,10 @@ private slots:
     void EmptyDeviceListShowsHowToGetADevice();
     void OpeningAnImageAddsItsDrivesAndKeepsTheOthers();
     void PreviewShowsBootValuesAndLiveRootEntries();
+    void RowsSayWhereEachDriveLies();
+    void AnImageThatCannotBeReadIsSaidInOneMessage();
+    void DiskBarLaysDrivesOutBySector();
+    void DiskBarShowsTheChosenDisksDrivesAndPicksOneOnAClick();
 
     void SectorPresetCoversTheWholeDevice();
     void SectorDialogReturnsTheEditedRangeOnOkOnly();
@@ -508,6 +515,169 @@ void TDialogTest::PreviewShowsBootValuesAndLiveRootEntries() {
 
     preview.Drive = nullptr;
     QVERIFY(!preview.Fill());
+}
+
+void TDialogTest::RowsSayWhereEachDriveLies() {
+    // Two partitions of one label on one disk, and a floppy image that is also drive A:.
+    test::TTempDir dir;
+    const std::string twins = dir.File("twins.img");
+    QVERIFY(test::MakePartitionedImage(twins, 32,
+                                       "start=2048, size=16384, type=6\n"
+                                       "start=18432, size=16384, type=6\n"));
+    for (const char* offset : {"2048", "18432"}) {
+        QVERIFY(test::Run(std::string("mkfs.fat -F 16 -s 1 -n SAME --offset ") + offset + " " +
+                          Quote(twins) + " 8192 >/dev/null 2>&1"));
+    }
+    TWorld world({twins, g_Images->Floppy});
+    TDriveDialog d(world);
+    QStringList rows;
+    for (int i = 0; i < d.Logical->count(); ++i) {
+        rows << d.Logical->item(i)->text() + " | " +
+                    d.Logical->item(i)->data(TDriveDlg::SourceRole).toString();
+    }
+    QCOMPARE(rows,
+             (QStringList{
+                 "FLOPPY        on floppy disk #1 | floppy.img, start sector 0, 1.4 MB, FAT12",
+                 "SAME          on fixed disk #2 | twins.img, start sector 2048, 8.0 MB, FAT16",
+                 "SAME          on fixed disk #2 | twins.img, start sector 18432, 8.0 MB, FAT16",
+                 "FLOPPY        on Windows drive A: | floppy.img, start sector 0, 1.4 MB, FAT12",
+             }));
+    QCOMPARE(d.Physical->item(1)->data(TDriveDlg::SourceRole).toString(), QString("twins.img"));
+    QCOMPARE(d.Logical->item(1)->toolTip(),
+             QString::fromStdString(twins) + "\nstart sector 2048, 8.0 MB, FAT16");
+    // The source is drawn under the name: each row is two lines high.
+    d.Dialog->show();
+    QApplication::processEvents();
+    const int line = d.Logical->fontMetrics().height();
+    QVERIFY(d.Logical->visualItemRect(d.Logical->item(0)).height() >= 2 * line);
+    d.Dialog->hide();
+}
+
+void TDialogTest::AnImageThatCannotBeReadIsSaidInOneMessage() {
+    test::TTempDir dir;
+    std::ofstream(dir.File("empty.img")).close();
+    std::ofstream(dir.File("short.img"), std::ios::binary) << std::string(100, '\0');
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("empty.img"), "is empty"},
+        {dir.File("short.img"), "is empty: its 100 bytes do not make one sector of 512"},
+        {dir.File("missing.img"), "does not exist"},
+        {dir.Path(), "is a folder, not a disk image"},
+    };
+    TWorld world({g_Images->Floppy});
+    TDriveDialog d(world);
+    test::TScriptedPrompter prompter(world.Session.Prompter, platform::TPromptAnswer::paAbort);
+    // Opened from the drive dialog: one box with the reason, and no sector is asked for.
+    for (const auto& [path, says] : cases) {
+        QVERIFY(!d.Dialog->OpenImage(QString::fromStdString(path)));
+    }
+    QCOMPARE(prompter.Shown().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        QCOMPARE(prompter.Shown()[i].Text, cases[i].first + " " + cases[i].second);
+        QCOMPARE(prompter.Shown()[i].Buttons, platform::TPromptButtons::pbOK);
+    }
+    QCOMPARE(world.Session.DeviceList.Count(), 2);
+
+    // Given at start: the window opens and says it once for all of them.
+    app::TMainForm window(world.Session, QStringList{});
+    window.WelcomeShown = true;
+    test::TScriptedPrompter boxes(world.Session.Prompter, platform::TPromptAnswer::paOK);
+    window.TellUnreadableSources(
+        {cases[0].first + " " + cases[0].second, cases[2].first + " " + cases[2].second});
+    QCOMPARE(boxes.Shown().size(), size_t{1});
+    QCOMPARE(boxes.Shown()[0].Text, "These images cannot be opened:\n" + cases[0].first +
+                                        " is empty\n" + cases[2].first + " does not exist");
+    window.TellUnreadableSources({});
+    QCOMPARE(boxes.Shown().size(), size_t{1});
+}
+
+void TDialogTest::DiskBarLaysDrivesOutBySector() {
+    const auto segment = [](uint64_t start, uint64_t sectors, bool lost = false) {
+        ui::TDiskSegment made;
+        made.StartSector = start;
+        made.Sectors = sectors;
+        made.Lost = lost;
+        return made;
+    };
+    struct TCase {
+        const char* What;
+        uint64_t Disk;
+        ui::TDiskSegment Segment;
+        ui::TSegmentBox Box;
+    };
+    const TCase cases[] = {
+        {"proportional", 1000, segment(100, 500), {10, 50, 0}},
+        {"a lost drive's lane", 1000, segment(0, 1000, true), {0, 100, 1}},
+        {"too small to see", 1000000, segment(500000, 1), {50, 4, 0}},
+        {"at the disk's very end", 1000, segment(999, 1), {96, 4, 0}},
+        {"past the disk's end", 1000, segment(5000, 100), {96, 4, 0}},
+        {"longer than the disk", 1000, segment(900, 5000), {90, 10, 0}},
+        {"a start near 2^64", 1000, segment(UINT64_MAX - 1, 10), {96, 4, 0}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<ui::TSegmentBox> boxes = ui::LayOutDisk(c.Disk, {c.Segment}, 100);
+        QVERIFY2(boxes.size() == 1, c.What);
+        QVERIFY2(boxes[0].Left == c.Box.Left && boxes[0].Width == c.Box.Width &&
+                     boxes[0].Lane == c.Box.Lane,
+                 qPrintable(QString("%1: %2 +%3 lane %4")
+                                .arg(c.What)
+                                .arg(boxes[0].Left)
+                                .arg(boxes[0].Width)
+                                .arg(boxes[0].Lane)));
+    }
+    QVERIFY(ui::LayOutDisk(0, {segment(0, 10)}, 100).empty());
+}
+
+void TDialogTest::DiskBarShowsTheChosenDisksDrivesAndPicksOneOnAClick() {
+    TWorld world({g_Images->Disk});
+    fat::TRecoverySession& session = world.Session;
+    session.DriveList.AddLostDrive(*session.DeviceList.Items(0), 2048, 2048, 16384, true);
+    TDriveDialog d(world);
+    d.Dialog->resize(600, 400);
+    d.Dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.Dialog));
+    ui::TDiskBar* bar = d.Dialog->DiskBar;
+    QVERIFY(bar->Segments().empty());
+
+    d.SelectLogical(0); // DATA on the disk: its two partitions and the lost drive, DATA marked
+    const auto layout = [&] {
+        QStringList shown;
+        for (const ui::TDiskSegment& segment : bar->Segments()) {
+            shown << QString("%1 %2+%3%4")
+                         .arg(QString::fromStdString(segment.Label))
+                         .arg(segment.StartSector)
+                         .arg(segment.Sectors)
+                         .arg(segment.Lost ? " lost" : "");
+        }
+        return shown;
+    };
+    QCOMPARE(layout(), (QStringList{"DATA  8.0 MB 2048+16384", "NONAME  8.0 MB 18432+16384",
+                                    "DATA (lost)  8.0 MB 2048+16384 lost"}));
+    QCOMPARE(bar->SelectedDrive(), 0);
+
+    // A click on the second partition picks it in the list.
+    QPoint second;
+    for (int x = 0; x < bar->width() && second.isNull(); ++x) {
+        if (bar->DriveAt(QPoint(x, 4)) == 1) {
+            second = QPoint(x + 2, 4);
+        }
+    }
+    QVERIFY(!second.isNull());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, second);
+    QCOMPARE(d.Logical->currentRow(), 1);
+    QCOMPARE(bar->SelectedDrive(), 1);
+    // Under the first partition, in a lane of its own, the lost drive found at its place.
+    int first = 0;
+    while (first < bar->width() && bar->DriveAt(QPoint(first, 4)) != 0) {
+        ++first;
+    }
+    QCOMPARE(bar->DriveAt(QPoint(first + 2, bar->height() - 4)), 2);
+
+    // The physical page shows the chosen disk, nothing marked.
+    d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
+    d.SelectPhysical(0);
+    QCOMPARE(bar->Segments().size(), size_t{3});
+    QCOMPARE(bar->SelectedDrive(), -1);
+    d.Dialog->hide();
 }
 
 void TDialogTest::SectorPresetCoversTheWholeDevice() {

@@ -12,13 +12,22 @@
 #include "app/system_info_dialog.h"
 #include "app/welcome_dialog.h"
 #include "fat/session.h"
+#include "platform/clock.h"
 #include "platform/device_table.h"
+#include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
+#include "ui/skins.h"
 #include "ui/status_dialog_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -54,6 +63,10 @@ int main(int argc, char** argv) {
         };
         // The drive dialog, taken while it is shown modally.
         QTimer::singleShot(300, [&] {
+            // The first drive chosen, so that the disk bar marks it.
+            if (auto* drives = window.DriveDlg->findChild<QListWidget*>("ListView1")) {
+                drives->setCurrentRow(0);
+            }
             save(*window.DriveDlg, "drive-dialog.png");
             window.DriveDlg->reject();
         });
@@ -65,12 +78,40 @@ int main(int argc, char** argv) {
         models::TStatusDialog& progress = window.StatusDialog->Model();
         progress.Prepare("Find lost data - Please wait...", "Scanning cluster 1234", "",
                          "Lost files found: 5", "Lost directories found: 2", true, true);
+        // Two steps six seconds apart on a held clock: the time left and the speed show.
+        platform::TManualClock clock(1000);
+        platform::SetClock(&clock);
         progress.Total = 100;
-        progress.StepSize = 40;
+        progress.StepSize = 20;
+        progress.UnitBytes = 4096 * 1024;
+        progress.UpdateInterval = 0;
         progress.StepProgress();
+        clock.Advance(6000);
+        progress.StepProgress();
+        platform::SetClock(nullptr);
         progress.Show();
         save(*window.StatusDialog, "progress-dialog.png");
         progress.Hide();
+        // The message after a save: the first deleted file saved into a fresh folder.
+        QTemporaryDir savedInto;
+        for (size_t row = 0; row < window.List.Items.size(); ++row) {
+            const devices::TCustomItem* item = window.List.Items[row].Data;
+            if (item && !item->IsDirectory()) {
+                window.ListView1->selectionModel()->select(
+                    window.ListModel->index(static_cast<int>(row), 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+        QTimer::singleShot(0, [&] {
+            window.DirSelectDialog->SelectDirectory(savedInto.path());
+            window.DirSelectDialog->accept();
+        });
+        window.SaveSelected();
+        if (window.SaveMessage) {
+            save(*window.SaveMessage, "save-message.png");
+            window.SaveMessage->hide();
+        }
         app::TWelcomeDialog welcome(&window);
         app::TAboutDialog about(&window);
         app::TForm3 support(session.Prompter, &window);
@@ -82,6 +123,15 @@ int main(int argc, char** argv) {
             save(*dialog, name);
             dialog->hide();
         }
+        // A find with results: the dialog keeps its hits after the search, shown again here.
+        QTimer::singleShot(0, [&] {
+            window.FindDialog->EditName->setText("*.txt");
+            window.FindDialog->ButtonStart->click();
+        });
+        window.MenuFindClick();
+        window.FindDialog->show();
+        save(*window.FindDialog, "find-results.png");
+        window.FindDialog->hide();
         // The window's other dialogs, each shown without waiting for an answer.
         window.DriveInfoDialog->Fill(*window.CurrentDevice);
         window.SectorDialog->Preset(*window.CurrentDevice);
@@ -99,6 +149,21 @@ int main(int argc, char** argv) {
             dialog->show();
             save(*dialog, name);
             dialog->hide();
+        }
+        // Every skin: the main window with a selected row and a disabled button, and the
+        // destination dialog with its red caption.
+        const QStringList skins = ui::SkinNames();
+        for (int i = 0; i < skins.size(); ++i) {
+            ui::ApplySkin(application, skins[i]);
+            window.ListView1->selectionModel()->select(window.ListModel->index(0, 0),
+                                                       QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+            const QByteArray file = QString("skin-%1.png").arg(i).toLatin1();
+            save(window, file.constData());
+            app::TDirSelectDialogWindow destination(&window);
+            destination.show();
+            const QByteArray dialogFile = QString("skin-%1-destination.png").arg(i).toLatin1();
+            save(destination, dialogFile.constData());
         }
     }
     session.SectorAccess.End();

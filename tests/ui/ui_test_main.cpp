@@ -5,19 +5,25 @@
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
 #include "app/fat_select_dialog.h"
+#include "app/find_dialog.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/vendor_contact.h"
 #include "app/vendor_links.h"
+#include "app/welcome_dialog.h"
 #include "devices/custom_drive.h"
 #include "diskio/logical_disk_io.h"
 #include "fat/fat_drive.h"
+#include "models/status_dialog.h"
+#include "platform/clock.h"
 #include "support/image_tools.h"
+#include "support/scripted_prompter.h"
 #include "ui/debug_box_window.h"
 #include "ui/folder_tree_model.h"
 #include "ui/item_list_model.h"
 #include "ui/range_dialogs.h"
 #include "ui/skins.h"
+#include "ui/status_dialog_window.h"
 #include "ui/viewer_dialog.h"
 
 #include <QAbstractItemModelTester>
@@ -25,10 +31,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -280,6 +289,74 @@ private slots:
         QCOMPARE(window.Button("ButtonSaveTo")->text(), QString::fromUtf8("恢复数据"));
     }
 
+    void everySkinReadsAtFourAndAHalfToOne() {
+        const QPalette before = QApplication::palette();
+        struct TPair {
+            QPalette::ColorGroup Group;
+            QPalette::ColorRole Text;
+            QPalette::ColorRole Background;
+            const char* Name;
+        };
+        std::vector<TPair> pairs;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            pairs.insert(pairs.end(),
+                         {{group, QPalette::WindowText, QPalette::Window, "window text"},
+                          {group, QPalette::ButtonText, QPalette::Button, "button text"},
+                          {group, QPalette::Text, QPalette::Base, "list text"},
+                          {group, QPalette::Text, QPalette::AlternateBase, "alternate row text"},
+                          {group, QPalette::HighlightedText, QPalette::Highlight, "selected row"},
+                          {group, QPalette::ToolTipText, QPalette::ToolTipBase, "tool tip"},
+                          {group, QPalette::PlaceholderText, QPalette::Base, "placeholder"},
+                          {group, QPalette::Link, QPalette::Base, "link"}});
+        }
+        pairs.insert(
+            pairs.end(),
+            {{QPalette::Disabled, QPalette::WindowText, QPalette::Window, "disabled window text"},
+             {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, "disabled button text"},
+             {QPalette::Disabled, QPalette::Text, QPalette::Base, "disabled list text"},
+             {QPalette::Disabled, QPalette::HighlightedText, QPalette::Highlight,
+              "disabled selected row"}});
+        QStringList failures;
+        const QStringList names = ui::SkinNames();
+        QCOMPARE(names.size(), 10);
+        for (const QString& name : names) {
+            QVERIFY(ui::ApplySkin(*qApp, name));
+            const QPalette palette = QApplication::palette();
+            for (const TPair& pair : pairs) {
+                const double ratio = ui::ContrastRatio(palette.color(pair.Group, pair.Text),
+                                                       palette.color(pair.Group, pair.Background));
+                if (ratio < ui::MinContrastRatio) {
+                    failures << QString("%1, %2: %3").arg(name, pair.Name).arg(ratio, 0, 'f', 2);
+                }
+            }
+            // The vendor's red and green captions, as the dialogs draw them.
+            app::TDirSelectDialogWindow destination;
+            app::TFATSelectDialog fatChoice;
+            app::TWelcomeDialog welcome;
+            app::TDriveDlg drives(
+                m_Scope->Session, [] { return false; }, [](devices::TDevice&) { return false; });
+            const std::pair<QWidget*, const char*> captions[] = {{&destination, "Label3"},
+                                                                 {&fatChoice, "LabelNote"},
+                                                                 {&welcome, "Label3"},
+                                                                 {&drives, "Label1"}};
+            for (const auto& [dialog, label] : captions) {
+                auto* caption = dialog->findChild<QLabel*>(label);
+                QVERIFY(caption);
+                caption->ensurePolished();
+                const double ratio =
+                    ui::ContrastRatio(caption->palette().color(QPalette::WindowText),
+                                      palette.color(QPalette::Window));
+                if (ratio < ui::MinContrastRatio) {
+                    failures << QString("%1, caption %2 of %3: %4")
+                                    .arg(name, label, dialog->objectName())
+                                    .arg(ratio, 0, 'f', 2);
+                }
+            }
+        }
+        QApplication::setPalette(before);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+    }
+
     void skinsFollowTheTensDigit() {
         QCOMPARE(ui::SkinNameForTick(1234567), QString("MacOS (internal)"));
         QCOMPARE(ui::SkinNameForTick(100007), QString("Acryl (internal)"));
@@ -385,6 +462,82 @@ private slots:
         window->MenuSelectAllClick();
         QCOMPARE(window->StatusBar1[0]->text(),
                  QString("%1 Object(s) selected").arg(window->List.Items.size()));
+    }
+
+    void theListFitsItsColumnsOpensFilesAndSaysSizesAndSpeedsInUnits() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        window->resize(1144, 712);
+        devices::TTreeNode* root = window->Tree.RootNode;
+        window->ApplyTreeChange(root);
+        window->TreeView->expand(window->TreeModel->IndexOf(root));
+        QTRY_VERIFY(Child(root, "DOCS") != nullptr);
+        window->ApplyTreeChange(Child(root, "DOCS"));
+        QCoreApplication::processEvents();
+        // No text of the folder is cut: every column is as wide as its widest cell.
+        const QFontMetrics metrics = window->ListView1->fontMetrics();
+        for (int column = 0; column < window->ListModel->columnCount(); ++column) {
+            for (int row = 0; row < window->ListModel->rowCount(); ++row) {
+                const QString text = window->ListModel->index(row, column).data().toString();
+                QVERIFY2(metrics.horizontalAdvance(text) < window->ListView1->columnWidth(column),
+                         qPrintable(QString("column %1: %2").arg(column).arg(text)));
+            }
+        }
+
+        // Enter and a double-click on a file open it as text, without asking for the FAT.
+        const int row = RowOf(*window, "Nine.txt");
+        QVERIFY(row >= 0);
+        window->ListView1->setCurrentIndex(window->ListModel->index(row, 0));
+        QStringList shown;
+        auto closeViewer = [&] {
+            QTimer::singleShot(0, [&] {
+                shown << window->ViewerDialog->windowTitle();
+                window->ViewerDialog->reject();
+            });
+        };
+        closeViewer();
+        window->ListView1->setFocus();
+        QTest::keyClick(window->ListView1, Qt::Key_Return);
+        closeViewer();
+        const QRect cell = window->ListView1->visualRect(window->ListModel->index(row, 0));
+        // The events of a real double-click: press, release, press, double-click, release.
+        QWidget* viewport = window->ListView1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, cell.center(),
+                                viewport->mapToGlobal(cell.center()), Qt::LeftButton,
+                                Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &doubleClick);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
+        QCOMPARE(shown, (QStringList{"View as text: Nine.txt", "View as text: Nine.txt"}));
+        QVERIFY(!window->FATSelectDialog->isVisible());
+
+        // Sizes in the unit that reads best.
+        struct TCase {
+            uint64_t Bytes;
+            const char* Shown;
+        };
+        for (const TCase& c :
+             {TCase{40, "0 KB"}, TCase{1536, "1 KB"}, TCase{5 * 1048576 + 524288, "5.5 MB"},
+              TCase{3ull * 1073741824, "3.00 GB"}}) {
+            QCOMPARE(app::SizeText(c.Bytes), QString(c.Shown));
+        }
+
+        // The progress window shows the speed beside the time left.
+        platform::TManualClock clock(1000);
+        platform::SetClock(&clock);
+        models::TStatusDialog& progress = window->StatusDialog->Model();
+        progress.Prepare("Saving files...", "", "", "", "", true, true);
+        progress.Total = 100;
+        progress.UnitBytes = 1048576;
+        progress.UpdateInterval = 0;
+        for (int step = 0; step < 3; ++step) {
+            progress.StepProgress();
+            clock.Advance(1000);
+        }
+        platform::SetClock(nullptr);
+        QCOMPARE(window->StatusDialog->findChild<QLabel*>("Speed")->text(),
+                 QString("Speed: 1.0 MB/s"));
     }
 
     void fiveQuickMovesFillTheListOnce() {
@@ -503,6 +656,73 @@ private slots:
         QVERIFY(window->centralWidget()->isEnabled());
     }
 
+    void aTypedFolderIsMadeAndOneMessageSaysWhatWasSavedThere() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        test::TScriptedPrompter prompter(window->Session.Prompter, platform::TPromptAnswer::paNo);
+        QList<QUrl> opened;
+        window->UrlOpener = [&](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        window->ApplyTreeChange(window->Tree.RootNode);
+        SelectRow(*window, RowOf(*window, "KEEP.TXT"));
+        test::TTempDir out;
+        const QString made = QString::fromStdString(out.File("made/deeper"));
+        app::TDirSelectDialogWindow& dialog = *window->DirSelectDialog;
+        QVERIFY(dialog.SelectDirectory(QString::fromStdString(out.Path())));
+
+        // Typed, the label names the folder to be made; No to making it keeps the dialog open.
+        // Yes makes it, and the file goes there rather than to the highlighted folder.
+        bool stayedOpen = false;
+        QString label;
+        QTimer::singleShot(0, [&] {
+            QLineEdit* path = dialog.ShellComboBox1->lineEdit();
+            path->clear();
+            QTest::keyClicks(path, "made/deeper");
+            label = dialog.Label2->text();
+            prompter.Script({platform::TPromptAnswer::paNo});
+            dialog.Button1->click();
+            stayedOpen = dialog.isVisible();
+            path->setText("made/deeper");
+            prompter.Script({platform::TPromptAnswer::paYes});
+            dialog.Button1->click();
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+        window->Action(app::TMenuAction::SaveTo)->trigger();
+        QVERIFY2(label.startsWith(made + "/"), qPrintable(label));
+        QVERIFY(label.contains("new folder"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.Shown().size(), size_t{2});
+        QVERIFY(prompter.Shown()[0].Text.find("does not exist") != std::string::npos);
+        std::ifstream saved(out.File("made/deeper/KEEP.TXT"), std::ios::binary);
+        QCOMPARE(
+            std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
+            Lines(5, 4));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(out.File("KEEP.TXT"))));
+
+        QVERIFY(window->SaveMessage && window->SaveMessage->isVisible());
+        QCOMPARE(window->SaveMessage->text(), "Saved 1 file (40 bytes) to " + made + "/.");
+        window->SaveMessage->findChild<QPushButton*>("OpenFolder")->click();
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(made)});
+        QVERIFY(!window->SaveMessage->isVisible());
+
+        // Saved again with the file kept: the message says why nothing was saved.
+        prompter.Script({platform::TPromptAnswer::paNo});
+        SaveSelectionTo(*window, made.toStdString());
+        QVERIFY(window->SaveMessage->isVisible());
+        QCOMPARE(window->SaveMessage->text(),
+                 "Nothing was saved to " + made + "/: the files already there were kept.");
+
+        // Cancelled in the dialog: no message at all.
+        window->SaveMessage->hide();
+        QTimer::singleShot(0, [&] { dialog.reject(); });
+        window->Action(app::TMenuAction::SaveTo)->trigger();
+        QVERIFY(!window->SaveMessage->isVisible());
+    }
+
     void findLostDataShowsLostEvenWhenTheRangeIsCancelled() {
         auto window = OpenWindow();
         QVERIFY(window);
@@ -616,6 +836,39 @@ private slots:
         QCOMPARE(
             std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
             Lines(1500, 9));
+    }
+
+    void aFindThatFindsNothingSaysSo() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        test::TScriptedPrompter prompter(window->Session.Prompter, platform::TPromptAnswer::paOK);
+        auto find = [&](const char* typed) {
+            QTimer::singleShot(0, [&window, typed] {
+                window->FindDialog->EditName->setText(typed);
+                window->FindDialog->ButtonStart->click();
+            });
+            window->Action(app::TMenuAction::Find)->trigger();
+        };
+        find("*.zzz");
+        QCOMPARE(window->CurrentNode, window->Tree.SearchedNode);
+        QCOMPARE(prompter.Shown().size(), size_t{1});
+        QCOMPARE(prompter.Shown()[0].Text,
+                 std::string("Nothing found: no file or folder in Deleted, Lost or Root matches "
+                             "\"*.zzz\"."));
+        find("keep");
+        QCOMPARE(prompter.Shown().size(), size_t{1});
+        QCOMPARE(window->List.Items.size(), size_t{1});
+    }
+
+    void theTitleNamesTheOpenDriveAndItsImage() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        QVERIFY2(window->windowTitle().startsWith(
+                     "UITEST on vol.img (start sector 0, 16.0 MB, FAT16) - "),
+                 qPrintable(window->windowTitle()));
+        QVERIFY(window->windowTitle().endsWith("www.tarnwell.example"));
+        QVERIFY(window->Rescan());
+        QVERIFY(!window->windowTitle().contains("vol.img"));
     }
 
     void aRescanLetsGoOfTheOpenDrive() {
