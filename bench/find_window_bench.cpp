@@ -2,6 +2,7 @@
 // the image through opening its first drive to the hits shown in "Searched", best of three.
 // Usage: tw_bench_find_window IMAGE PATTERN
 // Prints the seconds and the number of hits on one line, for bench/find_bench.sh.
+#include "app/browser.h"
 #include "app/find_dialog.h"
 #include "app/main_window.h"
 #include "fat/session.h"
@@ -44,7 +45,7 @@ bool Search(const char* image, const QString& pattern, size_t& hits) {
             });
             window.Action(app::TMenuAction::Find)->trigger();
             QApplication::processEvents();
-            hits = window.List.Items.size();
+            hits = window.Browser->List.Items.size();
         }
     }
     session.SectorAccess.End();

@@ -1,5 +1,6 @@
 // Selecting a folder of 65,534 entries in the window: the time the list takes to fill and
 // sort, offscreen. The volume is made in memory byte by byte.
+#include "app/browser.h"
 #include "app/main_window.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
@@ -61,21 +62,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: the volume did not open\n");
             return 1;
         }
-        window.ApplyTreeChange(window.Tree.RootNode);
-        window.TreeView->expand(window.TreeModel->IndexOf(window.Tree.RootNode));
+        window.Browser->ApplyTreeChange(window.Browser->Tree.RootNode);
+        window.Browser->TreeView->expand(
+            window.Browser->TreeModel->IndexOf(window.Browser->Tree.RootNode));
         QApplication::processEvents();
-        devices::TTreeNode* big = window.Tree.RootNode->Children.empty()
+        devices::TTreeNode* big = window.Browser->Tree.RootNode->Children.empty()
                                       ? nullptr
-                                      : window.Tree.RootNode->Children.front().get();
+                                      : window.Browser->Tree.RootNode->Children.front().get();
         if (!big) {
             std::fprintf(stderr, "bench: no folder BIG\n");
             return 1;
         }
         const auto start = std::chrono::steady_clock::now();
-        window.ApplyTreeChange(big);
+        window.Browser->ApplyTreeChange(big);
         QApplication::processEvents();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        rows = window.List.Items.size();
+        rows = window.Browser->List.Items.size();
     }
     session.SectorAccess.End();
     std::printf(

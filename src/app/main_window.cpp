@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/browser.h"
 #include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
@@ -77,13 +78,6 @@ const QString DefaultHint = QStringLiteral("Press F1 for help");
 /// The web address that ends the window caption.
 constexpr const char* VendorAddress = "www.tarnwell.example";
 
-/// An editor (Rename) inside the view has the focus.
-bool IsEditing(const QAbstractItemView& view) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && focus != &view && focus != view.viewport() &&
-           view.isAncestorOf(focus);
-}
-
 /// Hands the keys back to the main window when one of its dialogs closes and no window has
 /// them: a window manager does that, a session without one (offscreen, some compositors)
 /// would leave every shortcut dead.
@@ -110,42 +104,6 @@ private:
     QWidget& m_Form;
 };
 
-/// Forwards key presses of the item list (Backspace: parent folder; Enter: open).
-class TListKeys final : public QObject {
-public:
-    explicit TListKeys(TMainForm& form) : QObject(&form), m_Form(form) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Backspace) {
-                m_Form.ButtonParentDirClick();
-                return true;
-            }
-            // The filter sits on the list and on its viewport; an editor (Rename) keeps its
-            // own Enter.
-            auto* view = qobject_cast<QAbstractItemView*>(watched);
-            if (view == nullptr && watched->parent() != nullptr) {
-                view = qobject_cast<QAbstractItemView*>(watched->parent());
-            }
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && view != nullptr &&
-                !IsEditing(*view) && !view->isPersistentEditorOpen(view->currentIndex())) {
-                m_Form.ListView1DblClick();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::KeyRelease) {
-            QTimer::singleShot(0, &m_Form, [this] {
-                m_Form.UpdateMenus();
-                m_Form.UpdateStatus();
-            });
-        }
-        return false;
-    }
-
-private:
-    TMainForm& m_Form;
-};
-
 } // namespace
 
 QString StartupError() {
@@ -165,8 +123,6 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
     m_Prompter = std::make_unique<ui::TQtPrompter>(this);
     Session.Prompter.Install(m_Prompter.get());
     StatusDialog = new ui::TStatusDialogWindow(this);
-    TreeModel = new ui::TFolderTreeModel(Tree, this);
-    ListModel = new ui::TItemListModel(List, this);
     BuildActions();
     BuildToolbar();
     BuildBrowser();
@@ -199,7 +155,6 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
         SupportForm = new TForm3(Session.Prompter, this);
         SystemInfoDialog = new TDialogSystemInfo(this);
         DeviceScanPending = true;
-        UpdateLock = 0;
         SetMode(1);
     } catch (const std::exception& e) {
         g_StartupError = QString::fromUtf8(e.what());
@@ -214,19 +169,9 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
 }
 
 TMainForm::~TMainForm() {
-    // The views outlive the tree and list they show (they go with the base class): they let
-    // go of the models first.
-    TreeView->setModel(nullptr);
-    ListView1->setModel(nullptr);
-    IconView->setModel(nullptr);
-    delete TreeModel;
-    delete ListModel;
-    TreeModel = nullptr;
-    ListModel = nullptr;
+    Browser->Detach();
     Session.Log.SetSink(nullptr);
     Session.Prompter.Install(nullptr);
-    Tree.Clear();
-    List.Clear();
     Session.DriveList.Clear();
     Session.DeviceList.Clear();
     delete DebugBox;
@@ -260,16 +205,16 @@ void TMainForm::RunWelcomeMode(int mode) {
     if (Mode != 2 || !CurrentDrive) {
         return;
     }
-    TreeView->setFocus();
+    Browser->TreeView->setFocus();
     if (mode == TWelcomeDialog::ModeUndelete) {
-        TreeView->setCurrentIndex(TreeModel->IndexOf(Tree.DeletedNode));
-        TreeView->expand(TreeModel->IndexOf(Tree.DeletedNode));
+        Browser->TreeView->setCurrentIndex(Browser->TreeModel->IndexOf(Browser->Tree.DeletedNode));
+        Browser->TreeView->expand(Browser->TreeModel->IndexOf(Browser->Tree.DeletedNode));
     } else if (mode == TWelcomeDialog::ModeFindLostData) {
-        TreeView->setCurrentIndex(TreeModel->IndexOf(Tree.LostNode));
+        Browser->TreeView->setCurrentIndex(Browser->TreeModel->IndexOf(Browser->Tree.LostNode));
         MenuFindLostDataClick();
     } else {
-        TreeView->setCurrentIndex(TreeModel->IndexOf(Tree.RootNode));
-        TreeView->expand(TreeModel->IndexOf(Tree.RootNode));
+        Browser->TreeView->setCurrentIndex(Browser->TreeModel->IndexOf(Browser->Tree.RootNode));
+        Browser->TreeView->expand(Browser->TreeModel->IndexOf(Browser->Tree.RootNode));
     }
 }
 
@@ -377,9 +322,9 @@ void TMainForm::BuildActions() {
     connect(Action(TMenuAction::Drive), &QAction::triggered, this, [this] { MenuDriveClick(); });
     connect(Action(TMenuAction::Exit), &QAction::triggered, qApp, &QApplication::quit);
     connect(Action(TMenuAction::SelectAll), &QAction::triggered, this,
-            [this] { MenuSelectAllClick(); });
+            [this] { Browser->MenuSelectAllClick(); });
     connect(Action(TMenuAction::InvertSelection), &QAction::triggered, this,
-            [this] { MenuInvertSelectionClick(); });
+            [this] { Browser->MenuInvertSelectionClick(); });
     connect(Action(TMenuAction::Toolbar), &QAction::triggered, this,
             [this](bool on) { Toolbar1->setVisible(on); });
     connect(Action(TMenuAction::StatusBar), &QAction::triggered, this,
@@ -394,21 +339,21 @@ void TMainForm::BuildActions() {
                                             TMenuAction::List, TMenuAction::Details}) {
                 Action(other)->setChecked(other == id);
             }
-            SetViewStyle(style);
+            Browser->SetViewStyle(style);
         });
     }
     connect(Action(TMenuAction::ByName), &QAction::triggered, this,
-            [this] { SortBy(0, !List.SortDescending); });
+            [this] { Browser->SortBy(0, !Browser->List.SortDescending); });
     connect(Action(TMenuAction::BySize), &QAction::triggered, this,
-            [this] { SortBy(1, !List.SortDescending); });
+            [this] { Browser->SortBy(1, !Browser->List.SortDescending); });
     connect(Action(TMenuAction::ByDate), &QAction::triggered, this,
-            [this] { SortBy(2, !List.SortDescending); });
+            [this] { Browser->SortBy(2, !Browser->List.SortDescending); });
     connect(Action(TMenuAction::ByType), &QAction::triggered, this,
-            [this] { SortBy(5, !List.SortDescending); });
+            [this] { Browser->SortBy(5, !Browser->List.SortDescending); });
     connect(Action(TMenuAction::Descending), &QAction::triggered, this,
-            [this] { SortBy(List.SortColumn, false); });
+            [this] { Browser->SortBy(Browser->List.SortColumn, false); });
     connect(Action(TMenuAction::Ascending), &QAction::triggered, this,
-            [this] { SortBy(List.SortColumn, true); });
+            [this] { Browser->SortBy(Browser->List.SortColumn, true); });
     connect(Action(TMenuAction::SaveTo), &QAction::triggered, this, [this] { SaveSelected(); });
     connect(Action(TMenuAction::FindLostData), &QAction::triggered, this,
             [this] { MenuFindLostDataClick(); });
@@ -430,15 +375,15 @@ void TMainForm::BuildActions() {
     connect(Action(TMenuAction::Options), &QAction::triggered, this, [this] {
         if (!Busy && OptionsDialog->Edit()) {
             ApplyOptions();
-            RefreshList();
+            Browser->RefreshList();
         }
     });
     connect(Action(TMenuAction::Rename), &QAction::triggered, this, [this] {
-        QAbstractItemView* view = ListStack->currentWidget() == IconView
-                                      ? static_cast<QAbstractItemView*>(IconView)
-                                      : ListView1;
-        if (TreeView->hasFocus()) {
-            TreeView->edit(TreeView->currentIndex());
+        QAbstractItemView* view = Browser->ListStack->currentWidget() == Browser->IconView
+                                      ? static_cast<QAbstractItemView*>(Browser->IconView)
+                                      : Browser->ListView1;
+        if (Browser->TreeView->hasFocus()) {
+            Browser->TreeView->edit(Browser->TreeView->currentIndex());
         } else if (view->currentIndex().isValid()) {
             view->edit(view->currentIndex().siblingAtColumn(0));
         }
@@ -503,11 +448,13 @@ void TMainForm::BuildToolbar() {
     connect(Button("ButtonFindLostData"), &QToolButton::clicked, Action(TMenuAction::FindLostData),
             &QAction::trigger);
     connect(Button("ButtonParentDir"), &QToolButton::clicked, this,
-            [this] { ButtonParentDirClick(); });
-    connect(Button("ButtonViewIcon"), &QToolButton::clicked, this, [this] { SetViewStyle(0); });
+            [this] { Browser->ButtonParentDirClick(); });
+    connect(Button("ButtonViewIcon"), &QToolButton::clicked, this,
+            [this] { Browser->SetViewStyle(0); });
     connect(Button("ButtonViewSmallIcon"), &QToolButton::clicked, this,
-            [this] { SetViewStyle(1); });
-    connect(Button("ButtonViewReport"), &QToolButton::clicked, this, [this] { SetViewStyle(3); });
+            [this] { Browser->SetViewStyle(1); });
+    connect(Button("ButtonViewReport"), &QToolButton::clicked, this,
+            [this] { Browser->SetViewStyle(3); });
     // The vendor's buttons: the chat link, the web site and the support request form.
     connect(Button("ButtonViewList"), &QToolButton::clicked, this,
             [this] { UrlOpener(QQChatUrl(VendorQQNumber)); });
@@ -543,104 +490,32 @@ void TMainForm::BuildBrowser() {
     StatusBar3 = new QLabel(left);
     StatusBar3->setFrameShape(QFrame::StyledPanel);
     leftLayout->addWidget(StatusBar3);
-    TreeView = new QTreeView(left);
-    TreeView->setHeaderHidden(true);
-    TreeView->setUniformRowHeights(true);
-    TreeView->setIndentation(19);
-    TreeView->setModel(TreeModel);
-    TreeView->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    leftLayout->addWidget(TreeView);
-
     auto* right = new QWidget(browserPage);
+    Browser = new TBrowser(*this, *left, *right);
+    leftLayout->addWidget(Browser->TreeView);
+
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     StatusBar2 = new QLabel(right);
     StatusBar2->setFrameShape(QFrame::StyledPanel);
     StatusBar2->setTextFormat(Qt::PlainText);
     rightLayout->addWidget(StatusBar2);
-    ListStack = new QStackedWidget(right);
-    ListView1 = new QTreeView(ListStack);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setItemsExpandable(false);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::EditKeyPressed);
-    ListView1->setModel(ListModel);
-    ListView1->header()->setSectionsClickable(true);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    IconView = new QListView(ListStack);
-    IconView->setModel(ListModel);
-    IconView->setSelectionModel(ListView1->selectionModel());
-    IconView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    IconView->setContextMenuPolicy(Qt::CustomContextMenu);
-    IconView->setUniformItemSizes(true);
-    ListStack->addWidget(ListView1);
-    ListStack->addWidget(IconView);
-    rightLayout->addWidget(ListStack);
+    rightLayout->addWidget(Browser->ListStack);
     browserPage->addWidget(left);
     browserPage->addWidget(right);
     browserPage->setSizes({180, 960});
 
-    TreeChangeTimer = new QTimer(this);
-    TreeChangeTimer->setSingleShot(true);
-    TreeChangeTimer->setInterval(100);
-    connect(TreeChangeTimer, &QTimer::timeout, this, [this] {
-        const QModelIndex current = TreeView->currentIndex();
-        if (current.isValid()) {
-            ApplyTreeChange(TreeModel->NodeOf(current));
-        }
-    });
-    connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { TreeChangeTimer->start(); });
-    connect(TreeView, &QTreeView::clicked, this, [this](const QModelIndex& index) {
-        devices::TTreeNode* node = TreeModel->NodeOf(index);
-        if (node != CurrentNode && !TreeChangeTimer->isActive()) {
-            ApplyTreeChange(node);
-        }
-    });
-    connect(TreeView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
-        TreeModel->SetExpandedImage(TreeModel->NodeOf(index), true);
-    });
-    connect(TreeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
-        TreeModel->SetExpandedImage(TreeModel->NodeOf(index), false);
-    });
-    ListModel->OnRename = [this](devices::TListItem& item, std::string& name) {
-        // A running search or save holds the items; names change only between operations.
-        return !Busy && RenameItem(List, item, name);
-    };
-    TreeModel->OnExpandError = [this](const QString& message) {
-        QMessageBox::critical(this, ProgramName, "Error: " + message);
-    };
-
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ListView1ColumnClick(column); });
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(ListView1), static_cast<QAbstractItemView*>(IconView)}) {
-        connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
-        connect(view, &QAbstractItemView::pressed, this, [this] {
-            UpdateMenus();
-            UpdateStatus();
-        });
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
-            UpdateMenus();
-            UpdateStatus();
-            ShowListPopup(view->viewport()->mapToGlobal(at));
-        });
-        view->viewport()->installEventFilter(new TListKeys(*this));
-        view->installEventFilter(new TListKeys(*this));
-    }
-    // Entering the folder tree ends the list's selection: what the menus act on follows the
-    // focus.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == TreeView && ListView1->selectionModel()) {
-            ListView1->clearSelection();
-        }
-    });
-    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    Browser->OnFolderShown = [this] { UpdateStatus(); };
+    Browser->OnSelectionChanged = [this] {
         UpdateMenus();
         UpdateStatus();
-    });
+    };
+    Browser->OnOpenFile = [this] { ViewSelected(false, false); };
+    Browser->OnPopup = [this](const QPoint& at) { ShowListPopup(at); };
+    Browser->IsBusy = [this] { return Busy; };
+    Browser->OnExpandError = [this](const QString& message) {
+        QMessageBox::critical(this, ProgramName, "Error: " + message);
+    };
 
     PopupMenuBrowseFile = new QMenu(this);
     auto addPopup = [&](const char* caption, TMenuAction id, TMenuAction target) {
@@ -676,17 +551,17 @@ void TMainForm::UpdateMemoryUsage() {
 
 void TMainForm::ApplyOptions() {
     const models::TOptions& options = Session.Options;
-    QFont font = TreeView ? TreeView->font() : QFont();
+    QFont font = Browser->TreeView ? Browser->TreeView->font() : QFont();
     if (!options.Font.Family.empty()) {
         font.setFamily(QString::fromStdString(options.Font.Family));
     }
     if (options.Font.PointSize > 0) {
         font.setPointSize(options.Font.PointSize);
     }
-    if (TreeView) {
-        TreeView->setFont(font);
-        ListView1->setFont(font);
-        IconView->setFont(font);
+    if (Browser->TreeView) {
+        Browser->TreeView->setFont(font);
+        Browser->ListView1->setFont(font);
+        Browser->IconView->setFont(font);
     }
     Session.ApplyAccessOptions();
 }
@@ -734,11 +609,7 @@ bool TMainForm::Rescan() {
     }
     const TBusyGuard busy(Busy);
     // The scan frees every drive: the browser lets go of them first.
-    ListModel->Clear();
-    TreeModel->BeginReset();
-    Tree.Clear();
-    TreeModel->EndReset();
-    CurrentNode = nullptr;
+    Browser->Clear();
     CurrentDrive = nullptr;
     CurrentDevice = nullptr;
     UpdateTitle();
@@ -808,15 +679,8 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     StatusBar3->setText("Folders");
     Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);
-    ResetBrowser();
-    ListModel->BeginReset();
-    List.Clear();
-    List.Columns.clear();
-    drive->SetupColumns(List);
-    ListModel->EndReset();
-    for (size_t i = 0; i < List.Columns.size(); ++i) {
-        ListView1->setColumnWidth(static_cast<int>(i), List.Columns[i].Width);
-    }
+    Browser->ResetBrowser(CurrentDrive);
+    Browser->SetColumns(*drive);
     return true;
 }
 
@@ -849,50 +713,6 @@ void TMainForm::UpdateTitle() {
                    source.Details + ") - " + program);
 }
 
-void TMainForm::ResetBrowser() {
-    ListModel->Clear();
-    List.SortColumn = 0;
-    List.SortDescending = false;
-    TreeChangeTimer->stop();
-    TreeView->selectionModel()->clear();
-    CurrentNode = nullptr;
-    TreeModel->BeginReset();
-    Tree.Clear();
-    if (CurrentDrive) {
-        CurrentDrive->FillTree(Tree);
-    }
-    TreeModel->EndReset();
-}
-
-void TMainForm::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
-    const devices::TDevice* device = folder.Drive ? folder.Drive->Device : nullptr;
-    const uint64_t failuresBefore = device ? device->ReadFailures : 0;
-    BeginListUpdate();
-    ListModel->Fill(folder, deletedMode);
-    EndListUpdate();
-    ++ListFills;
-    FitColumns();
-    ListWarning.clear();
-    if (device && device->ReadFailures != failuresBefore) {
-        ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
-                          .arg(device->LastFailedSector)
-                          .arg(QString::fromStdString(device->Name).trimmed());
-    } else if (const auto* fatFolder = dynamic_cast<const fat::TFATDirectory*>(&folder);
-               fatFolder && fatFolder->StoppedEarly) {
-        ListWarning = " - may be incomplete: its entries could not be followed to their end";
-    }
-}
-
-void TMainForm::FitColumns() {
-    // Each column as wide as what it shows (the view measures the rows on screen and a bounded
-    // number more, so a huge folder costs no more than a small one); the pane's width left
-    // over goes to the last column.
-    QHeaderView* header = ListView1->header();
-    for (int column = 0; column < header->count(); ++column) {
-        ListView1->resizeColumnToContents(column);
-    }
-}
-
 QString SizeText(uint64_t bytes) {
     // Below a megabyte in whole kilobytes, as the list has always summed them.
     constexpr uint64_t KB = 1024;
@@ -907,126 +727,8 @@ QString SizeText(uint64_t bytes) {
     return QString("%1 GB").arg(static_cast<double>(bytes) / GB, 0, 'f', 2);
 }
 
-void TMainForm::RefreshList() {
-    if (CurrentNode && CurrentNode->Data && CurrentNode->Data->IsDirectory()) {
-        FillList(static_cast<devices::TCustomDirectory&>(*CurrentNode->Data),
-                 TreeModel->DeletedModeOf(CurrentNode));
-    }
-    UpdateStatus();
-}
-
-void TMainForm::ApplyTreeChange(devices::TTreeNode* node) {
-    TreeChangeTimer->stop();
-    if (!node || !TreeView->isVisible()) {
-        return;
-    }
-    if (!node->Data) {
-        ListModel->Clear();
-        return;
-    }
-    if (node->Data->IsDirectory()) {
-        FillList(static_cast<devices::TCustomDirectory&>(*node->Data),
-                 TreeModel->DeletedModeOf(node));
-        CurrentNode = node;
-        UpdateStatus();
-    }
-}
-
-void TMainForm::DescendTo(devices::TCustomDirectory* folder) {
-    if (!CurrentNode) {
-        return;
-    }
-    const QModelIndex index = TreeModel->IndexOf(CurrentNode);
-    if (TreeModel->canFetchMore(index)) {
-        TreeModel->fetchMore(index);
-    }
-    TreeView->expand(index);
-    for (const auto& child : CurrentNode->Children) {
-        if (child->Data == folder) {
-            CurrentNode = child.get();
-            return;
-        }
-    }
-}
-
-void TMainForm::ListView1DblClick() {
-    const std::vector<devices::TListItem*> selected = SelectedItems();
-    if (selected.empty() || !selected.front()->Data) {
-        return;
-    }
-    if (!selected.front()->Data->IsDirectory()) {
-        // A file opens as text, read through the FAT its list would save it with.
-        if (selected.size() == 1) {
-            ViewSelected(false, false);
-            ListView1->setFocus();
-        }
-        return;
-    }
-    auto* folder = static_cast<devices::TCustomDirectory*>(selected.front()->Data);
-    const bool deletedMode = TreeModel->DeletedModeOf(CurrentNode);
-    DescendTo(folder);
-    FillList(*folder, deletedMode);
-    ListView1->setFocus();
-    UpdateStatus();
-}
-
-void TMainForm::ButtonParentDirClick() {
-    if (!CurrentNode || !CurrentNode->Parent || CurrentNode->Parent == &Tree.Root) {
-        return;
-    }
-    devices::TTreeNode* parent = CurrentNode->Parent;
-    TreeView->setCurrentIndex(TreeModel->IndexOf(parent));
-    TreeChangeTimer->stop();
-    if (parent->Data && parent->Data->IsDirectory()) {
-        FillList(static_cast<devices::TCustomDirectory&>(*parent->Data),
-                 TreeModel->DeletedModeOf(parent));
-        ListView1->setFocus();
-        CurrentNode = parent;
-        UpdateStatus();
-    }
-}
-
-void TMainForm::ListView1ColumnClick(int column) {
-    const bool ascending = column == List.SortColumn ? List.SortDescending : true;
-    SortBy(column, ascending);
-}
-
-void TMainForm::SortBy(int column, bool ascending) {
-    List.SortColumn = column;
-    List.SortDescending = !ascending;
-    ListModel->Sort();
-    ListView1->header()->setSortIndicatorShown(true);
-    ListView1->header()->setSortIndicator(column,
-                                          ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
-
-void TMainForm::SyncSelection() {
-    for (auto& item : List.Items) {
-        item.Selected = false;
-    }
-    for (const QModelIndex& index : ListView1->selectionModel()->selectedRows()) {
-        if (devices::TListItem* item = ListModel->Item(index.row())) {
-            item->Selected = true;
-        }
-    }
-}
-
-std::vector<devices::TListItem*> TMainForm::SelectedItems() {
-    SyncSelection();
-    std::vector<devices::TListItem*> selected;
-    QModelIndexList rows = ListView1->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : rows) {
-        if (devices::TListItem* item = ListModel->Item(index.row())) {
-            selected.push_back(item);
-        }
-    }
-    return selected;
-}
-
 void TMainForm::UpdateMenus() {
-    const std::vector<devices::TListItem*> selected = SelectedItems();
+    const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
     auto enable = [&](std::initializer_list<TMenuAction> ids, bool on) {
         for (const TMenuAction id : ids) {
             if (QAction* action = Action(id)) {
@@ -1054,17 +756,19 @@ void TMainForm::UpdateMenus() {
 }
 
 void TMainForm::UpdateStatus() {
-    if (UpdateLock > 0) {
+    if (Browser->UpdateLock > 0) {
         return;
     }
-    if (CurrentNode && CurrentNode->Data && CurrentNode->Data->IsDirectory()) {
-        const auto& folder = static_cast<const devices::TCustomDirectory&>(*CurrentNode->Data);
+    if (Browser->CurrentNode && Browser->CurrentNode->Data &&
+        Browser->CurrentNode->Data->IsDirectory()) {
+        const auto& folder =
+            static_cast<const devices::TCustomDirectory&>(*Browser->CurrentNode->Data);
         StatusBar2->setText(
             QString("Content of '%1'")
                 .arg(QString::fromStdString(diskio::ShortenPath(folder.GetPath(nullptr), 15))) +
-            ListWarning);
+            Browser->ListWarning);
     }
-    const std::vector<devices::TListItem*> selected = SelectedItems();
+    const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
     uint64_t bytes = 0;
     auto add = [&](const devices::TListItem& item) {
         if (item.Data && !item.Data->IsDirectory()) {
@@ -1072,10 +776,10 @@ void TMainForm::UpdateStatus() {
         }
     };
     if (selected.empty()) {
-        for (const auto& item : List.Items) {
+        for (const auto& item : Browser->List.Items) {
             add(item);
         }
-        StatusBar1[0]->setText(QString("%1 Object(s)").arg(List.Items.size()));
+        StatusBar1[0]->setText(QString("%1 Object(s)").arg(Browser->List.Items.size()));
     } else {
         for (const devices::TListItem* item : selected) {
             add(*item);
@@ -1083,48 +787,14 @@ void TMainForm::UpdateStatus() {
         StatusBar1[0]->setText(QString("%1 Object(s) selected").arg(selected.size()));
     }
     StatusBar1[1]->setText(SizeText(bytes));
-    const bool hasParent = CurrentNode && CurrentNode->Data && CurrentNode->Data->IsDirectory() &&
-                           CurrentNode->Data->Parent != nullptr;
+    const bool hasParent = Browser->CurrentNode && Browser->CurrentNode->Data &&
+                           Browser->CurrentNode->Data->IsDirectory() &&
+                           Browser->CurrentNode->Data->Parent != nullptr;
     Button("ButtonParentDir")->setEnabled(hasParent);
 }
 
-void TMainForm::MenuSelectAllClick() {
-    ListView1->selectAll();
-    UpdateMenus();
-    UpdateStatus();
-}
-
-void TMainForm::MenuInvertSelectionClick() {
-    QItemSelectionModel* selection = ListView1->selectionModel();
-    const QSignalBlocker blocker(selection);
-    for (int row = 0; row < ListModel->rowCount(); ++row) {
-        selection->select(ListModel->index(row, 0),
-                          QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-    }
-    ListView1->viewport()->update();
-    IconView->viewport()->update();
-}
-
-void TMainForm::SetViewStyle(int style) {
-    // The menu's check marks are the menu's own: the toolbar's view buttons set the style
-    // and leave them as they are.
-    if (style < 0 || style > 3) {
-        return;
-    }
-    if (style == 3) {
-        ListStack->setCurrentWidget(ListView1);
-        return;
-    }
-    IconView->setViewMode(style == 0 ? QListView::IconMode : QListView::ListMode);
-    IconView->setIconSize(style == 0 ? QSize(32, 32) : QSize(16, 16));
-    IconView->setFlow(style == 2 ? QListView::TopToBottom : QListView::LeftToRight);
-    IconView->setWrapping(true);
-    IconView->setResizeMode(QListView::Adjust);
-    ListStack->setCurrentWidget(IconView);
-}
-
 void TMainForm::SaveSelected() {
-    const std::vector<devices::TListItem*> selected = SelectedItems();
+    const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
     if (Busy || selected.empty() || !selected.front()->Data) {
         return;
     }
@@ -1139,7 +809,7 @@ void TMainForm::SaveSelected() {
         StatusDialog->Model().UnitBytes = 1;
         fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
                                           [this](bool on) { centralWidget()->setEnabled(on); }};
-        report = fat::SaveItems(*drive, List, TreeModel->DeletedModeOf(CurrentNode), environment);
+        report = fat::SaveItems(*drive, Browser->List, Browser->DeletedMode(), environment);
     }
     // Cancelled in the destination dialog, or refused with its own message: nothing to add.
     if (DirSelectDialog->result() != QDialog::Accepted || report.Refused) {
@@ -1219,58 +889,43 @@ void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& fo
     SaveMessage->raise();
 }
 
-void TMainForm::ShowCategory(devices::TTreeNode* node) {
-    if (!node) {
-        return;
-    }
-    // The category's old nodes go with its old children; it can be expanded afresh.
-    TreeModel->ClearChildren(node);
-    if (node->Data && node->Data->IsDirectory()) {
-        auto& folder = static_cast<devices::TCustomDirectory&>(*node->Data);
-        folder.TreeFilled = false;
-        node->HasChildren = folder.HasSubdirectories();
-    }
-    const QModelIndex index = TreeModel->IndexOf(node);
-    TreeView->setCurrentIndex(index);
-    ApplyTreeChange(node);
-    TreeView->expand(index);
-}
-
 void TMainForm::MenuFindLostDataClick() {
     if (Busy || !CurrentDrive) {
         return;
     }
     // The list and the "Lost" nodes let go of what the search is about to free.
-    if (CurrentNode && CurrentNode != Tree.RootNode && CurrentNode != Tree.DeletedNode) {
-        ListModel->Clear();
-        CurrentNode = nullptr;
+    if (Browser->CurrentNode && Browser->CurrentNode != Browser->Tree.RootNode &&
+        Browser->CurrentNode != Browser->Tree.DeletedNode) {
+        Browser->ListModel->Clear();
+        Browser->CurrentNode = nullptr;
     }
-    TreeModel->ClearChildren(Tree.LostNode);
+    Browser->TreeModel->ClearChildren(Browser->Tree.LostNode);
     {
         const TBusyGuard busy(Busy);
         StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
     }
-    ShowCategory(Tree.LostNode);
+    Browser->ShowCategory(Browser->Tree.LostNode);
 }
 
 void TMainForm::MenuFindClick() {
     if (Busy || !CurrentDrive) {
         return;
     }
-    if (CurrentNode && CurrentNode != Tree.RootNode && CurrentNode != Tree.DeletedNode) {
-        ListModel->Clear();
-        CurrentNode = nullptr;
+    if (Browser->CurrentNode && Browser->CurrentNode != Browser->Tree.RootNode &&
+        Browser->CurrentNode != Browser->Tree.DeletedNode) {
+        Browser->ListModel->Clear();
+        Browser->CurrentNode = nullptr;
     }
-    TreeModel->ClearChildren(Tree.SearchedNode);
+    Browser->TreeModel->ClearChildren(Browser->Tree.SearchedNode);
     bool searched = false;
     {
         const TBusyGuard busy(Busy);
         searched = fat::FindByName(*CurrentDrive, *FindDialog);
     }
     if (searched) {
-        ShowCategory(Tree.SearchedNode);
+        Browser->ShowCategory(Browser->Tree.SearchedNode);
         const auto& found = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
         if (!FindDialog->Stopped && (!found.Children || found.Children->empty())) {
             Session.Prompter.Ask(platform::TPrompt{
@@ -1284,11 +939,11 @@ void TMainForm::MenuFindClick() {
     // Stopped before it started: the results stay, and the node can be expanded again.
     auto& folder = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
     folder.TreeFilled = false;
-    Tree.SearchedNode->HasChildren = folder.HasSubdirectories();
+    Browser->Tree.SearchedNode->HasChildren = folder.HasSubdirectories();
 }
 
 void TMainForm::ViewSelected(bool hex, bool askFAT) {
-    const std::vector<devices::TListItem*> selected = SelectedItems();
+    const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
     if (Busy || !CurrentDrive || selected.empty() || !selected.front()->Data ||
         selected.front()->Data->IsDirectory()) {
         return;
@@ -1301,8 +956,7 @@ void TMainForm::ViewSelected(bool hex, bool askFAT) {
         FATSelectDialog->ComboBoxFAT->addItem(QString("FAT %1").arg(n));
     }
     const devices::TCustomItem* items[] = {&file};
-    const int preselected =
-        fat::DefaultFATChoice(drive, items, TreeModel->DeletedModeOf(CurrentNode));
+    const int preselected = fat::DefaultFATChoice(drive, items, Browser->DeletedMode());
     FATSelectDialog->ComboBoxFAT->setCurrentIndex(preselected);
     if (askFAT && !FATSelectDialog->Execute()) {
         return;
@@ -1317,12 +971,13 @@ void TMainForm::ViewSelected(bool hex, bool askFAT) {
 }
 
 void TMainForm::MenuPropertiesClick() {
-    const std::vector<devices::TListItem*> selected = SelectedItems();
+    const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
     if (Busy || selected.size() != 1 || !selected.front()->Data) {
         return;
     }
     if (EditProperties(this, *selected.front())) {
-        ListModel->RowChanged(static_cast<int>(selected.front() - List.Items.data()));
+        Browser->ListModel->RowChanged(
+            static_cast<int>(selected.front() - Browser->List.Items.data()));
     }
 }
 

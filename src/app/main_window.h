@@ -39,6 +39,7 @@ class TSectorDialog;
 
 namespace tw::app {
 
+class TBrowser;
 class TDriveDlg;
 class TDriveInfoDialog;
 class TOptionsDialog;
@@ -105,8 +106,6 @@ public:
     fat::TRecoverySession& Session;
     fat::TFATdrive* CurrentDrive = nullptr;
     devices::TDevice* CurrentDevice = nullptr;
-    devices::TTreeNode* CurrentNode = nullptr;
-    int UpdateLock = 0;
     /// A scan, search or save is running: commands that would touch the lists wait.
     bool Busy = false;
     /// Keeps Busy set for a scope, and clears it however the scope ends.
@@ -127,9 +126,6 @@ public:
     void ApplyOptions();
     bool DetectAll();
     void MenuDriveClick();
-    void ResetBrowser();
-    void RefreshList();
-    void DescendTo(devices::TCustomDirectory* folder);
     void UpdateMenus();
     void UpdateStatus();
     /// One message that names the images given at start that cannot be read, and why
@@ -137,22 +133,6 @@ public:
     void TellUnreadableSources(const std::vector<std::string>& problems);
     /// The title names the open drive and the image or disk it lies on.
     void UpdateTitle();
-    void BeginListUpdate() { ++UpdateLock; }
-    void EndListUpdate() {
-        if (UpdateLock > 0) {
-            --UpdateLock;
-        }
-    }
-    void ButtonParentDirClick();
-    void ListView1DblClick();
-    void ListView1ColumnClick(int column);
-    void SortBy(int column, bool ascending);
-    void MenuSelectAllClick();
-    void MenuInvertSelectionClick();
-    /// The view styles: 0 large icons, 1 small icons, 2 list, 3 details.
-    void SetViewStyle(int style);
-    /// Runs the tree-change handling for a node at once (the debounce has passed).
-    void ApplyTreeChange(devices::TTreeNode* node);
     /// Opens the drive at this index of the drive list as the drive dialog's OK does.
     bool OpenDrive(int driveIndex, int fatIndex, bool skipBad);
     /// The rescan of the drive dialog: DetectAll, then the browser lets go of freed objects.
@@ -173,26 +153,15 @@ public:
     /// View as hex dump (hex true) or as text, after the FAT choice (or, without askFAT,
     /// through the FAT preselected for the list, as a double-click or Enter on a file does).
     void ViewSelected(bool hex, bool askFAT = true);
-    /// Sizes the item list's columns to what they show.
-    void FitColumns();
-    /// Selects a category node, refilling its children from its folder.
-    void ShowCategory(devices::TTreeNode* node);
 
     // Widgets and models, reachable for tests.
-    devices::TTreeView Tree;
-    devices::TListView List;
-    ui::TFolderTreeModel* TreeModel = nullptr;
-    ui::TItemListModel* ListModel = nullptr;
-    QTreeView* TreeView = nullptr;
-    QTreeView* ListView1 = nullptr;
-    QListView* IconView = nullptr;
+    /// The folder tree and the item list, and how the user moves through them.
+    TBrowser* Browser = nullptr;
     QStackedWidget* Notebook1 = nullptr;
-    QStackedWidget* ListStack = nullptr;
     QLabel* StatusBar1[3] = {};
     QLabel* StatusBar2 = nullptr;
     QLabel* StatusBar3 = nullptr;
     QWidget* Toolbar1 = nullptr;
-    QTimer* TreeChangeTimer = nullptr;
     ui::TStatusDialogWindow* StatusDialog = nullptr;
     ui::TDebugBoxWindow* DebugBox = nullptr;
     TDriveDlg* DriveDlg = nullptr;
@@ -224,11 +193,6 @@ public:
     /// ("ButtonSaveTo").
     QAction* Action(TMenuAction action) const;
     QToolButton* Button(const QString& name) const;
-    /// Number of list fills so far (tests check the debounce).
-    int ListFills = 0;
-    /// What the status bar adds to the folder's name when its list came out incomplete: a
-    /// sector that could not be read, or entries that could not be followed to their end.
-    QString ListWarning;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -239,9 +203,6 @@ private:
     void BuildToolbar();
     void BuildBrowser();
     void BuildStatusBars();
-    void FillList(devices::TCustomDirectory& folder, bool deletedMode);
-    void SyncSelection();
-    [[nodiscard]] std::vector<devices::TListItem*> SelectedItems();
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();

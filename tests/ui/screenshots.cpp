@@ -1,6 +1,7 @@
 // Takes pictures of the main window, the drive dialog and the progress dialog on an image,
 // so that the captions can be checked by eye. Usage: tw_ui_screenshots IMAGE OUTPUT_DIR
 #include "app/about_dialog.h"
+#include "app/browser.h"
 #include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
         });
         window.DriveDlg->Execute();
         window.OpenDrive(0, -1, true);
-        window.ApplyTreeChange(window.Tree.DeletedNode);
+        window.Browser->ApplyTreeChange(window.Browser->Tree.DeletedNode);
         window.resize(1144, 712);
         save(window, "main-window.png");
         models::TStatusDialog& progress = window.StatusDialog->Model();
@@ -94,11 +95,11 @@ int main(int argc, char** argv) {
         progress.Hide();
         // The message after a save: the first deleted file saved into a fresh folder.
         QTemporaryDir savedInto;
-        for (size_t row = 0; row < window.List.Items.size(); ++row) {
-            const devices::TCustomItem* item = window.List.Items[row].Data;
+        for (size_t row = 0; row < window.Browser->List.Items.size(); ++row) {
+            const devices::TCustomItem* item = window.Browser->List.Items[row].Data;
             if (item && !item->IsDirectory()) {
-                window.ListView1->selectionModel()->select(
-                    window.ListModel->index(static_cast<int>(row), 0),
+                window.Browser->ListView1->selectionModel()->select(
+                    window.Browser->ListModel->index(static_cast<int>(row), 0),
                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
                 break;
             }
@@ -155,9 +156,9 @@ int main(int argc, char** argv) {
         const QStringList skins = ui::SkinNames();
         for (int i = 0; i < skins.size(); ++i) {
             ui::ApplySkin(application, skins[i]);
-            window.ListView1->selectionModel()->select(window.ListModel->index(0, 0),
-                                                       QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
+            window.Browser->ListView1->selectionModel()->select(
+                window.Browser->ListModel->index(0, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             const QByteArray file = QString("skin-%1.png").arg(i).toLatin1();
             save(window, file.constData());
             app::TDirSelectDialogWindow destination(&window);

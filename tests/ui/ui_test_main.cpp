@@ -1,5 +1,6 @@
 // The main window driven as a user would: an image made by mkfs.fat and mtools is opened,
 // its categories browsed, the list sorted and selected, the tree moved through quickly.
+#include "app/browser.h"
 #include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
@@ -88,8 +89,8 @@ private:
     }
 
     int RowOf(app::TMainForm& window, const std::string& caption) {
-        for (size_t i = 0; i < window.List.Items.size(); ++i) {
-            if (window.List.Items[i].Caption == caption) {
+        for (size_t i = 0; i < window.Browser->List.Items.size(); ++i) {
+            if (window.Browser->List.Items[i].Caption == caption) {
                 return static_cast<int>(i);
             }
         }
@@ -97,9 +98,9 @@ private:
     }
 
     void SelectRow(app::TMainForm& window, int row) {
-        window.ListView1->selectionModel()->select(window.ListModel->index(row, 0),
-                                                   QItemSelectionModel::Select |
-                                                       QItemSelectionModel::Rows);
+        window.Browser->ListView1->selectionModel()->select(
+            window.Browser->ListModel->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     /// Saves the list's selection through the destination dialog into folder.
@@ -169,13 +170,13 @@ private slots:
         const std::vector<std::vector<std::string>> selections = {
             {}, {"DOCS"}, {"KEEP.TXT"}, {"DOCS", "KEEP.TXT", "PICS"}};
         for (const auto& selection : selections) {
-            for (QAbstractItemView* view :
-                 std::initializer_list<QAbstractItemView*>{window->ListView1, window->TreeView}) {
+            for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{
+                     window->Browser->ListView1, window->Browser->TreeView}) {
                 for (const int key : keys) {
                     // Back to Root, with the selection made afresh.
-                    window->ApplyTreeChange(window->Tree.RootNode);
+                    window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
                     QCoreApplication::processEvents();
-                    window->ListView1->clearSelection();
+                    window->Browser->ListView1->clearSelection();
                     for (const std::string& caption : selection) {
                         const int row = RowOf(*window, caption);
                         QVERIFY(row >= 0);
@@ -193,12 +194,12 @@ private slots:
             }
         }
         // Rename, then Enter: the edit is confirmed, nothing else happens.
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         QCoreApplication::processEvents();
         const int row = RowOf(*window, "KEEP.TXT");
         QVERIFY(row >= 0);
-        window->ListView1->setCurrentIndex(window->ListModel->index(row, 0));
-        window->ListView1->edit(window->ListModel->index(row, 0));
+        window->Browser->ListView1->setCurrentIndex(window->Browser->ListModel->index(row, 0));
+        window->Browser->ListView1->edit(window->Browser->ListModel->index(row, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(window->isVisible());
@@ -225,23 +226,25 @@ private slots:
     void sortingKeepsTheSelectedItemsAndTheCurrentOneSelected() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->ApplyTreeChange(window->Tree.RootNode);
-        QVERIFY(window->List.Items.size() >= 3);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
+        QVERIFY(window->Browser->List.Items.size() >= 3);
         const int keep = RowOf(*window, "KEEP.TXT");
         QVERIFY(keep >= 0);
         SelectRow(*window, keep);
-        window->ListView1->selectionModel()->setCurrentIndex(window->ListModel->index(keep, 0),
-                                                             QItemSelectionModel::NoUpdate);
-        const devices::TCustomItem* kept = window->List.Items[static_cast<size_t>(keep)].Data;
+        window->Browser->ListView1->selectionModel()->setCurrentIndex(
+            window->Browser->ListModel->index(keep, 0), QItemSelectionModel::NoUpdate);
+        const devices::TCustomItem* kept =
+            window->Browser->List.Items[static_cast<size_t>(keep)].Data;
         for (const int column : {0, 1, 2, 3, 4, 5}) {
             for (int click = 0; click < 2; ++click) { // ascending, then descending
-                window->ListView1ColumnClick(column);
+                window->Browser->ListView1ColumnClick(column);
                 const QModelIndexList selected =
-                    window->ListView1->selectionModel()->selectedRows();
+                    window->Browser->ListView1->selectionModel()->selectedRows();
                 QCOMPARE(selected.size(), qsizetype{1});
-                QCOMPARE(window->ListModel->Item(selected.front().row())->Data, kept);
-                const int current = window->ListView1->selectionModel()->currentIndex().row();
-                QCOMPARE(window->List.Items[static_cast<size_t>(current)].Data, kept);
+                QCOMPARE(window->Browser->ListModel->Item(selected.front().row())->Data, kept);
+                const int current =
+                    window->Browser->ListView1->selectionModel()->currentIndex().row();
+                QCOMPARE(window->Browser->List.Items[static_cast<size_t>(current)].Data, kept);
             }
         }
     }
@@ -264,11 +267,12 @@ private slots:
         QVERIFY(window->Session.AttachImage(cut, error));
         const int index = window->Session.DriveList.Count() - 1;
         QVERIFY(window->OpenDrive(index, -1, false));
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         QVERIFY(!window->StatusBar2->text().contains("incomplete"));
-        window->TreeView->expand(window->TreeModel->IndexOf(window->Tree.RootNode));
-        QTRY_VERIFY(Child(window->Tree.RootNode, "DOCS") != nullptr);
-        window->ApplyTreeChange(Child(window->Tree.RootNode, "DOCS"));
+        window->Browser->TreeView->expand(
+            window->Browser->TreeModel->IndexOf(window->Browser->Tree.RootNode));
+        QTRY_VERIFY(Child(window->Browser->Tree.RootNode, "DOCS") != nullptr);
+        window->Browser->ApplyTreeChange(Child(window->Browser->Tree.RootNode, "DOCS"));
         QVERIFY2(window->StatusBar2->text().contains("incomplete: sector"),
                  qPrintable(window->StatusBar2->text()));
     }
@@ -366,80 +370,83 @@ private slots:
     void opensADriveWithFourCategoriesAndBrowsesDeleted() {
         auto window = OpenWindow();
         QVERIFY(window);
-        QAbstractItemModelTester treeTester(window->TreeModel,
+        QAbstractItemModelTester treeTester(window->Browser->TreeModel,
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester listTester(window->ListModel,
+        QAbstractItemModelTester listTester(window->Browser->ListModel,
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(window->Mode, 2);
         QCOMPARE(window->Notebook1->currentWidget()->objectName(), QString("BrowserPage"));
-        QCOMPARE(window->TreeModel->rowCount(), 4);
+        QCOMPARE(window->Browser->TreeModel->rowCount(), 4);
         QStringList captions;
         for (int row = 0; row < 4; ++row) {
-            captions << window->TreeModel->index(row, 0).data().toString();
+            captions << window->Browser->TreeModel->index(row, 0).data().toString();
         }
         QCOMPARE(captions, (QStringList{"Root", "Deleted", "Lost", "Searched"}));
         QCOMPARE(window->StatusBar3->text(), QString("Folders"));
-        QVERIFY(window->TreeModel->hasChildren(window->TreeModel->index(0, 0)));
-        QVERIFY(!window->TreeModel->hasChildren(window->TreeModel->index(2, 0)));
+        QVERIFY(window->Browser->TreeModel->hasChildren(window->Browser->TreeModel->index(0, 0)));
+        QVERIFY(!window->Browser->TreeModel->hasChildren(window->Browser->TreeModel->index(2, 0)));
 
-        window->ApplyTreeChange(window->Tree.DeletedNode);
-        QCOMPARE(window->List.Columns.size(), size_t{6});
+        window->Browser->ApplyTreeChange(window->Browser->Tree.DeletedNode);
+        QCOMPARE(window->Browser->List.Columns.size(), size_t{6});
         const int gone = RowOf(*window, "_ONE.TXT");
         QVERIFY(gone >= 0);
-        QCOMPARE(window->List.Items[static_cast<size_t>(gone)].SubItems[3], std::string("poor"));
+        QCOMPARE(window->Browser->List.Items[static_cast<size_t>(gone)].SubItems[3],
+                 std::string("poor"));
         QVERIFY(RowOf(*window, "KEEP.TXT") < 0);
         QVERIFY(window->StatusBar2->text().startsWith("Content of 'Deleted"));
 
         // Expanding "Deleted" reads its folders in deleted mode; the report is "good".
-        const QModelIndex deleted = window->TreeModel->index(1, 0);
-        window->TreeView->expand(deleted);
-        QTRY_VERIFY(window->TreeModel->rowCount(deleted) > 0);
-        devices::TTreeNode* docs = Child(window->Tree.DeletedNode, "DOCS");
+        const QModelIndex deleted = window->Browser->TreeModel->index(1, 0);
+        window->Browser->TreeView->expand(deleted);
+        QTRY_VERIFY(window->Browser->TreeModel->rowCount(deleted) > 0);
+        devices::TTreeNode* docs = Child(window->Browser->Tree.DeletedNode, "DOCS");
         QVERIFY(docs);
-        window->ApplyTreeChange(docs);
+        window->Browser->ApplyTreeChange(docs);
         const int report = RowOf(*window, "Old report.txt");
         QVERIFY(report >= 0);
-        QCOMPARE(window->List.Items[static_cast<size_t>(report)].SubItems[3], std::string("good"));
+        QCOMPARE(window->Browser->List.Items[static_cast<size_t>(report)].SubItems[3],
+                 std::string("good"));
         QVERIFY2(RowOf(*window, "Nine.txt") < 0, "only deleted files under Deleted");
-        window->ButtonParentDirClick();
-        QCOMPARE(window->CurrentNode, window->Tree.DeletedNode);
-        window->ButtonParentDirClick();
-        QCOMPARE(window->CurrentNode, window->Tree.DeletedNode); // "a category has no parent"
+        window->Browser->ButtonParentDirClick();
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.DeletedNode);
+        window->Browser->ButtonParentDirClick();
+        QCOMPARE(window->Browser->CurrentNode,
+                 window->Browser->Tree.DeletedNode); // "a category has no parent"
     }
 
     void sortsBothWaysWithFoldersFirstAscending() {
         auto window = OpenWindow();
         QVERIFY(window);
-        devices::TTreeNode* root = window->Tree.RootNode;
-        window->ApplyTreeChange(root);
-        window->TreeView->expand(window->TreeModel->IndexOf(root));
+        devices::TTreeNode* root = window->Browser->Tree.RootNode;
+        window->Browser->ApplyTreeChange(root);
+        window->Browser->TreeView->expand(window->Browser->TreeModel->IndexOf(root));
         QTRY_VERIFY(Child(root, "DOCS") != nullptr);
-        window->ApplyTreeChange(Child(root, "DOCS"));
-        window->ListView1ColumnClick(1); // Size, ascending
-        QCOMPARE(window->List.Items.front().Caption, std::string("OLD"));
-        QCOMPARE(window->List.Items[1].Caption, std::string("Nine.txt"));
-        QCOMPARE(window->List.Items[2].Caption, std::string("Ten.txt"));
-        window->ListView1ColumnClick(1); // again: descending, files first
-        QCOMPARE(window->List.Items.front().Caption, std::string("Ten.txt"));
-        QCOMPARE(window->List.Items.back().Caption, std::string("OLD"));
-        window->ListView1ColumnClick(0); // another column starts ascending
-        QVERIFY(!window->List.SortDescending);
+        window->Browser->ApplyTreeChange(Child(root, "DOCS"));
+        window->Browser->ListView1ColumnClick(1); // Size, ascending
+        QCOMPARE(window->Browser->List.Items.front().Caption, std::string("OLD"));
+        QCOMPARE(window->Browser->List.Items[1].Caption, std::string("Nine.txt"));
+        QCOMPARE(window->Browser->List.Items[2].Caption, std::string("Ten.txt"));
+        window->Browser->ListView1ColumnClick(1); // again: descending, files first
+        QCOMPARE(window->Browser->List.Items.front().Caption, std::string("Ten.txt"));
+        QCOMPARE(window->Browser->List.Items.back().Caption, std::string("OLD"));
+        window->Browser->ListView1ColumnClick(0); // another column starts ascending
+        QVERIFY(!window->Browser->List.SortDescending);
     }
 
     void selectionDrivesTheCommandsAndTheStatus() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         QCOMPARE(window->StatusBar1[0]->text(),
-                 QString("%1 Object(s)").arg(window->List.Items.size()));
+                 QString("%1 Object(s)").arg(window->Browser->List.Items.size()));
         QCOMPARE(window->StatusBar1[1]->text(), QString("0 KB"));
         QVERIFY(!window->Action(app::TMenuAction::SaveTo)->isEnabled());
 
         auto select = [&](std::initializer_list<const char*> captions) {
-            window->ListView1->selectionModel()->clear();
+            window->Browser->ListView1->selectionModel()->clear();
             for (const char* caption : captions) {
-                window->ListView1->selectionModel()->select(
-                    window->ListModel->index(RowOf(*window, caption), 0),
+                window->Browser->ListView1->selectionModel()->select(
+                    window->Browser->ListModel->index(RowOf(*window, caption), 0),
                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
             }
             window->UpdateMenus();
@@ -459,27 +466,29 @@ private slots:
         QVERIFY(window->Action(app::TMenuAction::SaveTo)->isEnabled());
         QVERIFY(!window->Action(app::TMenuAction::Rename)->isEnabled());
         QVERIFY(!window->Action(app::TMenuAction::Text)->isEnabled());
-        window->MenuSelectAllClick();
+        window->Browser->MenuSelectAllClick();
         QCOMPARE(window->StatusBar1[0]->text(),
-                 QString("%1 Object(s) selected").arg(window->List.Items.size()));
+                 QString("%1 Object(s) selected").arg(window->Browser->List.Items.size()));
     }
 
     void theListFitsItsColumnsOpensFilesAndSaysSizesAndSpeedsInUnits() {
         auto window = OpenWindow();
         QVERIFY(window);
         window->resize(1144, 712);
-        devices::TTreeNode* root = window->Tree.RootNode;
-        window->ApplyTreeChange(root);
-        window->TreeView->expand(window->TreeModel->IndexOf(root));
+        devices::TTreeNode* root = window->Browser->Tree.RootNode;
+        window->Browser->ApplyTreeChange(root);
+        window->Browser->TreeView->expand(window->Browser->TreeModel->IndexOf(root));
         QTRY_VERIFY(Child(root, "DOCS") != nullptr);
-        window->ApplyTreeChange(Child(root, "DOCS"));
+        window->Browser->ApplyTreeChange(Child(root, "DOCS"));
         QCoreApplication::processEvents();
         // No text of the folder is cut: every column is as wide as its widest cell.
-        const QFontMetrics metrics = window->ListView1->fontMetrics();
-        for (int column = 0; column < window->ListModel->columnCount(); ++column) {
-            for (int row = 0; row < window->ListModel->rowCount(); ++row) {
-                const QString text = window->ListModel->index(row, column).data().toString();
-                QVERIFY2(metrics.horizontalAdvance(text) < window->ListView1->columnWidth(column),
+        const QFontMetrics metrics = window->Browser->ListView1->fontMetrics();
+        for (int column = 0; column < window->Browser->ListModel->columnCount(); ++column) {
+            for (int row = 0; row < window->Browser->ListModel->rowCount(); ++row) {
+                const QString text =
+                    window->Browser->ListModel->index(row, column).data().toString();
+                QVERIFY2(metrics.horizontalAdvance(text) <
+                             window->Browser->ListView1->columnWidth(column),
                          qPrintable(QString("column %1: %2").arg(column).arg(text)));
             }
         }
@@ -487,7 +496,7 @@ private slots:
         // Enter and a double-click on a file open it as text, without asking for the FAT.
         const int row = RowOf(*window, "Nine.txt");
         QVERIFY(row >= 0);
-        window->ListView1->setCurrentIndex(window->ListModel->index(row, 0));
+        window->Browser->ListView1->setCurrentIndex(window->Browser->ListModel->index(row, 0));
         QStringList shown;
         auto closeViewer = [&] {
             QTimer::singleShot(0, [&] {
@@ -496,12 +505,13 @@ private slots:
             });
         };
         closeViewer();
-        window->ListView1->setFocus();
-        QTest::keyClick(window->ListView1, Qt::Key_Return);
+        window->Browser->ListView1->setFocus();
+        QTest::keyClick(window->Browser->ListView1, Qt::Key_Return);
         closeViewer();
-        const QRect cell = window->ListView1->visualRect(window->ListModel->index(row, 0));
+        const QRect cell =
+            window->Browser->ListView1->visualRect(window->Browser->ListModel->index(row, 0));
         // The events of a real double-click: press, release, press, double-click, release.
-        QWidget* viewport = window->ListView1->viewport();
+        QWidget* viewport = window->Browser->ListView1->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
         QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
         QMouseEvent doubleClick(QEvent::MouseButtonDblClick, cell.center(),
@@ -543,16 +553,16 @@ private slots:
     void fiveQuickMovesFillTheListOnce() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->TreeView->setFocus();
-        const int before = window->ListFills;
+        window->Browser->TreeView->setFocus();
+        const int before = window->Browser->ListFills;
         for (int row : {0, 1, 2, 3, 1}) {
-            window->TreeView->setCurrentIndex(window->TreeModel->index(row, 0));
+            window->Browser->TreeView->setCurrentIndex(window->Browser->TreeModel->index(row, 0));
             QTest::qWait(10);
         }
-        QTRY_COMPARE(window->ListFills, before + 1);
+        QTRY_COMPARE(window->Browser->ListFills, before + 1);
         QTest::qWait(200);
-        QCOMPARE(window->ListFills, before + 1);
-        QCOMPARE(window->CurrentNode, window->Tree.DeletedNode);
+        QCOMPARE(window->Browser->ListFills, before + 1);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.DeletedNode);
     }
 
     void driveInfoReadsTheGeometryAfresh() {
@@ -601,16 +611,16 @@ private slots:
         QVERIFY(!window->Action(app::TMenuAction::Details)->isChecked());
 
         // TreeViewEnter: entering the tree ends the list's selection.
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         QCoreApplication::processEvents();
         SelectRow(*window, RowOf(*window, "KEEP.TXT"));
-        QVERIFY(window->ListView1->selectionModel()->hasSelection());
+        QVERIFY(window->Browser->ListView1->selectionModel()->hasSelection());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->ListView1->setFocus();
-        window->TreeView->setFocus();
+        window->Browser->ListView1->setFocus();
+        window->Browser->TreeView->setFocus();
         QCoreApplication::processEvents();
-        QVERIFY(!window->ListView1->selectionModel()->hasSelection());
+        QVERIFY(!window->Browser->ListView1->selectionModel()->hasSelection());
     }
 
     void optionsShowTheRecordAndStoreOnOk() {
@@ -641,9 +651,10 @@ private slots:
     void savesADeletedFileFromTheWindowByteExact() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->TreeView->expand(window->TreeModel->IndexOf(window->Tree.DeletedNode));
-        QTRY_VERIFY(Child(window->Tree.DeletedNode, "DOCS") != nullptr);
-        window->ApplyTreeChange(Child(window->Tree.DeletedNode, "DOCS"));
+        window->Browser->TreeView->expand(
+            window->Browser->TreeModel->IndexOf(window->Browser->Tree.DeletedNode));
+        QTRY_VERIFY(Child(window->Browser->Tree.DeletedNode, "DOCS") != nullptr);
+        window->Browser->ApplyTreeChange(Child(window->Browser->Tree.DeletedNode, "DOCS"));
         const int row = RowOf(*window, "Old report.txt");
         QVERIFY(row >= 0);
         SelectRow(*window, row);
@@ -665,7 +676,7 @@ private slots:
             opened << url;
             return true;
         };
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         SelectRow(*window, RowOf(*window, "KEEP.TXT"));
         test::TTempDir out;
         const QString made = QString::fromStdString(out.File("made/deeper"));
@@ -728,22 +739,22 @@ private slots:
         QVERIFY(window);
         QTimer::singleShot(0, [&] { window->ClusterDialog->reject(); });
         window->Action(app::TMenuAction::FindLostData)->trigger();
-        QCOMPARE(window->CurrentNode, window->Tree.LostNode);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.LostNode);
         QTimer::singleShot(0, [&] { window->ClusterDialog->accept(); });
         window->Action(app::TMenuAction::FindLostData)->trigger();
-        QCOMPARE(window->CurrentNode, window->Tree.LostNode);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.LostNode);
         QVERIFY(!window->Busy);
     }
 
     void viewingPreselectsNoFatUnderDeleted() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->ApplyTreeChange(window->Tree.DeletedNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.DeletedNode);
         const int row = RowOf(*window, "_ONE.TXT");
         QVERIFY(row >= 0);
-        window->ListView1->selectionModel()->select(window->ListModel->index(row, 0),
-                                                    QItemSelectionModel::Select |
-                                                        QItemSelectionModel::Rows);
+        window->Browser->ListView1->selectionModel()->select(
+            window->Browser->ListModel->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         int preselected = -1;
         QTimer::singleShot(0, [&] {
             preselected = window->FATSelectDialog->ComboBoxFAT->currentIndex();
@@ -751,9 +762,9 @@ private slots:
         });
         window->Action(app::TMenuAction::HexDump)->trigger();
         QCOMPARE(preselected, 0);
-        window->ApplyTreeChange(window->Tree.RootNode);
-        window->ListView1->selectionModel()->select(
-            window->ListModel->index(RowOf(*window, "KEEP.TXT"), 0),
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
+        window->Browser->ListView1->selectionModel()->select(
+            window->Browser->ListModel->index(RowOf(*window, "KEEP.TXT"), 0),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTimer::singleShot(0, [&] {
             preselected = window->FATSelectDialog->ComboBoxFAT->currentIndex();
@@ -789,8 +800,8 @@ private slots:
         window.RunWelcomeMode(1);
         QCOMPARE(window.Mode, 2);
         QVERIFY(window.CurrentDrive != nullptr);
-        QCOMPARE(window.TreeModel->NodeOf(window.TreeView->currentIndex()),
-                 window.Tree.DeletedNode);
+        QCOMPARE(window.Browser->TreeModel->NodeOf(window.Browser->TreeView->currentIndex()),
+                 window.Browser->Tree.DeletedNode);
     }
 
     void findsLostDataOfAQuickFormattedDriveAndSavesALostFolder() {
@@ -820,15 +831,16 @@ private slots:
         QVERIFY(window->OpenDrive(index, -1, false));
         QTimer::singleShot(0, [&] { window->ClusterDialog->accept(); });
         window->Action(app::TMenuAction::FindLostData)->trigger();
-        QCOMPARE(window->CurrentNode, window->Tree.LostNode);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.LostNode);
         int row = -1;
-        for (size_t i = 0; i < window->List.Items.size(); ++i) {
-            if (window->List.Items[i].Data && window->List.Items[i].Data->IsDirectory()) {
+        for (size_t i = 0; i < window->Browser->List.Items.size(); ++i) {
+            if (window->Browser->List.Items[i].Data &&
+                window->Browser->List.Items[i].Data->IsDirectory()) {
                 row = static_cast<int>(i);
             }
         }
         QVERIFY(row >= 0);
-        const std::string folder = window->List.Items[static_cast<size_t>(row)].Caption;
+        const std::string folder = window->Browser->List.Items[static_cast<size_t>(row)].Caption;
         SelectRow(*window, row);
         test::TTempDir out;
         SaveSelectionTo(*window, out.Path());
@@ -850,14 +862,14 @@ private slots:
             window->Action(app::TMenuAction::Find)->trigger();
         };
         find("*.zzz");
-        QCOMPARE(window->CurrentNode, window->Tree.SearchedNode);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.SearchedNode);
         QCOMPARE(prompter.Shown().size(), size_t{1});
         QCOMPARE(prompter.Shown()[0].Text,
                  std::string("Nothing found: no file or folder in Deleted, Lost or Root matches "
                              "\"*.zzz\"."));
         find("keep");
         QCOMPARE(prompter.Shown().size(), size_t{1});
-        QCOMPARE(window->List.Items.size(), size_t{1});
+        QCOMPARE(window->Browser->List.Items.size(), size_t{1});
     }
 
     void theTitleNamesTheOpenDriveAndItsImage() {
@@ -874,13 +886,13 @@ private slots:
     void aRescanLetsGoOfTheOpenDrive() {
         auto window = OpenWindow();
         QVERIFY(window);
-        window->ApplyTreeChange(window->Tree.RootNode);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
         QVERIFY(window->Rescan());
         QCOMPARE(window->Mode, 1);
         QVERIFY(window->CurrentDrive == nullptr);
-        QVERIFY(window->CurrentNode == nullptr);
-        QCOMPARE(window->ListModel->rowCount(), 0);
-        QCOMPARE(window->TreeModel->rowCount(), 0);
+        QVERIFY(window->Browser->CurrentNode == nullptr);
+        QCOMPARE(window->Browser->ListModel->rowCount(), 0);
+        QCOMPARE(window->Browser->TreeModel->rowCount(), 0);
         QVERIFY2(window->Session.DriveList.Count() >= 1, "the drives are found again");
     }
 };
