@@ -194,6 +194,19 @@ bool PassesAsFAT(std::span<const std::byte> data, uint8_t fatType, bool isStart,
     return true;
 }
 
+/// Every byte is 0: compared against zeros by the library's vectorised memcmp, as the lost-
+/// drive search asks this of every sector of a mostly empty disk.
+bool IsAllZeros(std::span<const std::byte> data) {
+    static constexpr std::array<std::byte, 4096> Zeros{};
+    for (size_t at = 0; at < data.size(); at += Zeros.size()) {
+        const size_t n = std::min(Zeros.size(), data.size() - at);
+        if (std::memcmp(data.data() + at, Zeros.data(), n) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsLabelLike(const TEntryBytes& e) {
     const uint8_t attributes = AttributesOf(e);
     return attributes != Attribute::LongName && (attributes & Attribute::VolumeLabel) != 0 &&
@@ -309,7 +322,7 @@ bool TFATAnalyser::DetectFATSector(std::span<const std::byte> data, uint8_t& fat
                                    bool& isStart) {
     // Zeros hold no link of any type; they are common enough on disks to be let through
     // before any decoding.
-    if (std::all_of(data.begin(), data.end(), [](std::byte b) { return b == std::byte{0}; })) {
+    if (IsAllZeros(data)) {
         return false;
     }
     // Reused from sector to sector: the search calls this for every sector it reads.

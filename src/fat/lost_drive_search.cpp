@@ -193,15 +193,30 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     analyser.Attach(device);
     models::TOperation operation(device.Context().Session, dialog);
 
+    // The clock is read once per this many sectors, not per sector (where it cost a fifth
+    // of the search).
+    constexpr uint64_t ClockEvery = 64;
+    uint64_t stepsDone = 0;
+    const auto reportSteps = [&] {
+        if (stepsDone != 0) {
+            dialog.StepSize = stepsDone;
+            dialog.StepProgress();
+            dialog.StepSize = 1;
+            stepsDone = 0;
+        }
+    };
     // 64 bits, so that a range ending at sector 0xFFFFFFFF still ends.
     for (uint64_t s = first; s <= last; ++s) {
         const auto sector = static_cast<uint32_t>(s);
-        if (dialog.UpdateDue()) {
-            dialog.SetTexts(SearchTitle,
-                            "Physical sector " + std::to_string(sector) + " of " +
-                                std::to_string(last),
-                            "", "Lost drives found: " + std::to_string(found), "");
-            dialog.PumpMessages();
+        if ((s - first) % ClockEvery == 0) {
+            reportSteps();
+            if (dialog.UpdateDue()) {
+                dialog.SetTexts(SearchTitle,
+                                "Physical sector " + std::to_string(sector) + " of " +
+                                    std::to_string(last),
+                                "", "Lost drives found: " + std::to_string(found), "");
+                dialog.PumpMessages();
+            }
         }
         const bool read = device.ReadSectors(sector, 1, true, buffer.data());
         if (read) {
@@ -220,11 +235,12 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
         if (operation.Cancelled()) {
             break;
         }
-        dialog.StepProgress();
+        ++stepsDone;
         if (!read) {
             break;
         }
     }
+    reportSteps();
 
     analyser.Detach();
     BoundRebuiltDrives(drives, device, tables);
