@@ -40,6 +40,8 @@ public:
         }
         return true;
     }
+    /// No byte past this offset is read.
+    [[nodiscard]] uint64_t Limit() const { return m_Limit; }
     std::optional<uint32_t> LE16(uint64_t at) { return Number(at, 2, false); }
     std::optional<uint32_t> LE32(uint64_t at) { return Number(at, 4, false); }
     std::optional<uint32_t> BE16(uint64_t at) { return Number(at, 2, true); }
@@ -612,6 +614,9 @@ TSize CompoundSize(TWindow& w) {
     }
     const uint64_t sectorBytes = uint64_t{1} << *shift;
     const uint64_t perSector = sectorBytes / 4;
+    if (uint64_t{*fatSectors} * sectorBytes > w.Limit()) {
+        return std::nullopt; // its allocation table alone would not fit the bytes
+    }
     const auto sectorAt = [&](uint32_t sector) { return (uint64_t{sector} + 1) * sectorBytes; };
     // Where the allocation table's own sectors lie: 109 in the header, the rest in a chain
     // of DIFAT sectors.
