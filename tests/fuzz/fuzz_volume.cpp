@@ -1,5 +1,6 @@
-// A volume image: opened, Root and Deleted walked recursively, every file read through the
-// viewers' stream (a middle seek and a tail read included) until a byte budget is spent.
+// A volume image: opened, Root and Deleted walked recursively, every file graded and read
+// through the viewers' stream (a middle seek and a tail read included) until a byte budget is
+// spent.
 
 #include "fat/fat_directory.h"
 #include "fat/fat_stream.h"
@@ -25,6 +26,8 @@ void Walk(fat::TFATDirectory& category, bool deletedMode, uint64_t& budget) {
                 return true;
             }
             auto& file = static_cast<fat::TFATFile&>(item);
+            // The grade walks the run the file would be saved from and checks its structure.
+            (void)drive.GradeOf(file, 0);
             for (const uint8_t fatChoice : {drive.FATInUse, uint8_t{0}}) {
                 fat::TFATStream stream(drive, file.FirstCluster, file.Size, fatChoice);
                 stream.Seek(0, 0);
