@@ -13,16 +13,7 @@ bash scripts/build.sh release >/dev/null
 cli=$PWD/build/release/src/cli/tarnwell-cli
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8
 
-best() { # best wall time of 3 runs of a command, in seconds
-    local best=999999 t0 t1 t
-    for _ in 1 2 3; do
-        eval "$PRE" >/dev/null 2>&1 || true
-        t0=$(date +%s.%N); eval "$1" >/dev/null 2>&1; t1=$(date +%s.%N)
-        t=$(echo "$t1 - $t0" | bc -l)
-        best=$(echo "if ($t < $best) $t else $best" | bc -l)
-    done
-    echo "$best"
-}
+. bench/timing.sh
 
 img="$work/fat32-1g.img"
 if [ ! -f "$img" ]; then

@@ -15,15 +15,7 @@ cli=$PWD/build/release/src/cli/tarnwell-cli
 window=$PWD/build/release/bench/tw_bench_find_window
 export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8
 
-best() { # best wall time of 3 runs of a command, in seconds
-    local best=999999 t0 t1 t
-    for _ in 1 2 3; do
-        t0=$(date +%s.%N); eval "$1" >/dev/null 2>&1; t1=$(date +%s.%N)
-        t=$(echo "$t1 - $t0" | bc -l)
-        best=$(echo "if ($t < $best) $t else $best" | bc -l)
-    done
-    echo "$best"
-}
+. bench/timing.sh
 
 img="$work/find-2g.img"
 if [ ! -f "$img" ]; then

@@ -11,6 +11,18 @@
 namespace tw {
 namespace {
 
+/// Reads bytes as a file's.
+fat::TFileBytes ReaderOf(const std::vector<std::byte>& bytes) {
+    return [&bytes](uint64_t offset, std::span<std::byte> out) -> size_t {
+        if (offset >= bytes.size()) {
+            return 0;
+        }
+        const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
+        std::memcpy(out.data(), bytes.data() + offset, n);
+        return n;
+    };
+}
+
 /// Files of each checked type, made once by ImageMagick, sox, lame, zip, img2pdf and gsf.
 class FileStructure : public ::testing::Test {
 protected:
@@ -40,15 +52,7 @@ protected:
     /// The size the structure gives to bytes read as a file (with what follows them).
     static std::optional<uint64_t> SizeOf(const std::string& type,
                                           const std::vector<std::byte>& bytes) {
-        const fat::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
-            if (offset >= bytes.size()) {
-                return 0;
-            }
-            const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
-            std::memcpy(out.data(), bytes.data() + offset, n);
-            return n;
-        };
-        return fat::StructureSize(type, read, bytes.size());
+        return fat::StructureSize(type, ReaderOf(bytes), bytes.size());
     }
 
     static test::TTempDir* s_Dir;
@@ -151,15 +155,7 @@ void PutLE(std::vector<std::byte>& bytes, size_t at, uint32_t value, int count) 
 }
 
 fat::TStructureCheck Check(const std::string& type, const std::vector<std::byte>& bytes) {
-    const fat::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
-        if (offset >= bytes.size()) {
-            return 0;
-        }
-        const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
-        std::memcpy(out.data(), bytes.data() + offset, n);
-        return n;
-    };
-    return fat::CheckStructure(type, read, bytes.size());
+    return fat::CheckStructure(type, ReaderOf(bytes), bytes.size());
 }
 
 /// A PE file of two sections and a signature table after them, as linkers lay it out.

@@ -1,0 +1,14 @@
+# Timing helpers the benchmark scripts share (sourced, not run).
+
+# best COMMAND: the best wall time of 3 runs of COMMAND, in seconds; PRE, when set, runs
+# untimed before each run (to drop caches, or to clear an output folder).
+best() {
+    local b=999999 t0 t1 t
+    for _ in 1 2 3; do
+        eval "${PRE:-}" >/dev/null 2>&1 || true
+        t0=$(date +%s.%N); eval "$1" >/dev/null 2>&1 || true; t1=$(date +%s.%N)
+        t=$(echo "$t1 - $t0" | bc -l)
+        b=$(echo "if ($t < $b) $t else $b" | bc -l)
+    done
+    echo "$b"
+}
