@@ -78,10 +78,16 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         return ExitUsage;
     }
     const bool all = positional.empty() || positional[0] == "all";
-    fat::TFATdrive* chosen = nullptr;
+    // By its place in the list: the lost-drive search may put a rebuilt volume in the place
+    // of a partition whose boot sector is gone.
+    int chosen = -1;
     if (!all) {
-        if (const int status = ParseDrive(context, positional[0], chosen); status != ExitDone) {
+        fat::TFATdrive* drive = nullptr;
+        if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
             return status;
+        }
+        for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
+            chosen = context.Session.DriveList.Items(i) == drive ? i : chosen;
         }
     }
     EnsureDetected(context);
@@ -108,7 +114,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
     std::set<std::pair<std::string, uint32_t>> recovered;
     for (int i = 0; i < context.Session.DriveList.Count() && !InterruptRequested(); ++i) {
         auto& drive = static_cast<fat::TFATdrive&>(*context.Session.DriveList.Items(i));
-        if ((!all && &drive != chosen) || !drive.RootDir) {
+        if ((!all && i != chosen) || !drive.RootDir) {
             continue;
         }
         const std::string source = drive.Device ? drive.Device->SourcePath() : std::string();

@@ -125,8 +125,9 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     };
     // A first cluster that starts as the type does is taken as the entry says; only one
     // that does not may have lost its high word.
+    // Text holds together wherever text lies: it gives no evidence of the block.
     if (FATType == Fat32 && (file.FirstCluster >> 16) == 0 && LastCluster() > 0xFFFF &&
-        !StartsAsItsType(file, type, file.FirstCluster)) {
+        !IsWeakCheck(type) && !StartsAsItsType(file, type, file.FirstCluster)) {
         ChooseHighWord(reader, file, type, endsInItsLastCluster);
     }
     if (!reader.SkipTaken) {

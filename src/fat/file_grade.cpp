@@ -64,12 +64,16 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     const bool found = status == TItemStatus::isLost && file.Parent == LostDir.get();
     const std::string type = CheckedTypeOf(file, found);
     TStructureVerdict verdict = TStructureVerdict::Unknown;
+    bool holdsTogether = false;
     if (!type.empty()) {
         TFATFileReader walk = reader;
         const TStructureCheck check = CheckStructure(type, BytesOf(walk, fatChoice), reader.Size);
         verdict = check.Verdict;
-        if (verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
-            check.Size + BytesPerCluster > reader.Size) {
+        holdsTogether = verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
+                        check.Size + BytesPerCluster > reader.Size;
+        // Text holds together whichever text fills the clusters: it is verified only when
+        // no other file claims them as well.
+        if (holdsTogether && !IsWeakCheck(type)) {
             return TGrade::Verified;
         }
     }
@@ -104,7 +108,7 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     if (taken || verdict == TStructureVerdict::Broken) {
         return TGrade::Partial;
     }
-    return TGrade::Likely;
+    return holdsTogether ? TGrade::Verified : TGrade::Likely;
 }
 
 } // namespace tw::fat

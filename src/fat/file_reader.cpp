@@ -161,6 +161,14 @@ bool TFATdrive::SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatC
     }
     uint32_t c = reader.StartCluster;
     uint32_t n = position / BytesPerCluster;
+    // Forward from where the reader stands, whose cluster holds its position: a walk over a
+    // large file's structure seeks ahead often, and each seek from the start would follow
+    // the whole run again.
+    if (!reader.PastEnd && reader.Position < reader.Size && position >= reader.Position &&
+        IsValidCluster(reader.CurrentCluster)) {
+        c = reader.CurrentCluster;
+        n -= reader.Position / BytesPerCluster;
+    }
     while (n > 0 && ClassifyFATValue(FATType, c) != FatEndOfChain && IsValidCluster(c)) {
         c = NextDataCluster(reader, c, fatChoice);
         --n;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -345,8 +346,10 @@ TSize ZipSize(TWindow& w) {
         const auto packed = w.LE32(pos + 18);
         const auto name = w.LE16(pos + 26);
         const auto extra = w.LE16(pos + 28);
-        if (!flags || !packed || !name || !extra || ((*flags & 8) != 0 && *packed == 0)) {
-            return TSize::Unknown(); // the size follows the data: the walk cannot go on
+        if (!flags || !packed || !name || !extra || ((*flags & 8) != 0 && *packed == 0) ||
+            *packed == 0xFFFFFFFFu) {
+            // The size follows the data, or lies in a ZIP64 field: the walk cannot go on.
+            return TSize::Unknown();
         }
         pos += 30 + uint64_t{*name} + *extra + *packed;
         if ((*flags & 8) != 0) {
@@ -361,6 +364,9 @@ TSize ZipSize(TWindow& w) {
             return std::nullopt;
         }
         pos += 46 + uint64_t{*name} + *extra + *comment;
+    }
+    if (signature(pos) == 0x06064B50u) {
+        return TSize::Unknown(); // a ZIP64 end record, not walked here
     }
     if (signature(pos) != 0x06054B50u) {
         return std::nullopt;
@@ -413,7 +419,8 @@ std::pair<uint64_t, uint64_t> WalkFrames(TWindow& w, uint64_t pos) {
     uint64_t frames = 0;
     for (;;) {
         const uint32_t length = FrameLength(w.From(pos, 4));
-        if (length == 0) {
+        // A frame whose data the bytes do not hold ends the walk before it.
+        if (length == 0 || pos + length > w.Limit()) {
             return {pos, frames};
         }
         pos += length;
@@ -535,19 +542,24 @@ bool XrefAt(TWindow& w, uint64_t pos) {
     if (StartsWith(w, pos, "xref")) {
         return true;
     }
+    // An object number and a generation: a few digits each, a few spaces after.
+    constexpr int MaxDigits = 10;
+    constexpr int MaxSpaces = 16;
     uint64_t at = pos;
     for (int field = 0; field < 2; ++field) {
-        if (!IsDigit(w.At(at))) {
-            return false;
-        }
-        while (IsDigit(w.At(at))) {
+        int digits = 0;
+        for (; digits < MaxDigits && IsDigit(w.At(at)); ++digits) {
             ++at;
         }
-        if (!IsPdfSpace(w.At(at))) {
+        if (digits == 0 || IsDigit(w.At(at))) {
             return false;
         }
-        while (IsPdfSpace(w.At(at))) {
+        int spaces = 0;
+        for (; spaces < MaxSpaces && IsPdfSpace(w.At(at)); ++spaces) {
             ++at;
+        }
+        if (spaces == 0) {
+            return false;
         }
     }
     return StartsWith(w, at, "obj");
@@ -559,13 +571,30 @@ TSize PdfSize(TWindow& w) {
     if (!StartsWith(w, 0, "%PDF-")) {
         return std::nullopt;
     }
+    // Ends whose table is not where their "startxref" says are passed over up to this many:
+    // a file of nothing but such ends would send the walk back and forth for each.
+    constexpr int MaxFalseEnds = 256;
+    int falseEnds = 0;
+    // Many ends may name one table: each place is looked at once.
+    std::map<uint64_t, bool> tables;
+    const auto tableAt = [&](uint64_t at) {
+        const auto [it, added] = tables.try_emplace(at, false);
+        if (added) {
+            it->second = XrefAt(w, at);
+        }
+        return it->second;
+    };
     std::optional<uint64_t> end;
     for (std::optional<uint64_t> at = w.Find(5, '%'); at; at = w.Find(*at + 1, '%')) {
         if (!StartsWith(w, *at, "%%EOF")) {
             continue;
         }
+        // An update's table lies after the end before it.
         const auto xref = StartXref(w, *at);
-        if (!xref || *xref >= *at || !XrefAt(w, *xref)) {
+        if (!xref || *xref >= *at || (end && *xref < *end) || !tableAt(*xref)) {
+            if (++falseEnds > MaxFalseEnds) {
+                break;
+            }
             continue; // "%%EOF" inside a stream, or an end whose table is gone
         }
         uint64_t after = *at + 5;
@@ -584,7 +613,6 @@ TSize PdfSize(TWindow& w) {
         if (!XrefAt(w, next) && !StartsWith(w, next, "%")) {
             break;
         }
-        at = next;
     }
     return end;
 }
@@ -646,19 +674,30 @@ TSize CompoundSize(TWindow& w) {
         }
         difat = *next;
     }
-    // The last entry not free (0xFFFFFFFF) in the table.
-    std::optional<uint64_t> lastUsed;
+    // The last entry not free (0xFFFFFFFF) in the table. Its sectors are read in the order
+    // they lie in the file, each once: a table that names a sector twice is no table.
+    std::vector<std::pair<uint32_t, uint64_t>> byPlace; // sector, its part of the table
+    byPlace.reserve(fat.size());
     for (size_t k = 0; k < fat.size(); ++k) {
         if (fat[k] >= 0xFFFFFFFAu) {
             return std::nullopt;
         }
+        byPlace.emplace_back(fat[k], k);
+    }
+    std::sort(byPlace.begin(), byPlace.end());
+    std::optional<uint64_t> lastUsed;
+    for (size_t j = 0; j < byPlace.size(); ++j) {
+        const auto [sector, k] = byPlace[j];
+        if (j > 0 && byPlace[j - 1].first == sector) {
+            return std::nullopt;
+        }
         for (uint64_t i = 0; i < perSector; ++i) {
-            const auto entry = w.LE32(sectorAt(fat[k]) + 4 * i);
+            const auto entry = w.LE32(sectorAt(sector) + 4 * i);
             if (!entry) {
                 return std::nullopt;
             }
             if (*entry != 0xFFFFFFFFu) {
-                lastUsed = k * perSector + i;
+                lastUsed = std::max(lastUsed.value_or(0), k * perSector + i);
             }
         }
     }
@@ -791,6 +830,8 @@ TSize MpegSize(TWindow& w) {
                 return std::nullopt;
             }
             ++packs;
+        } else if (*code == 0xB3 && packs == 0) {
+            return TSize::Unknown(); // a video elementary stream: no packs to walk
         } else if (*code >= 0xBB) {
             const auto length = w.BE16(pos + 4);
             if (!length) {
@@ -951,11 +992,13 @@ bool StartsAsType(std::string_view type, std::span<const std::byte> first) {
 }
 
 bool StartsAsPdf(std::span<const std::byte> block) {
-    constexpr std::string_view Header = "%PDF-1.";
-    return block.size() > Header.size() &&
-           std::memcmp(block.data(), Header.data(), Header.size()) == 0 &&
-           std::to_integer<uint8_t>(block[Header.size()]) >= '0' &&
-           std::to_integer<uint8_t>(block[Header.size()]) <= '9';
+    // "%PDF-1.7", "%PDF-2.0": a digit, a dot and a digit.
+    constexpr std::string_view Header = "%PDF-";
+    const auto at = [&](size_t i) { return std::to_integer<uint8_t>(block[i]); };
+    const auto digit = [&](size_t i) { return at(i) >= '0' && at(i) <= '9'; };
+    return block.size() >= Header.size() + 3 &&
+           std::memcmp(block.data(), Header.data(), Header.size()) == 0 && digit(5) &&
+           at(6) == '.' && digit(7);
 }
 
 bool StartsWithId3Tag(std::span<const std::byte> block) {
@@ -1016,6 +1059,10 @@ std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& r
     const TStructureCheck check = CheckStructure(type, read, limit);
     return check.Verdict == TStructureVerdict::Ends ? std::optional<uint64_t>(check.Size)
                                                     : std::nullopt;
+}
+
+bool IsWeakCheck(std::string_view type) {
+    return type == "TXT" || type == "HTML";
 }
 
 std::string StructureTypeOf(std::string_view name) {

@@ -38,6 +38,10 @@ struct TStructureCheck {
 [[nodiscard]] std::optional<uint64_t> StructureSize(std::string_view type, const TFileBytes& read,
                                                     uint64_t limit);
 
+/// The check of type passes for any bytes of its kind (TXT, HTML: any text holds together):
+/// it tells a file's bytes from others of another kind, not from another file of its own.
+[[nodiscard]] bool IsWeakCheck(std::string_view type);
+
 /// The checked type for a file name's extension ("photo.jpeg" is "JPG", "memo.docx" is
 /// "ZIP"); empty when its type has no check.
 [[nodiscard]] std::string StructureTypeOf(std::string_view name);

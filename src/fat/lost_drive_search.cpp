@@ -194,8 +194,9 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     models::TOperation operation(device.Context().Session, dialog);
 
     // The clock is read once per this many sectors, not per sector (where it cost a fifth
-    // of the search).
-    constexpr uint64_t ClockEvery = 64;
+    // of the search); few enough that slow reads of a failing disk still let the window
+    // answer.
+    constexpr uint64_t ClockEvery = 16;
     uint64_t stepsDone = 0;
     const auto reportSteps = [&] {
         if (stepsDone != 0) {

@@ -409,6 +409,32 @@ TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn
     EXPECT_EQ(RunCli(Disk() + " recover 0").Status, 2) << "recover needs --to";
 }
 
+TEST_F(Cli, RecoverOfAPartitionWhoseBootSectorIsGoneSavesFromTheVolumeRebuiltInItsPlace) {
+    // Its FATs (a file long enough to chain 30 clusters), the root folder behind them and
+    // two subfolders' dot entries give the layout.
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string volume = m_Work.File("f16.img");
+    const std::string disk = m_Work.File("disk.img");
+    const std::string i = " -i " + test::Quote(volume) + " ";
+    std::ofstream(m_Work.File("notes"), std::ios::binary) << Lines(4000, 7);
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 4 " + test::Quote(volume) + " 16384 >/dev/null"));
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + i + test::Quote(m_Work.File("notes")) +
+                          " ::NOTES.TXT && " + mtools + "mmd" + i + "::SUB1 ::SUB2"));
+    ASSERT_TRUE(test::MakePartitionedImage(disk, 48, "start=2048, size=32768, type=6\n"));
+    ASSERT_TRUE(test::Run(
+        "dd if=" + test::Quote(volume) + " of=" + test::Quote(disk) +
+        " bs=512 seek=2048 conv=notrunc status=none && dd if=/dev/zero of=" + test::Quote(disk) +
+        " bs=512 count=1 seek=2048 conv=notrunc status=none"));
+    const TResult r =
+        RunCli("--image " + test::Quote(disk) + " recover 0 --lost-drives --live --to " +
+               test::Quote(m_Work.File("out")));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    std::ifstream saved(m_Work.File("out/0/Root/NOTES.TXT"), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(saved),
+                            std::istreambuf_iterator<char>()) == Lines(4000, 7))
+        << r.Out;
+}
+
 TEST_F(Cli, TheReportListsEverySavedFileWithItsHashAndIsValidDfxml) {
     test::TTempDir out;
     const TResult r =

@@ -208,7 +208,10 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
     constexpr uint16_t Later = (24 << 9) | (1 << 5) | 1; // 2004-01-01
     image.WriteBytes(image.ClusterOffset(40), Bitmap(1024));
     image.WriteBytes(image.ClusterOffset(50), test::PatternBytes(1024, 5));
+    const std::string text(512, 'a');
+    image.WriteBytes(image.ClusterOffset(60), std::as_bytes(std::span(text.data(), text.size())));
     image.Chain({30});
+    image.Chain({60});
     const TFatImageBuilder::TEntry entries[] = {
         DeletedEntry("OLDER   DAT", 10, 6 * 512, Older), // clusters 10 to 15
         DeletedEntry("NEWER   DAT", 13, 3 * 512, Later), // wrote over 13 to 15
@@ -219,6 +222,8 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
         DeletedEntry("PHOTO   BMP", 40, 1024, Older), // a whole bitmap
         DeletedEntry("BROKEN  BMP", 50, 1024, Older), // no bitmap at all
         DeletedEntry("EMPTY   TXT", 0, 0, Older),
+        TFatImageBuilder::ShortEntry("NOTES   TXT", 0x20, 60, 512),
+        DeletedEntry("DRAFT   TXT", 60, 512, Older), // text, but NOTES.TXT's now
     };
     image.WriteEntries(image.RootSlot(0), entries);
     test::TBuiltVolume volume(image.Take());
@@ -226,10 +231,11 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
     ASSERT_GT(volume.Drive.FATInUse, 0);
 
     const std::pair<const char*, fat::TGrade> expected[] = {
-        {"_LDER.DAT", fat::TGrade::Partial},    {"_EWER.DAT", fat::TGrade::Likely},
-        {"_AMEDAY.DAT", fat::TGrade::Likely},   {"_PAN.DAT", fat::TGrade::Likely},
-        {"_ONE.DAT", fat::TGrade::Overwritten}, {"_HOTO.BMP", fat::TGrade::Verified},
-        {"_ROKEN.BMP", fat::TGrade::Partial},   {"_MPTY.TXT", fat::TGrade::Likely},
+        {"_LDER.DAT", fat::TGrade::Partial},     {"_EWER.DAT", fat::TGrade::Likely},
+        {"_AMEDAY.DAT", fat::TGrade::Likely},    {"_PAN.DAT", fat::TGrade::Likely},
+        {"_ONE.DAT", fat::TGrade::Overwritten},  {"_HOTO.BMP", fat::TGrade::Verified},
+        {"_ROKEN.BMP", fat::TGrade::Partial},    {"_MPTY.TXT", fat::TGrade::Likely},
+        {"_RAFT.TXT", fat::TGrade::Overwritten},
     };
     int graded = 0;
     volume.Deleted().ForEach(
@@ -245,7 +251,7 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
             return true;
         },
         true, false, true);
-    EXPECT_EQ(graded, 8) << "every deleted entry is listed under Deleted";
+    EXPECT_EQ(graded, 9) << "every deleted entry is listed under Deleted";
 }
 
 } // namespace

@@ -88,7 +88,8 @@ TEST_F(FileStructure, EachTypeEndsWhereItsToolEndedItAndABrokenCopyHasNoSize) {
         const std::vector<std::byte> cut(file.begin(),
                                          file.begin() + static_cast<long>(file.size() / 2));
         if (std::string(c.Type) == "MP3") {
-            EXPECT_LE(SizeOf(c.Type, cut).value_or(0), cut.size());
+            ASSERT_TRUE(SizeOf(c.Type, cut).has_value()) << "the frames that fit";
+            EXPECT_LE(*SizeOf(c.Type, cut), cut.size());
         } else {
             EXPECT_EQ(SizeOf(c.Type, cut), std::nullopt) << c.File << " cut in half";
         }
@@ -257,6 +258,63 @@ TEST(FileStructureChecks, TextHoldsToTheEndAndOtherFormsAreUnknownNotBroken) {
     EXPECT_EQ(Check("EXE", dos).Verdict, fat::TStructureVerdict::Unknown);
     EXPECT_EQ(Check("TIF", word6).Verdict, fat::TStructureVerdict::Unknown);
     EXPECT_EQ(Check("DOC", test::PatternBytes(4096, 5)).Verdict, fat::TStructureVerdict::Broken);
+}
+
+TEST(FileStructureChecks, FormsTheChecksDoNotWalkAreUnknownAndPdfHeadersOfEveryVersionCount) {
+    std::vector<std::byte> video(2048, std::byte{0x33});
+    for (const int at : {0, 1}) {
+        video[static_cast<size_t>(at)] = std::byte{0};
+    }
+    video[2] = std::byte{1};
+    video[3] = std::byte{0xB3}; // a sequence header: an elementary stream, no packs
+    std::vector<std::byte> zip64 = BytesOf(std::string_view("PK\x03\x04", 4));
+    zip64.resize(4096, std::byte{0});
+    PutLE(zip64, 18, 0xFFFFFFFFu, 4); // the size lies in the ZIP64 extra field
+    EXPECT_EQ(Check("MPG", video).Verdict, fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("ZIP", zip64).Verdict, fat::TStructureVerdict::Unknown);
+
+    const std::pair<const char*, bool> headers[] = {
+        {"%PDF-1.7\n%...", true}, {"%PDF-2.0\n%...", true}, {"%PDF-x.0\n%...", false}};
+    for (const auto& [header, pdf] : headers) {
+        EXPECT_EQ(fat::StartsAsPdf(BytesOf(header)), pdf) << header;
+    }
+}
+
+TEST(FileStructureChecks, HostileFilesCostBoundedReads) {
+    // A PDF of a megabyte of digits and two thousand ends whose tables are not there; a
+    // compound file whose allocation table names one sector many times.
+    std::string text = "%PDF-1.4\n" + std::string(1 << 20, '1');
+    for (int i = 0; i < 2000; ++i) {
+        text += "\nstartxref\n9\n%%EOF";
+    }
+    const std::vector<std::byte> pdf = BytesOf(text);
+    std::vector<std::byte> compound(512 * 200, std::byte{0});
+    const uint8_t signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    for (size_t i = 0; i < 8; ++i) {
+        compound[i] = std::byte{signature[i]};
+    }
+    PutLE(compound, 0x1C, 0xFFFE, 2);
+    PutLE(compound, 0x1E, 9, 2);
+    PutLE(compound, 0x2C, 100, 4);        // FAT sectors
+    PutLE(compound, 0x44, 0xFFFFFFFE, 4); // no DIFAT chain
+    for (uint32_t i = 0; i < 100; ++i) {
+        PutLE(compound, 0x4C + 4 * i, i % 2 == 0 ? 1 : 150, 4);
+    }
+    const std::pair<const char*, const std::vector<std::byte>*> cases[] = {{"PDF", &pdf},
+                                                                           {"DOC", &compound}};
+    for (const auto& [type, bytes] : cases) {
+        uint64_t read = 0;
+        const fat::TFileBytes counted = [&, bytes = bytes](uint64_t offset,
+                                                           std::span<std::byte> out) -> size_t {
+            const size_t n = ReaderOf(*bytes)(offset, out);
+            read += n;
+            return n;
+        };
+        EXPECT_EQ(fat::CheckStructure(type, counted, bytes->size()).Verdict,
+                  fat::TStructureVerdict::Broken)
+            << type;
+        EXPECT_LT(read, 64 * bytes->size()) << type;
+    }
 }
 
 TEST(FileStructureChecks, TypesFollowTheExtension) {
