@@ -55,8 +55,9 @@ bool EditProperties(QWidget* parent, devices::TListItem& item) {
     if (file) {
         const devices::TCustomItem* items[] = {file};
         fat::TFATdrive& drive = file->FatDrive();
-        dialog.ItemGrade =
-            fat::GradeText(drive.GradeOf(*file, fat::DefaultFATChoice(drive, items, false)));
+        const uint8_t choice = fat::DefaultFATChoice(drive, items, false);
+        dialog.ItemGrade = fat::GradeText(drive.GradeOf(*file, choice));
+        dialog.ItemMap = drive.ClusterMapOf(*file, choice);
     }
     if (!dialog.Execute()) {
         return false;

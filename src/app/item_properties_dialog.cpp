@@ -1,5 +1,7 @@
 #include "app/item_properties_dialog.h"
 
+#include "ui/cluster_map_view.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +43,10 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     EditName->setMinimumWidth(240);
     GradeLabel = new QLabel(this);
     GradeLabel->setObjectName("GradeLabel");
+    MapView = new ui::TClusterMapView(this);
+    MapText = new QLabel(this);
+    MapText->setObjectName("ClusterMapText");
+    MapText->setWordWrap(true);
 
     OKBtn = new QPushButton("OK", this);
     OKBtn->setObjectName("OKBtn");
@@ -64,6 +70,8 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_Fields);
+    layout->addWidget(MapText);
+    layout->addWidget(MapView);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -74,6 +82,10 @@ bool TItemPropertiesDialog::Execute() {
     EditSize->setText(QString::number(ItemSize));
     GradeLabel->setText(QString::fromStdString(ItemGrade));
     m_Fields->setRowVisible(GradeLabel, !ItemGrade.empty());
+    MapView->SetMap(ItemMap);
+    MapText->setText(ui::TClusterMapView::Summary(ItemMap));
+    MapView->setVisible(!ItemMap.Cells.empty());
+    MapText->setVisible(!ItemMap.Cells.empty());
     UpdateOK();
     EditName->setFocus();
     if (exec() != QDialog::Accepted) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fat/file_grade.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -10,6 +12,10 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace tw::ui {
+class TClusterMapView;
+}
 
 namespace tw::app {
 
@@ -26,11 +32,16 @@ public:
     /// What the evidence says of a deleted or found file's bytes ("verified", "likely",
     /// "partial", "overwritten"); shown, not edited, and no row at all when empty.
     std::string ItemGrade;
+    /// The clusters a deleted or found file is read from, pictured below the fields; none
+    /// for other items.
+    fat::TClusterMap ItemMap;
 
     QLineEdit* EditName;
     QLineEdit* EditCluster;
     QLineEdit* EditSize;
     QLabel* GradeLabel;
+    ui::TClusterMapView* MapView;
+    QLabel* MapText;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

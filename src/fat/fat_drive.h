@@ -235,6 +235,9 @@ public:
     /// with fatChoice (see TGrade); None for live files and folders. Reads the file when its
     /// type has a structure check.
     [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice);
+    /// The clusters a deleted or found file is read from with fatChoice and those it passes
+    /// over, for a picture of them; empty for live files, folders and empty files.
+    [[nodiscard]] TClusterMap ClusterMapOf(const TFATFile& file, uint8_t fatChoice);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
     const std::vector<TDeletedRun>& DeletedRuns();
     /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to

@@ -111,4 +111,53 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     return holdsTogether ? TGrade::Verified : TGrade::Likely;
 }
 
+TClusterMap TFATdrive::ClusterMapOf(const TFATFile& file, uint8_t fatChoice) {
+    // A picture shows this many cells at most; a longer run is cut.
+    constexpr uint64_t MaxCells = 4096;
+    TClusterMap map;
+    if (StatusOf(file) == TItemStatus::isLive || file.IsDirectory() || BytesPerCluster == 0 ||
+        file.Size == 0 || !IsValidCluster(file.FirstCluster)) {
+        return map;
+    }
+    TFATFileReader reader;
+    InitReader(reader, file.FirstCluster, file.Size);
+    PrepareRead(reader, file, fatChoice);
+    TFATFileReader others = reader;
+    others.OtherDeleted = &DeletedRuns();
+    others.Owner = file.FirstCluster;
+    const uint32_t written = WrittenStamp(file);
+    const bool fatTells = FATInUse > 0;
+    const auto claimed = [&](uint32_t cluster) {
+        return (fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree) ||
+               TakenByOtherDeleted(others, cluster, written);
+    };
+    map.First = reader.StartCluster;
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    uint32_t cluster = reader.StartCluster;
+    for (uint64_t k = 0; k < clusters; ++k) {
+        if (k > 0) {
+            const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
+            if (!IsValidCluster(next) || next <= cluster) {
+                break; // past the volume, or a chain that turns back: no picture of it
+            }
+            // The clusters passed over on the way.
+            for (uint64_t between = uint64_t{cluster} + 1; between < next; ++between) {
+                if (between - map.First >= MaxCells) {
+                    map.Cut = true;
+                    return map;
+                }
+                map.Cells.push_back(claimed(static_cast<uint32_t>(between)) ? TClusterUse::Taken
+                                                                            : TClusterUse::Free);
+            }
+            cluster = next;
+        }
+        if (uint64_t{cluster} - map.First >= MaxCells) {
+            map.Cut = true;
+            return map;
+        }
+        map.Cells.push_back(claimed(cluster) ? TClusterUse::Contested : TClusterUse::Read);
+    }
+    return map;
+}
+
 } // namespace tw::fat

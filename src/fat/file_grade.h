@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace tw::fat {
 
@@ -22,5 +23,25 @@ enum class TGrade : uint8_t {
 
 /// "verified", "likely", "partial", "overwritten"; empty for None.
 [[nodiscard]] const char* GradeText(TGrade grade);
+
+/// What one cluster is to a deleted or found file read without a chain.
+enum class TClusterUse : uint8_t {
+    /// Read for the file, and nothing else claims it.
+    Read,
+    /// Read for the file, but a live file or a deleted file written later claims it too.
+    Contested,
+    /// Passed over: another file holds it.
+    Taken,
+    /// Passed over, and free.
+    Free,
+};
+
+/// The clusters from a file's first to the last one it is read from, one cell each (at most
+/// a bounded number: Cut tells that the run goes on).
+struct TClusterMap {
+    uint32_t First = 0;
+    std::vector<TClusterUse> Cells;
+    bool Cut = false;
+};
 
 } // namespace tw::fat

@@ -212,6 +212,7 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
     image.WriteBytes(image.ClusterOffset(60), std::as_bytes(std::span(text.data(), text.size())));
     image.Chain({30});
     image.Chain({60});
+    image.Chain({71});
     const TFatImageBuilder::TEntry entries[] = {
         DeletedEntry("OLDER   DAT", 10, 6 * 512, Older), // clusters 10 to 15
         DeletedEntry("NEWER   DAT", 13, 3 * 512, Later), // wrote over 13 to 15
@@ -224,6 +225,8 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
         DeletedEntry("EMPTY   TXT", 0, 0, Older),
         TFatImageBuilder::ShortEntry("NOTES   TXT", 0x20, 60, 512),
         DeletedEntry("DRAFT   TXT", 60, 512, Older), // text, but NOTES.TXT's now
+        TFatImageBuilder::ShortEntry("HOLDER  DAT", 0x20, 71, 512),
+        DeletedEntry("SPLIT   DAT", 70, 3 * 512, Older), // read around HOLDER.DAT
     };
     image.WriteEntries(image.RootSlot(0), entries);
     test::TBuiltVolume volume(image.Take());
@@ -235,7 +238,15 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
         {"_AMEDAY.DAT", fat::TGrade::Likely},    {"_PAN.DAT", fat::TGrade::Likely},
         {"_ONE.DAT", fat::TGrade::Overwritten},  {"_HOTO.BMP", fat::TGrade::Verified},
         {"_ROKEN.BMP", fat::TGrade::Partial},    {"_MPTY.TXT", fat::TGrade::Likely},
-        {"_RAFT.TXT", fat::TGrade::Overwritten},
+        {"_RAFT.TXT", fat::TGrade::Overwritten}, {"_PLIT.DAT", fat::TGrade::Likely},
+    };
+    // The picture of the clusters each is read from and passes over.
+    using enum fat::TClusterUse;
+    const std::pair<const char*, std::vector<fat::TClusterUse>> maps[] = {
+        {"_LDER.DAT", {Read, Read, Read, Contested, Contested, Contested}},
+        {"_ONE.DAT", {Contested, Read}},
+        {"_PLIT.DAT", {Read, Taken, Read, Read}},
+        {"_MPTY.TXT", {}},
     };
     int graded = 0;
     volume.Deleted().ForEach(
@@ -248,10 +259,15 @@ TEST(FileGrade, EachDeletedFileIsGradedFromTheEvidenceOnTheVolume) {
                     ++graded;
                 }
             }
+            for (const auto& [name, cells] : maps) {
+                if (file && shown == name) {
+                    EXPECT_EQ(volume.Drive.ClusterMapOf(*file, 0).Cells, cells) << name;
+                }
+            }
             return true;
         },
         true, false, true);
-    EXPECT_EQ(graded, 9) << "every deleted entry is listed under Deleted";
+    EXPECT_EQ(graded, 10) << "every deleted entry is listed under Deleted";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
+#include "ui/cluster_map_view.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -593,19 +594,32 @@ void TCommandTest::PropertiesReturnTheEditsOnlyOnOK() {
     QCOMPARE(dialog.ItemCluster, 3u);
     QCOMPARE(dialog.ItemSize, 4096u);
 
-    // A deleted or found file's grade is shown, not edited; other items have no such row.
-    for (const std::string grade : {"verified", ""}) {
+    // A deleted or found file's grade and the picture of its clusters are shown, not
+    // edited; other items have neither.
+    using enum fat::TClusterUse;
+    for (const std::string grade : {"partial", ""}) {
         dialog.ItemGrade = grade;
+        dialog.ItemMap = grade.empty() ? fat::TClusterMap{}
+                                       : fat::TClusterMap{70, {Read, Taken, Read, Contested}};
         bool shownGrade = false;
+        bool shownMap = false;
         QString text;
+        QString mapText;
         WhenModal([&](QDialog&) {
             shownGrade = dialog.GradeLabel->isVisible();
+            shownMap = dialog.MapView->isVisible();
             text = dialog.GradeLabel->text();
+            mapText = dialog.MapText->text();
             dialog.reject();
         });
         QVERIFY(!dialog.Execute());
         QCOMPARE(shownGrade, !grade.empty());
+        QCOMPARE(shownMap, !grade.empty());
         QCOMPARE(text, QString::fromStdString(grade));
+        if (!grade.empty()) {
+            QCOMPARE(mapText, QString("Clusters from 70: 2 read, 1 also claimed by another file, "
+                                      "1 passed over (another file's)"));
+        }
     }
 }
 

@@ -8,10 +8,13 @@
 #include "app/drive_info_dialog.h"
 #include "app/fat_select_dialog.h"
 #include "app/find_dialog.h"
+#include "app/item_properties_dialog.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
 #include "app/welcome_dialog.h"
+#include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "platform/clock.h"
 #include "platform/device_table.h"
@@ -95,9 +98,11 @@ int main(int argc, char** argv) {
         progress.Hide();
         // The message after a save: the first deleted file saved into a fresh folder.
         QTemporaryDir savedInto;
+        fat::TFATFile* firstFile = nullptr;
         for (size_t row = 0; row < window.Browser->List.Items.size(); ++row) {
-            const devices::TCustomItem* item = window.Browser->List.Items[row].Data;
+            devices::TCustomItem* item = window.Browser->List.Items[row].Data;
             if (item && !item->IsDirectory()) {
+                firstFile = dynamic_cast<fat::TFATFile*>(item);
                 window.Browser->ListView1->selectionModel()->select(
                     window.Browser->ListModel->index(static_cast<int>(row), 0),
                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -112,6 +117,21 @@ int main(int argc, char** argv) {
         if (window.SaveMessage) {
             save(*window.SaveMessage, "save-message.png");
             window.SaveMessage->hide();
+        }
+        // The properties of that deleted file: its grade and the picture of its clusters.
+        if (firstFile) {
+            app::TItemPropertiesDialog properties(&window);
+            fat::TFATdrive& drive = firstFile->FatDrive();
+            properties.ItemName = devices::ReplaceDeletedChar(*firstFile);
+            properties.ItemCluster = firstFile->FirstCluster;
+            properties.ItemSize = firstFile->Size;
+            properties.ItemGrade = fat::GradeText(drive.GradeOf(*firstFile, 0));
+            properties.ItemMap = drive.ClusterMapOf(*firstFile, 0);
+            QTimer::singleShot(0, [&] {
+                save(properties, "item-properties.png");
+                properties.reject();
+            });
+            properties.Execute();
         }
         app::TWelcomeDialog welcome(&window);
         app::TAboutDialog about(&window);
