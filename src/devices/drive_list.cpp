@@ -21,19 +21,13 @@ uint32_t Load32(const std::byte* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-
-struct TPartitionEntry {
-    uint8_t Type;
-    uint32_t Start;
-    uint32_t Length;
-};
-
-TPartitionEntry EntryAt(const std::vector<std::byte>& sector, int e) {
-    const std::byte* entry = sector.data() + PartitionTableOffset + 16 * e;
-    return {std::to_integer<uint8_t>(entry[EntryTypeOffset]), Load32(entry + EntryStartOffset),
-            Load32(entry + EntryLengthOffset)};
-}
 } // namespace
+
+TPartitionEntry PartitionEntryAt(std::span<const std::byte> sector, int e) {
+    const std::byte* entry = sector.data() + PartitionTableOffset + 16 * e;
+    return {std::to_integer<uint8_t>(entry[0]), std::to_integer<uint8_t>(entry[EntryTypeOffset]),
+            Load32(entry + EntryStartOffset), Load32(entry + EntryLengthOffset)};
+}
 
 bool IsFatPartitionType(uint8_t type) {
     return type == 0x01 || type == 0x04 || type == 0x06 || type == 0x0B || type == 0x0C ||
@@ -92,7 +86,7 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
         return;
     }
     for (int e = 0; e < 4; ++e) {
-        const TPartitionEntry entry = EntryAt(sector, e);
+        const TPartitionEntry entry = PartitionEntryAt(sector, e);
         if (IsFatPartitionType(entry.Type)) {
             const uint32_t start = tableSector + entry.Start;
             if (uint64_t{start} + entry.Length > device.TotalSectors) {
@@ -107,7 +101,7 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
         }
     }
     for (int e = 0; e < 4; ++e) {
-        const TPartitionEntry entry = EntryAt(sector, e);
+        const TPartitionEntry entry = PartitionEntryAt(sector, e);
         if (!IsExtendedPartitionType(entry.Type)) {
             continue;
         }

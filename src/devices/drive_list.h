@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace tw::devices {
@@ -52,6 +53,17 @@ private:
     TDriveFactory m_Factory;
     std::vector<std::unique_ptr<TCustomDrive>> m_Items;
 };
+
+/// One entry of a partition table (a master or extended boot record).
+struct TPartitionEntry {
+    uint8_t Status = 0; ///< 0x80 for the active partition, else 0
+    uint8_t Type = 0;
+    uint32_t Start = 0; ///< relative to the table's own extended partition, or absolute
+    uint32_t Length = 0;
+};
+
+/// Entry e (0 to 3) of the partition table in sector, which holds at least 512 bytes.
+[[nodiscard]] TPartitionEntry PartitionEntryAt(std::span<const std::byte> sector, int e);
 
 /// Partition types that hold a FAT volume, and those of extended partitions.
 [[nodiscard]] bool IsFatPartitionType(uint8_t type);

@@ -90,9 +90,11 @@ bool TFATdrive::MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoic
     return false;
 }
 
-TFileBytes TFATdrive::BytesOf(TFATFileReader& walk, uint8_t fatChoice) {
+TStructureCheck TFATdrive::CheckRun(const std::string& type, const TFATFileReader& how,
+                                    uint8_t fatChoice) {
+    TFATFileReader walk = how;
     walk.Runs = nullptr;
-    return [this, &walk, fatChoice](uint64_t offset, std::span<std::byte> out) -> size_t {
+    const TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
         if (offset >= walk.Size || (offset != walk.Position &&
                                     !SeekFile(walk, static_cast<uint32_t>(offset), fatChoice))) {
             return 0;
@@ -101,6 +103,21 @@ TFileBytes TFATdrive::BytesOf(TFATFileReader& walk, uint8_t fatChoice) {
         const uint32_t want =
             static_cast<uint32_t>(std::min<uint64_t>(out.size(), walk.Size - offset));
         return ReadFile(walk, want, got, fatChoice, out.data()) ? got : 0;
+    };
+    return CheckStructure(type, read, how.Size);
+}
+
+std::function<TFATdrive::TClaim(uint32_t)>
+TFATdrive::ClaimsAgainst(const TFATFileReader& reader, const TFATFile& file, bool fatTells) {
+    TFATFileReader others = reader;
+    others.OtherDeleted = &DeletedRuns();
+    others.Owner = file.FirstCluster;
+    fatTells = fatTells && FATInUse > 0;
+    return [this, others, fatTells, written = WrittenStamp(file)](uint32_t cluster) {
+        if (fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree) {
+            return TClaim::Live;
+        }
+        return TakenByOtherDeleted(others, cluster, written) ? TClaim::LaterDeleted : TClaim::None;
     };
 }
 
@@ -113,15 +130,11 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     // Whether the file read that way ends exactly where its entry says, as its type's
     // structure tells; or, less strictly, in its last cluster.
     auto holdsTogether = [&](const TFATFileReader& how) {
-        TFATFileReader walk = how;
-        return StructureSize(type, BytesOf(walk, fatChoice), reader.Size) ==
-               std::optional<uint64_t>(reader.Size);
+        const TStructureCheck check = CheckRun(type, how, fatChoice);
+        return check.Verdict == TStructureVerdict::Ends && check.Size == reader.Size;
     };
     auto endsInItsLastCluster = [&](const TFATFileReader& how) {
-        TFATFileReader walk = how;
-        const TStructureCheck check = CheckStructure(type, BytesOf(walk, fatChoice), reader.Size);
-        return check.Verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
-               check.Size + BytesPerCluster > reader.Size;
+        return EndsInLastCluster(CheckRun(type, how, fatChoice), reader.Size);
     };
     // A first cluster that starts as the type does is taken as the entry says; only one
     // that does not may have lost its high word.

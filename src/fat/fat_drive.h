@@ -229,8 +229,15 @@ public:
     /// makes its bytes hang together as its type's structure says, over the runs of the
     /// volume's other deleted files as well.
     void PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice);
-    /// The bytes of a file through walk (which the calls move), for a structure check.
-    [[nodiscard]] TFileBytes BytesOf(TFATFileReader& walk, uint8_t fatChoice);
+    /// The structure check of type over a file's bytes read as how reads them.
+    [[nodiscard]] TStructureCheck CheckRun(const std::string& type, const TFATFileReader& how,
+                                           uint8_t fatChoice);
+    /// The check found the end of a file of size bytes in its last cluster (a file may carry
+    /// a few bytes after its structure's end).
+    [[nodiscard]] bool EndsInLastCluster(const TStructureCheck& check, uint32_t size) const {
+        return check.Verdict == TStructureVerdict::Ends && check.Size <= size &&
+               check.Size + BytesPerCluster > size;
+    }
     /// What the evidence says of the bytes a deleted or found file is saved with when read
     /// with fatChoice (see TGrade); None for live files and folders. Reads the file when its
     /// type has a structure check.
@@ -277,6 +284,14 @@ private:
     /// The folder chains over the free clusters of a volume with a FAT (made once).
     const TFolderChains* ChainsOfFreedFolders();
     bool m_FreedFoldersScanned = false;
+    /// Who else claims the clusters a deleted or found file is read from (reader, prepared
+    /// for it): a live file where fatTells and the FAT in use gives the cluster away, or a
+    /// deleted file written after it. Of two deleted files that claim a cluster, the one
+    /// written last wrote it; one written at the same time may be read around, and takes
+    /// nothing from it.
+    enum class TClaim : uint8_t { None, Live, LaterDeleted };
+    [[nodiscard]] std::function<TClaim(uint32_t)>
+    ClaimsAgainst(const TFATFileReader& reader, const TFATFile& file, bool fatTells);
     /// A cluster lies in a run of another deleted file than the reader's own; with
     /// newerThan, only of one written later than that (see TDeletedRun::Written).
     [[nodiscard]] bool TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster,
@@ -285,6 +300,11 @@ private:
     /// (reader's settings otherwise) goes through a run of another deleted file.
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
+    /// The last cluster that FAT copy m_LastFreeOfCopy leaves free (0: none), found once a
+    /// copy: past it a run that passes over taken clusters has nothing left to look for.
+    [[nodiscard]] uint32_t LastFreeCluster(uint8_t copy);
+    uint32_t m_LastFree = 0;
+    int m_LastFreeOfCopy = -1;
     /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
     /// block whose cluster at the same low word is free and verifies the bytes from there.
     void ChooseHighWord(TFATFileReader& reader, const TFATFile& file, const std::string& type,

@@ -66,11 +66,9 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     TStructureVerdict verdict = TStructureVerdict::Unknown;
     bool holdsTogether = false;
     if (!type.empty()) {
-        TFATFileReader walk = reader;
-        const TStructureCheck check = CheckStructure(type, BytesOf(walk, fatChoice), reader.Size);
+        const TStructureCheck check = CheckRun(type, reader, fatChoice);
         verdict = check.Verdict;
-        holdsTogether = verdict == TStructureVerdict::Ends && check.Size <= reader.Size &&
-                        check.Size + BytesPerCluster > reader.Size;
+        holdsTogether = EndsInLastCluster(check, reader.Size);
         // Text holds together whichever text fills the clusters: it is verified only when
         // no other file claims them as well.
         if (holdsTogether && !IsWeakCheck(type)) {
@@ -78,23 +76,14 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
         }
     }
 
-    // Which of the clusters it is read from something else holds: a live file (where the
-    // FAT in use says so) or a deleted file written after it. Of two deleted files that
-    // claim a cluster, the one written last wrote it; one written at the same time may be
-    // read around, and takes nothing from it.
-    TFATFileReader others = reader;
-    others.OtherDeleted = &DeletedRuns();
-    others.Owner = file.FirstCluster;
-    const bool fatTells = fatChoice == 0 && FATInUse > 0;
-    const auto takenByLive = [&](uint32_t cluster) {
-        return fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree;
-    };
+    // Which of the clusters it is read from something else holds (see ClaimsAgainst).
+    const auto claimed = ClaimsAgainst(reader, file, fatChoice == 0);
     const uint32_t first = reader.StartCluster; // where the file is read from
-    if (takenByLive(first)) {
+    const TClaim firstClaim = claimed(first);
+    if (firstClaim == TClaim::Live) {
         return TGrade::Overwritten;
     }
-    const uint32_t written = WrittenStamp(file);
-    bool taken = TakenByOtherDeleted(others, first, written);
+    bool taken = firstClaim != TClaim::None;
     const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
     uint32_t cluster = first;
     for (uint64_t k = 1; k < clusters && !taken; ++k) {
@@ -103,7 +92,7 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
             taken = true; // the file runs past the volume: its end is not there
             break;
         }
-        taken = takenByLive(cluster) || TakenByOtherDeleted(others, cluster, written);
+        taken = claimed(cluster) != TClaim::None;
     }
     if (taken || verdict == TStructureVerdict::Broken) {
         return TGrade::Partial;
@@ -122,15 +111,8 @@ TClusterMap TFATdrive::ClusterMapOf(const TFATFile& file, uint8_t fatChoice) {
     TFATFileReader reader;
     InitReader(reader, file.FirstCluster, file.Size);
     PrepareRead(reader, file, fatChoice);
-    TFATFileReader others = reader;
-    others.OtherDeleted = &DeletedRuns();
-    others.Owner = file.FirstCluster;
-    const uint32_t written = WrittenStamp(file);
-    const bool fatTells = FATInUse > 0;
-    const auto claimed = [&](uint32_t cluster) {
-        return (fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree) ||
-               TakenByOtherDeleted(others, cluster, written);
-    };
+    const auto claims = ClaimsAgainst(reader, file, true);
+    const auto claimed = [&](uint32_t cluster) { return claims(cluster) != TClaim::None; };
     map.First = reader.StartCluster;
     const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
     uint32_t cluster = reader.StartCluster;

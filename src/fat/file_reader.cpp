@@ -39,7 +39,8 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
     if (!reader.SkipTaken || FATInUse == 0) {
         return cluster + 1;
     }
-    for (uint64_t next = uint64_t{cluster} + 1; next <= LastCluster(); ++next) {
+    const uint32_t lastFree = LastFreeCluster(FATInUse - 1u);
+    for (uint64_t next = uint64_t{cluster} + 1; next <= lastFree; ++next) {
         if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next), FATInUse - 1u)) ==
                 FatFree &&
             !TakenByOtherDeleted(reader, static_cast<uint32_t>(next))) {
@@ -48,6 +49,20 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
     }
     // No free cluster is left before the volume ends: the file is read on as it lies.
     return cluster + 1;
+}
+
+uint32_t TFATdrive::LastFreeCluster(uint8_t copy) {
+    if (m_LastFreeOfCopy != copy) {
+        m_LastFree = 0;
+        for (uint64_t c = LastCluster(); c >= 2; --c) {
+            if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), copy)) == FatFree) {
+                m_LastFree = static_cast<uint32_t>(c);
+                break;
+            }
+        }
+        m_LastFreeOfCopy = copy;
+    }
+    return m_LastFree;
 }
 
 bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {

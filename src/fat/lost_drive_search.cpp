@@ -103,25 +103,21 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
 /// The volume starts that a partition table (a master or extended boot record, no boot
 /// sector) in data names, relative to its own sector; empty for any other sector.
 std::vector<uint32_t> PartitionTableStarts(std::span<const std::byte> data) {
-    constexpr size_t TableOffset = 446;
     if (data.size() < VolumeSectorBytes || std::to_integer<uint8_t>(data[510]) != 0x55 ||
         std::to_integer<uint8_t>(data[511]) != 0xAA || TFATAnalyser::IsBootSector(data)) {
         return {};
     }
     std::vector<uint32_t> starts;
-    for (size_t e = 0; e < 4; ++e) {
-        const std::span<const std::byte> entry = data.subspan(TableOffset + 16 * e, 16);
-        const uint8_t status = std::to_integer<uint8_t>(entry[0]);
-        const uint8_t type = std::to_integer<uint8_t>(entry[4]);
-        const uint32_t start = LoadLE32(entry, 8);
-        const uint32_t length = LoadLE32(entry, 12);
-        if (type == 0 && start == 0 && length == 0) {
+    for (int e = 0; e < 4; ++e) {
+        const devices::TPartitionEntry entry = devices::PartitionEntryAt(data, e);
+        if (entry.Type == 0 && entry.Start == 0 && entry.Length == 0) {
             continue;
         }
-        if ((status != 0 && status != 0x80) || type == 0 || start == 0 || length == 0) {
+        if ((entry.Status != 0 && entry.Status != 0x80) || entry.Type == 0 || entry.Start == 0 ||
+            entry.Length == 0) {
             return {};
         }
-        starts.push_back(start);
+        starts.push_back(entry.Start);
     }
     return starts;
 }
