@@ -848,6 +848,10 @@ void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& fo
             text += "\n" + Count(report.FilesPartial, "file was", "files were") +
                     " saved only as far as the volume holds it.";
         }
+        if (report.FilesWithUnreadable > 0) {
+            text += "\n" + Count(report.FilesWithUnreadable, "file holds", "files hold") +
+                    " zeros where sectors could not be read.";
+        }
         const size_t notSaved =
             report.Failures.size() - std::min<size_t>(report.Failures.size(), report.FilesPartial);
         if (notSaved > 0) {

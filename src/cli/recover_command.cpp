@@ -152,6 +152,13 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
                     static_cast<unsigned long long>(lost.FilesSaved),
                     live ? (", " + std::to_string(root.FilesSaved) + " live").c_str() : "",
                     target.c_str());
+        const uint64_t unreadable =
+            deleted.FilesWithUnreadable + lost.FilesWithUnreadable + root.FilesWithUnreadable;
+        if (unreadable > 0) {
+            std::printf("drive %d: %llu %s zeros where sectors could not be read\n", i,
+                        static_cast<unsigned long long>(unreadable),
+                        unreadable == 1 ? "file holds" : "files hold");
+        }
         std::fflush(stdout);
         status = watch.Status(status, "drive " + std::to_string(i) + "'s recovery");
     }

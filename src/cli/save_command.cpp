@@ -171,6 +171,11 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     std::printf("%llu files, %llu bytes saved to %s\n",
                 static_cast<unsigned long long>(report.FilesSaved),
                 static_cast<unsigned long long>(report.BytesSaved), folder.c_str());
+    if (report.FilesWithUnreadable > 0) {
+        std::printf("%llu %s zeros where sectors could not be read\n",
+                    static_cast<unsigned long long>(report.FilesWithUnreadable),
+                    report.FilesWithUnreadable == 1 ? "file holds" : "files hold");
+    }
     if (report.Refused) {
         return ExitFailed;
     }

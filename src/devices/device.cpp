@@ -15,7 +15,9 @@ constexpr uint32_t CalibrationMs = 100;
 } // namespace
 
 TDevice::TDevice(const TDeviceContext& context)
-    : m_Context(context), m_Services(context.SectorAccess), m_Cache(context.Cache, this) {}
+    : m_Context(context), m_Services(context.SectorAccess), m_Cache(context.Cache, this) {
+    m_Services.Filled = &Filled;
+}
 
 TDevice::~TDevice() {
     DropCachedSectors();

@@ -61,10 +61,17 @@ public:
     /// what a front end tells the user when a list or a file came out incomplete.
     uint64_t ReadFailures = 0;
     uint64_t LastFailedSector = 0;
+    /// The sectors that reads delivered as zeros because they could not be read and the
+    /// error was ignored: bytes that look like data but are not the disk's.
+    platform::TSectorRanges Filled;
 
     /// Reads count device sectors from sector on into buffer (count × BytesPerSector bytes).
     /// True when every sector was delivered.
     [[nodiscard]] bool ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer);
+    /// Some sector of first .. first + count - 1 was delivered as zeros (see Filled).
+    [[nodiscard]] bool WasFilled(uint64_t first, uint64_t count) const {
+        return Filled.Overlaps(first, count);
+    }
     void SetCacheEnabled(bool on) { CacheEnabled = on; }
     /// Times 100 ms of single-sector reads and sizes ReadAheadSectors from it.
     void CalibrateReadAhead();

@@ -94,6 +94,7 @@ bool TLogicalDiskIo::ReadCdRom9x(uint8_t drive, uint32_t sector, uint16_t count,
                 TPrompt{caption, text, TPromptIcon::piWarning, TPromptButtons::pbAbortRetryIgnore});
             if (answer == TPromptAnswer::paIgnore) {
                 std::fill(bounce.begin(), bounce.end(), std::byte{0});
+                LastFilled.Add(uint64_t{sector} + i, 1);
                 break;
             }
             if (answer != TPromptAnswer::paRetry) {
@@ -248,6 +249,7 @@ bool TLogicalDiskIo::IsCDROMDrive(uint8_t drive) {
 
 bool TLogicalDiskIo::ReadSectors(uint8_t drive, uint32_t sector, uint16_t count, void* buffer) {
     EnsureStarted();
+    LastFilled.Clear();
     if (drive < 1 || drive > 26) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "diskio/read_aborts.h"
 #include "platform/nt_device_file.h"
 #include "platform/prompter.h"
+#include "platform/sector_ranges.h"
 #include "platform/win9x_services.h"
 
 #include <array>
@@ -31,6 +32,8 @@ public:
     /// count × the drive's sector size (2048 on the CD-ROM path). Only the 9x CD-ROM path
     /// asks the user on a failure.
     [[nodiscard]] bool ReadSectors(uint8_t drive, uint32_t sector, uint16_t count, void* buffer);
+    /// The sectors of the last ReadSectors call that were zero-filled after Ignore.
+    platform::TSectorRanges LastFilled;
     /// Clears geometry, then fills it for the drive letter.
     [[nodiscard]] bool GetGeometry(uint8_t drive, TDiskGeometry& geometry);
     /// 9x family: whether the drive is a CD-ROM drive.

@@ -148,8 +148,9 @@ bool TPhysicalDiskIo::ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool
             }
             if (answer == TPromptAnswer::paIgnore) {
                 // Whatever a failed transfer left there is no data: an ignored chunk reads as
-                // zeros.
+                // zeros, and the caller learns which sectors those are.
                 std::fill_n(out, chunk, std::byte{0});
+                LastFilled.Add(offset / sectorBytes, chunk / sectorBytes);
                 break;
             }
             if (!SeekNt(offset)) {
@@ -218,6 +219,7 @@ bool TPhysicalDiskIo::Read9x(uint8_t disk, uint32_t sector, uint16_t count, bool
             }
             if (answer == TPromptAnswer::paIgnore) {
                 bounce.fill(std::byte{0});
+                LastFilled.Add(lba, 1);
                 break;
             }
             ResetDisk(disk);
@@ -286,6 +288,7 @@ void TPhysicalDiskIo::End() {
 bool TPhysicalDiskIo::ReadSectors(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
                                   void* buffer) {
     EnsureStarted();
+    LastFilled.Clear();
     if (count == 0) {
         return true;
     }

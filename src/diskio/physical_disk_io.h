@@ -4,6 +4,7 @@
 #include "diskio/read_aborts.h"
 #include "platform/nt_device_file.h"
 #include "platform/prompter.h"
+#include "platform/sector_ranges.h"
 #include "platform/win9x_services.h"
 
 #include <cstddef>
@@ -37,6 +38,8 @@ public:
     /// zero-filled, and Abort ends the read with false and notes the Abort.
     [[nodiscard]] bool ReadSectors(uint8_t disk, uint32_t sector, uint16_t count, bool showErrors,
                                    void* buffer);
+    /// The sectors of the last ReadSectors call that were zero-filled after Ignore.
+    platform::TSectorRanges LastFilled;
     /// Clears geometry, then fills it for the disk. False when there is no such disk.
     [[nodiscard]] bool GetGeometry(uint8_t disk, TDiskGeometry& geometry);
 

@@ -19,6 +19,14 @@ bool TServicesSectorSource::ReadSectors(uint64_t first, uint32_t count, bool sho
         const bool ok = Address == TServicesAddress::saBios
                             ? m_Access.Physical.ReadSectors(Number, sector, n, showErrors, out)
                             : m_Access.Logical.ReadSectors(Number, sector, n, out);
+        const platform::TSectorRanges& filled = Address == TServicesAddress::saBios
+                                                    ? m_Access.Physical.LastFilled
+                                                    : m_Access.Logical.LastFilled;
+        if (Filled != nullptr) {
+            for (const auto& [from, to] : filled.Ranges()) {
+                Filled->Add(from, to - from);
+            }
+        }
         if (!ok) {
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sector_ranges.h"
 #include "platform/sector_source.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     uint8_t Number = 0;
     uint32_t Bytes = 512;
     uint64_t Count = 0;
+    /// Where the sectors that a read delivered as zeros after Ignore are noted; may be null.
+    platform::TSectorRanges* Filled = nullptr;
 
     [[nodiscard]] uint64_t SectorCount() const override { return Count; }
     [[nodiscard]] uint32_t SectorBytes() const override { return Bytes; }

@@ -222,6 +222,9 @@ uint32_t TFATdrive::ClusterToSector(uint32_t cluster) const {
 }
 
 uint8_t TFATdrive::ClassifyFATValue(uint8_t fatType, uint32_t value) {
+    if (value == FatUnreadable) {
+        return FatUnknown;
+    }
     const uint32_t last = fatType == Fat12 ? 0xFF0 : fatType == Fat16 ? 0xFFF0 : 0x0FFFFFF0;
     if (value == 0) {
         return FatFree;
@@ -236,6 +239,9 @@ uint8_t TFATdrive::ClassifyFATValue(uint8_t fatType, uint32_t value) {
 }
 
 bool TFATdrive::IsEndOfChain(uint32_t value) const {
+    if (value == FatUnreadable) {
+        return false; // the chain breaks there; it does not end
+    }
     switch (FATType) {
     case Fat12:
         return value >= 0xFF8;
@@ -246,8 +252,14 @@ bool TFATdrive::IsEndOfChain(uint32_t value) const {
     }
 }
 
+bool TFATdrive::SectorsFilled(uint64_t first, uint64_t count) const {
+    return Device != nullptr && !Device->Filled.Empty() &&
+           Device->WasFilled(uint64_t{VolumeStart} + first, count);
+}
+
 void TFATdrive::EmptyCaches() {
     m_FatCache.Valid = m_DirCache.Valid = m_FileCache.Valid = false;
+    m_FatCache.Filled = m_DirCache.Filled = m_FileCache.Filled = false;
     m_FatCache.Sector = m_DirCache.Sector = m_FileCache.Sector = 0;
 }
 
@@ -263,6 +275,7 @@ bool TFATdrive::FillCache(TSectorCache& cache, uint32_t sector) {
     }
     cache.Sector = sector;
     cache.Valid = true;
+    cache.Filled = SectorsFilled(sector, 1);
     return true;
 }
 
@@ -288,14 +301,18 @@ uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
     }
     const uint64_t sector = offset / bps + uint64_t{copyIndex} * SectorsPerFAT + ReservedSectors();
     const uint32_t inSector = static_cast<uint32_t>(offset % bps);
-    if (sector + 1 > 0xFFFFFFFFu || !FillCache(m_FatCache, static_cast<uint32_t>(sector))) {
-        return 0;
+    // An entry that could not be read tells nothing: reading it as 0 would call a cluster
+    // free that a file may hold.
+    if (sector + 1 > 0xFFFFFFFFu || !FillCache(m_FatCache, static_cast<uint32_t>(sector)) ||
+        m_FatCache.Filled) {
+        return FatUnreadable;
     }
     if (FATType == Fat12 && inSector == bps - 1) {
         // The entry's second byte lies in the next FAT sector.
         if (!ReadSectors(static_cast<uint32_t>(sector + 1), 1, true,
-                         m_FatCache.Data.data() + VolumeSectorBytes)) {
-            return 0;
+                         m_FatCache.Data.data() + VolumeSectorBytes) ||
+            SectorsFilled(sector + 1, 1)) {
+            return FatUnreadable;
         }
     }
     const std::span<const std::byte> data(m_FatCache.Data);

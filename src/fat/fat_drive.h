@@ -52,6 +52,13 @@ constexpr uint8_t FatLink = 1;
 constexpr uint8_t FatFree = 2;
 constexpr uint8_t FatBad = 4;
 constexpr uint8_t FatEndOfChain = 8;
+/// The entry could not be read (its FAT sector failed, or was read as zeros after an ignored
+/// error): neither free nor a link.
+constexpr uint8_t FatUnknown = 16;
+
+/// What GetFAT answers for an entry it could not read; no FAT entry holds it (FAT32 entries
+/// are 28 bits).
+constexpr uint32_t FatUnreadable = 0xFFFFFFFF;
 
 /// Boot sector layout (offsets in bytes, little-endian).
 namespace Boot {
@@ -105,6 +112,13 @@ struct TClusterRun {
     bool operator==(const TClusterRun&) const = default;
 };
 
+/// Bytes Offset .. Offset + Length - 1 of a file.
+struct TFileRange {
+    uint64_t Offset = 0;
+    uint64_t Length = 0;
+    bool operator==(const TFileRange&) const = default;
+};
+
 /// The read position of one file: start cluster, current cluster, position and size.
 struct TFATFileReader {
     uint32_t StartCluster = 0;
@@ -126,6 +140,9 @@ struct TFATFileReader {
     /// but Owner's own (see TFATdrive::PrepareRead).
     const std::vector<TDeletedRun>* OtherDeleted = nullptr;
     uint32_t Owner = 0;
+    /// When set, the ranges of the file read from sectors that could not be read and were
+    /// delivered as zeros (an ignored read error) are added, in file order.
+    std::vector<TFileRange>* Filled = nullptr;
 };
 
 /// One FAT12, FAT16 or FAT32 volume. It logs, asks and reads the options through the
@@ -187,7 +204,8 @@ public:
     /// own entry aside): the volume has a FAT to follow, rather than a quick-formatted one.
     [[nodiscard]] bool FirstFATSectorInUse();
     [[nodiscard]] uint32_t ClusterToSector(uint32_t cluster) const;
-    /// The FAT entry of cluster in copy copyIndex (from 0); 0 on error.
+    /// The FAT entry of cluster in copy copyIndex (from 0); 0 for a cluster outside the
+    /// volume, FatUnreadable when its FAT sector could not be read.
     [[nodiscard]] uint32_t GetFAT(uint32_t cluster, uint32_t copyIndex);
     [[nodiscard]] bool IsEndOfChain(uint32_t value) const;
     [[nodiscard]] static uint8_t ClassifyFATValue(uint8_t fatType, uint32_t value);
@@ -240,8 +258,12 @@ public:
     }
     /// What the evidence says of the bytes a deleted or found file is saved with when read
     /// with fatChoice (see TGrade); None for live files and folders. Reads the file when its
-    /// type has a structure check.
+    /// type has a structure check. A file read in part from sectors that could not be read
+    /// is at most Partial.
     [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice);
+    /// Some cluster that reader (prepared for its file) reads from holds sectors that could
+    /// not be read and were delivered as zeros.
+    [[nodiscard]] bool ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoice);
     /// The clusters a deleted or found file is read from with fatChoice and those it passes
     /// over, for a picture of them; empty for live files, folders and empty files.
     [[nodiscard]] TClusterMap ClusterMapOf(const TFATFile& file, uint8_t fatChoice);
@@ -266,7 +288,15 @@ private:
         std::array<std::byte, 2 * VolumeSectorBytes> Data{};
         uint32_t Sector = 0;
         bool Valid = false;
+        /// The sector could not be read and holds the zeros of an ignored error.
+        bool Filled = false;
     };
+    /// Some sector of the volume's first .. first + count - 1 was delivered as zeros.
+    [[nodiscard]] bool SectorsFilled(uint64_t first, uint64_t count) const;
+    /// Notes in reader.Filled the part of the count sectors from sector on, just read for the
+    /// reader's position, that holds zeros of an ignored error.
+    void NoteFilled(TFATFileReader& reader, uint64_t sector, uint32_t count, uint32_t skip,
+                    uint32_t bytes) const;
     /// Reads one sector into a cache unless it holds it already. A failed read leaves the
     /// cache zeroed and unlabelled.
     bool FillCache(TSectorCache& cache, uint32_t sector);

@@ -1,6 +1,7 @@
 // The grade of a deleted or found file: what the volume's evidence says of its bytes.
 #include "fat/file_grade.h"
 
+#include "devices/device.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
@@ -69,11 +70,16 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
         const TStructureCheck check = CheckRun(type, reader, fatChoice);
         verdict = check.Verdict;
         holdsTogether = EndsInLastCluster(check, reader.Size);
-        // Text holds together whichever text fills the clusters: it is verified only when
-        // no other file claims them as well.
-        if (holdsTogether && !IsWeakCheck(type)) {
-            return TGrade::Verified;
-        }
+    }
+    // Zeros that stand for sectors that could not be read may still pass a check (a JPEG's
+    // entropy data has no structure): such a file is never more than partial.
+    if (ReadsFilledSectors(reader, fatChoice)) {
+        return TGrade::Partial;
+    }
+    // Text holds together whichever text fills the clusters: it is verified only when no
+    // other file claims them as well.
+    if (holdsTogether && !IsWeakCheck(type)) {
+        return TGrade::Verified;
     }
 
     // Which of the clusters it is read from something else holds (see ClaimsAgainst).
@@ -98,6 +104,26 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
         return TGrade::Partial;
     }
     return holdsTogether ? TGrade::Verified : TGrade::Likely;
+}
+
+bool TFATdrive::ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoice) {
+    if (Device == nullptr || Device->Filled.Empty() || BytesPerCluster == 0) {
+        return false;
+    }
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    uint32_t cluster = reader.StartCluster;
+    for (uint64_t k = 0; k < clusters && IsValidCluster(cluster); ++k) {
+        if (k > 0) {
+            cluster = NextDataCluster(reader, cluster, fatChoice);
+            if (!IsValidCluster(cluster)) {
+                break;
+            }
+        }
+        if (SectorsFilled(ClusterToSector(cluster), SectorsPerCluster())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TClusterMap TFATdrive::ClusterMapOf(const TFATFile& file, uint8_t fatChoice) {

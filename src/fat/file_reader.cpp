@@ -149,25 +149,57 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
                 }
             }
             n = run * VolumeSectorBytes;
+            NoteFilled(reader, sector, run, 0, n);
         } else {
             if (sector > 0xFFFFFFFFu || !FillCache(m_FileCache, static_cast<uint32_t>(sector))) {
                 return false;
             }
             n = std::min(VolumeSectorBytes - o, remaining);
             std::memcpy(buffer, m_FileCache.Data.data() + o, n);
+            if (m_FileCache.Filled) {
+                NoteFilled(reader, sector, 1, o, n);
+            }
         }
         buffer += n;
         got += n;
         remaining -= n;
-        // Step over every cluster boundary the read crossed.
+        // Step over every cluster boundary the read crossed. At the file's end the reader
+        // stays on the last cluster read, so that the runs name every cluster of the file.
         const uint32_t before = reader.Position;
         reader.Position += n;
-        const uint32_t crossed = reader.Position / clusterBytes - before / clusterBytes;
-        for (uint32_t i = 0; i < crossed && !reader.PastEnd && reader.Position < reader.Size; ++i) {
+        const uint32_t holds =
+            reader.Position < reader.Size ? reader.Position : reader.Position - 1;
+        const uint32_t crossed = holds / clusterBytes - before / clusterBytes;
+        for (uint32_t i = 0; i < crossed && !reader.PastEnd; ++i) {
             NextFileCluster(reader, fatChoice);
         }
     }
     return true;
+}
+
+void TFATdrive::NoteFilled(TFATFileReader& reader, uint64_t sector, uint32_t count, uint32_t skip,
+                           uint32_t bytes) const {
+    if (reader.Filled == nullptr || !SectorsFilled(sector, count)) {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!SectorsFilled(sector + i, 1)) {
+            continue;
+        }
+        // Sector i holds bytes [i * 512 - skip, (i + 1) * 512 - skip) of this read.
+        const uint64_t from = uint64_t{i} * VolumeSectorBytes - (i == 0 ? 0 : skip);
+        const uint64_t to = std::min<uint64_t>(uint64_t{i + 1} * VolumeSectorBytes - skip, bytes);
+        if (from >= to) {
+            continue;
+        }
+        const uint64_t offset = uint64_t{reader.Position} + from;
+        std::vector<TFileRange>& ranges = *reader.Filled;
+        if (!ranges.empty() && ranges.back().Offset + ranges.back().Length == offset) {
+            ranges.back().Length += to - from;
+        } else {
+            ranges.push_back(TFileRange{offset, to - from});
+        }
+    }
 }
 
 bool TFATdrive::SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatChoice) {

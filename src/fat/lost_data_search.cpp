@@ -211,7 +211,7 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
                     cluster = m_Drive.GetFAT(static_cast<uint32_t>(cluster), m_Drive.FATInUse - 1u);
                     const uint8_t kind = TFATdrive::ClassifyFATValue(
                         m_Drive.FATType, static_cast<uint32_t>(cluster));
-                    if (kind == FatFree || kind == FatEndOfChain) {
+                    if (kind == FatFree || kind == FatEndOfChain || kind == FatUnknown) {
                         break;
                     }
                 }

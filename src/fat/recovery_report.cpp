@@ -61,6 +61,20 @@ std::string RunsText(const std::vector<TClusterRun>& runs) {
     return text;
 }
 
+/// The byte ranges of a file that hold zeros for unreadable sectors, as "first-last" byte
+/// offsets ("512-1023 8192-8703"); empty for none.
+std::string FilledText(const std::vector<TFileRange>& ranges) {
+    std::string text;
+    for (const TFileRange& range : ranges) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text +=
+            std::to_string(range.Offset) + "-" + std::to_string(range.Offset + range.Length - 1);
+    }
+    return text;
+}
+
 /// The path inside the volume, with "/" between folders and without the category.
 std::string VolumePath(const std::string& originalPath) {
     const size_t slash = originalPath.find('\\');
@@ -113,13 +127,13 @@ std::string FatTimeIso(uint16_t time, uint16_t date) {
 bool WriteCsvReport(TTargetFolder& target, const std::string& path,
                     const std::vector<TSavedFile>& files, std::string& error) {
     std::string text = "path,original_path,size,claimed_size,status,condition,grade,"
-                       "first_cluster,runs,sha256,modified\n";
+                       "first_cluster,runs,sha256,modified,filled\n";
     for (const TSavedFile& file : files) {
         text += CsvField(file.SavedPath) + "," + CsvField(file.OriginalPath) + "," +
                 std::to_string(file.BytesSaved) + "," + std::to_string(file.ClaimedSize) + "," +
                 file.Status + "," + file.Condition + "," + file.Grade + "," +
                 std::to_string(file.FirstCluster) + "," + RunsText(file.Runs) + "," + file.Sha256 +
-                "," + FatTimeIso(file.Time, file.Date) + "\n";
+                "," + FatTimeIso(file.Time, file.Date) + "," + FilledText(file.Filled) + "\n";
     }
     return WriteAll(target, path, text, error);
 }
@@ -151,9 +165,11 @@ bool WriteDfxmlReport(TTargetFolder& target, const std::string& path,
         }
         text += "    <byte_runs>\n";
         for (const TByteRun& run : file.ByteRuns) {
-            text += "      <byte_run offset='" + std::to_string(run.FileOffset) + "' img_offset='" +
-                    std::to_string(run.ImageOffset) + "' len='" + std::to_string(run.Length) +
-                    "'/>\n";
+            // A stretch that could not be read is zeros in the file, not the image's bytes.
+            text +=
+                "      <byte_run offset='" + std::to_string(run.FileOffset) +
+                (run.Filled ? "' fill='0" : "' img_offset='" + std::to_string(run.ImageOffset)) +
+                "' len='" + std::to_string(run.Length) + "'/>\n";
         }
         text += "    </byte_runs>\n    <hashdigest type='sha256'>" + file.Sha256 +
                 "</hashdigest>\n  </fileobject>\n";

@@ -26,13 +26,15 @@ TReportSource ReportSourceOf(const devices::TDevice* device);
 
 /// The saved files as CSV, one row each: path as saved, original path, bytes saved, size
 /// the entry claims, status, condition, grade, first cluster, the runs of clusters read
-/// ("2-9 14-20"), SHA-256 and the time the entry holds. False, with error, when the file
+/// ("2-9 14-20"), SHA-256, the time the entry holds, and the byte ranges that hold zeros for
+/// sectors that could not be read ("512-1023"). False, with error, when the file
 /// cannot be written.
 bool WriteCsvReport(TTargetFolder& target, const std::string& path,
                     const std::vector<TSavedFile>& files, std::string& error);
 
 /// The saved files as Digital Forensics XML: one fileobject each, with filename, filesize,
-/// alloc or unalloc, mtime, byte_runs (file and image offsets) and a sha256 hashdigest.
+/// alloc or unalloc, mtime, byte_runs (file and image offsets; fill='0' for stretches that
+/// could not be read) and a sha256 hashdigest.
 bool WriteDfxmlReport(TTargetFolder& target, const std::string& path,
                       const std::vector<TSavedFile>& files, const TReportSource& source,
                       std::string& error);

@@ -9,10 +9,12 @@
 #include "fat/recovery_report.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
+#include "models/log.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,29 @@ using platform::TPromptIcon;
 namespace {
 
 constexpr uint32_t SaveChunkBytes = 65536;
+
+void AddByteRuns(std::vector<TByteRun>& runs, const TByteRun& run,
+                 const std::vector<TFileRange>& filled) {
+    // The run is cut where the file holds zeros for unreadable sectors: those stretches are
+    // named as filled, not as bytes of the image.
+    uint64_t at = run.FileOffset;
+    const uint64_t end = run.FileOffset + run.Length;
+    for (const TFileRange& range : filled) {
+        const uint64_t from = std::max(at, range.Offset);
+        const uint64_t to = std::min(end, range.Offset + range.Length);
+        if (from >= to) {
+            continue;
+        }
+        if (from > at) {
+            runs.push_back(TByteRun{at, run.ImageOffset + (at - run.FileOffset), from - at});
+        }
+        runs.push_back(TByteRun{from, run.ImageOffset + (from - run.FileOffset), to - from, true});
+        at = to;
+    }
+    if (at < end) {
+        runs.push_back(TByteRun{at, run.ImageOffset + (at - run.FileOffset), end - at});
+    }
+}
 
 TPromptAnswer Ask(platform::TPrompter& prompter, const std::string& text, TPromptIcon icon,
                   TPromptButtons buttons) {
@@ -67,7 +92,8 @@ void TSaveRun::Refuse() {
 }
 
 void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t saved,
-                      std::vector<TClusterRun> runs, size_t hashIndex, bool partial) {
+                      std::vector<TClusterRun> runs, size_t hashIndex, bool partial,
+                      std::vector<TFileRange> filled) {
     if (!RecordFiles) {
         return;
     }
@@ -91,15 +117,18 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
         }
         const uint64_t length = std::min<uint64_t>(run.Count * clusterBytes, saved - offset);
         const uint64_t sector = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(run.First);
-        record.ByteRuns.push_back(TByteRun{offset, sector * sectorBytes, length});
+        AddByteRuns(record.ByteRuns, TByteRun{offset, sector * sectorBytes, length}, filled);
         offset += length;
     }
     record.Runs = std::move(runs);
+    record.Filled = std::move(filled);
     m_HashOf.push_back(hashIndex);
     record.Time = file.Time;
     record.Date = file.Date;
+    // A file with zeros for unreadable sectors is partial, live or not.
     const TGrade grade = m_Drive.GradeOf(file, m_FATChoice);
-    record.Grade = GradeText(partial && grade < TGrade::Partial ? TGrade::Partial : grade);
+    const bool shortOfBytes = partial || !record.Filled.empty();
+    record.Grade = GradeText(shortOfBytes && grade < TGrade::Partial ? TGrade::Partial : grade);
     m_Report.Files.push_back(std::move(record));
 }
 
@@ -229,6 +258,8 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         runs.push_back(TClusterRun{reader.StartCluster, 1});
         reader.Runs = &runs;
     }
+    std::vector<TFileRange> filled;
+    reader.Filled = &filled;
     // Only a report needs the hash; it is taken on a second thread while the file is written.
     const size_t hashIndex = m_Hashes ? m_Hashes->Begin() : 0;
     std::vector<std::byte> buffer(SaveChunkBytes);
@@ -305,9 +336,20 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                               std::to_string(file.Size) + " bytes");
         m_Report.BytesSaved += saved;
         ++m_Report.FilesPartial;
-        Record(file, path, saved, std::move(runs), hashIndex, true);
+        m_Report.FilesWithUnreadable += filled.empty() ? 0 : 1;
+        Record(file, path, saved, std::move(runs), hashIndex, true, std::move(filled));
     } else if (!Cancelled()) {
-        Record(file, path, saved, std::move(runs), hashIndex, false);
+        if (!filled.empty()) {
+            ++m_Report.FilesWithUnreadable;
+            uint64_t zeros = 0;
+            for (const TFileRange& range : filled) {
+                zeros += range.Length;
+            }
+            m_Drive.Log().Write("file " + path + " was saved with " + std::to_string(zeros) +
+                                    " bytes of zeros where sectors could not be read",
+                                1);
+        }
+        Record(file, path, saved, std::move(runs), hashIndex, false, std::move(filled));
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);

@@ -70,6 +70,8 @@ struct TByteRun {
     uint64_t FileOffset = 0;
     uint64_t ImageOffset = 0;
     uint64_t Length = 0;
+    /// The stretch could not be read: the file holds zeros there, not the disk's bytes.
+    bool Filled = false;
 };
 
 /// A saved file as the recovery report lists it.
@@ -85,6 +87,8 @@ struct TSavedFile {
     uint32_t FirstCluster = 0;
     std::vector<TClusterRun> Runs;
     std::vector<TByteRun> ByteRuns;
+    /// The parts of the file that hold zeros for sectors that could not be read.
+    std::vector<TFileRange> Filled;
     std::string Sha256;
     uint16_t Time = 0;
     uint16_t Date = 0;
@@ -107,6 +111,9 @@ struct TSaveReport {
     std::vector<TSavedFile> Files;
     /// Files saved only as far as the volume holds them (also among Failures).
     uint64_t FilesPartial = 0;
+    /// Files saved with zeros where sectors could not be read (also among FilesSaved or
+    /// FilesPartial).
+    uint64_t FilesWithUnreadable = 0;
     /// Files and folders left out because the user kept what the destination already held.
     uint64_t ItemsKept = 0;
     /// The user stopped the run before its end.
@@ -134,7 +141,8 @@ public:
     void NoteFailure(const std::string& path, const std::string& reason);
     /// Adds a saved file to the report's records, when RecordFiles asks for them.
     void Record(const TFATFile& file, const std::string& path, uint64_t saved,
-                std::vector<TClusterRun> runs, size_t hashIndex, bool partial);
+                std::vector<TClusterRun> runs, size_t hashIndex, bool partial,
+                std::vector<TFileRange> filled = {});
     /// Keep records of the saved files, with their SHA-256s hashed on a second thread.
     void SetRecordFiles(bool record);
     /// Waits for the last hashes and gives the run's report.

@@ -444,7 +444,7 @@ TEST_F(Cli, TheReportListsEverySavedFileWithItsHashAndIsValidDfxml) {
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     EXPECT_EQ(line, "path,original_path,size,claimed_size,status,condition,grade,first_cluster,"
-                    "runs,sha256,modified");
+                    "runs,sha256,modified,filled");
     size_t rows = 0;
     while (std::getline(csv, line)) {
         ++rows;

@@ -156,6 +156,8 @@ TEST(ReadFile, FailsOnAbortAndReadsZerosOnIgnoreForAnUnreadableSector) {
         test::TScriptedPrompter prompter(volume.Scope.Session.Prompter, answer);
         fat::TFATFileReader reader;
         ASSERT_TRUE(volume.Drive.InitReader(reader, 10, 6000));
+        std::vector<fat::TFileRange> filled;
+        reader.Filled = &filled;
         std::vector<std::byte> buffer(6000);
         uint32_t got = 0;
         const bool ok = volume.Drive.ReadFile(reader, 6000, got, 0, buffer.data());
@@ -174,6 +176,32 @@ TEST(ReadFile, FailsOnAbortAndReadsZerosOnIgnoreForAnUnreadableSector) {
             lost += buffer[i] != expected[i] ? 1 : 0;
         }
         EXPECT_EQ(lost, 0u) << "the ignored sector reads as zeros, the rest as stored";
+        EXPECT_EQ(filled, (std::vector<fat::TFileRange>{{2048 + 512, 512}}))
+            << "the reader names the bytes that are not the disk's";
+    }
+}
+
+TEST(ReadFile, AFatEntryThatCouldNotBeReadIsUnknownAndNeverFree) {
+    for (const auto answer :
+         {platform::TPromptAnswer::paAbort, platform::TPromptAnswer::paIgnore}) {
+        SCOPED_TRACE(answer == platform::TPromptAnswer::paAbort ? "Abort" : "Ignore");
+        TFatImageBuilder image{TFatLayout{}};
+        image.Chain({30});
+        test::TBuiltVolume volume(image.Take());
+        ASSERT_TRUE(volume.Opened);
+        // The second copy's sector takes the FAT cache, so the first copy's is read again.
+        EXPECT_EQ(volume.Drive.GetFAT(100, 1), 0u);
+        volume.Source->FailSector(1);
+        test::TScriptedPrompter prompter(volume.Scope.Session.Prompter, answer);
+        const uint32_t value = volume.Drive.GetFAT(100, 0);
+        EXPECT_EQ(value, fat::FatUnreadable);
+        EXPECT_EQ(fat::TFATdrive::ClassifyFATValue(volume.Drive.FATType, value), fat::FatUnknown);
+        EXPECT_FALSE(volume.Drive.IsEndOfChain(value));
+        EXPECT_EQ(volume.Drive.GetFAT(101, 0), fat::FatUnreadable);
+        if (answer == platform::TPromptAnswer::paIgnore) {
+            EXPECT_EQ(prompter.Shown().size(), 1u)
+                << "the zeros of an ignored sector are remembered as unread for the sector";
+        }
     }
 }
 

@@ -531,6 +531,68 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
                                        "saved"}}));
 }
 
+TEST(SavingUnreadableSectors, AFileWithAnIgnoredSectorIsPartialAndItsReportNamesTheZeros) {
+    // A deleted bitmap whose third sector cannot be read: the read error is ignored, so the
+    // file is saved whole, with zeros there. Its header still checks out over those bytes.
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    std::vector<std::byte> bitmap = test::PatternBytes(4 * 512, 7);
+    const std::byte header[] = {std::byte{'B'}, std::byte{'M'}, std::byte{0}, std::byte{8}};
+    std::copy(std::begin(header), std::end(header), bitmap.begin());
+    bitmap[10] = std::byte{54};
+    image.WriteBytes(image.ClusterOffset(40), bitmap);
+    image.Chain({30});
+    auto deleted = TFatImageBuilder::ShortEntry("PHOTO   BMP", 0x20, 40, 4 * 512);
+    deleted[0] = std::byte{0xE5};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512), deleted});
+    const uint64_t badSector = image.ClusterOffset(42) / 512;
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    volume.Source->FailSector(badSector);
+    test::TScriptedPrompter prompter(volume.Scope.Session.Prompter, TPromptAnswer::paIgnore);
+
+    devices::TListView list;
+    volume.Deleted().FillList(list, true);
+    ASSERT_EQ(list.Items.size(), 1u);
+    list.Items[0].Selected = true;
+    const auto& photo = static_cast<const fat::TFATFile&>(*list.Items[0].Data);
+    EXPECT_EQ(volume.Drive.GradeOf(photo, 0), fat::TGrade::Partial)
+        << "zeros for an unreadable sector are no evidence of the file's bytes";
+
+    test::TFakeTargetFolder target("/out");
+    models::TStatusDialog dialog;
+    TScriptedDestination destination("/out");
+    destination.WriteReport = true;
+    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, true, environment);
+
+    std::vector<std::byte> expected = bitmap;
+    std::fill_n(expected.begin() + 1024, 512, std::byte{0});
+    EXPECT_EQ(target.Files.at("/out/_HOTO.BMP"), expected);
+    EXPECT_EQ(report.FilesSaved, 1u);
+    EXPECT_EQ(report.FilesWithUnreadable, 1u);
+    ASSERT_EQ(report.Files.size(), 1u);
+    EXPECT_EQ(report.Files[0].Grade, "partial");
+    EXPECT_EQ(report.Files[0].Filled, (std::vector<fat::TFileRange>{{1024, 512}}));
+    const auto text = [&](const std::string& path) {
+        const std::vector<std::byte>& bytes = target.Files.at(path);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    EXPECT_NE(text("/out/report.csv").find(",1024-1535\n"), std::string::npos)
+        << text("/out/report.csv");
+    const std::string xml = text("/out/report.xml");
+    const uint64_t start = TFatImageBuilder(test::TFatLayout{}).ClusterOffset(40);
+    for (const std::string& run :
+         {"<byte_run offset='0' img_offset='" + std::to_string(start) + "' len='1024'/>",
+          std::string("<byte_run offset='1024' fill='0' len='512'/>"),
+          "<byte_run offset='1536' img_offset='" + std::to_string(start + 1536) +
+              "' len='512'/>"}) {
+        EXPECT_NE(xml.find(run), std::string::npos) << run << "\n" << xml;
+    }
+}
+
 TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
     using test::TFatImageBuilder;
     TFatImageBuilder image{test::TFatLayout{}};
