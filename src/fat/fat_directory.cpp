@@ -53,6 +53,7 @@ void TFATDirectory::CopyTo(devices::TCustomDirectory& destination) const {
     if (auto* fat = dynamic_cast<TFATDirectory*>(&destination)) {
         fat->Time = Time;
         fat->Date = Date;
+        fat->AccessDate = AccessDate;
         fat->FirstSector = FirstSector;
         fat->FirstCluster = FirstCluster;
     }
@@ -66,6 +67,7 @@ void TFATFile::CopyTo(devices::TCustomFile& destination) const {
         fat->FirstCluster = FirstCluster;
         fat->Time = Time;
         fat->Date = Date;
+        fat->AccessDate = AccessDate;
     }
 }
 
@@ -161,6 +163,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         folder->FirstCharLost = name.FirstCharLost;
         folder->Time = LoadLE16(entry, Entry::WriteTime);
         folder->Date = LoadLE16(entry, Entry::WriteDate);
+        folder->AccessDate = LoadLE16(entry, Entry::LastAccessDate);
         folder->Parent = this;
         if (deleted) {
             folder->Status |= devices::StatusDeleted;
@@ -179,6 +182,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         file->Size = drive.ReadableSize(claimedSize);
         file->Time = LoadLE16(entry, Entry::WriteTime);
         file->Date = LoadLE16(entry, Entry::WriteDate);
+        file->AccessDate = LoadLE16(entry, Entry::LastAccessDate);
         file->Name = name.Text;
         file->FirstCharLost = name.FirstCharLost;
         file->Parent = this;

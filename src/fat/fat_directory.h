@@ -29,6 +29,8 @@ public:
     uint32_t FirstSector = 0;
     uint16_t Time = 0;
     uint16_t Date = 0;
+    /// The entry's last-access date (no time of day is kept); 0 when none was written.
+    uint16_t AccessDate = 0;
     /// The last load read the entries up to a cluster where the folder could not be followed
     /// further (see TDirPosition::StoppedEarly): its list may be incomplete.
     bool StoppedEarly = false;
@@ -81,6 +83,8 @@ public:
     uint32_t FirstCluster = 0;
     uint16_t Time = 0;
     uint16_t Date = 0;
+    /// The entry's last-access date (no time of day is kept); 0 when none was written.
+    uint16_t AccessDate = 0;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     void CopyTo(devices::TCustomFile& destination) const override;

@@ -2,6 +2,8 @@
 
 #include "platform/text_codec.h"
 
+#include <ctime>
+
 namespace tw::fat {
 
 namespace {
@@ -72,6 +74,37 @@ TEntryName DecodeShortName(const TEntryBytes& entry) {
     }
     name.Text = Joined(base, extension);
     return name;
+}
+
+std::optional<int64_t> FatLocalTime(uint16_t time, uint16_t date) {
+    const int year = 1980 + (date >> 9);
+    const int month = (date >> 5) & 0x0F;
+    const int day = date & 0x1F;
+    const int hour = time >> 11;
+    const int minute = (time >> 5) & 0x3F;
+    const int second = (time & 0x1F) * 2;
+    static constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 58) {
+        return std::nullopt;
+    }
+    // mktime would carry 30 February into March: a date no calendar has is no time at all.
+    if (day < 1 || day > MonthDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+        return std::nullopt;
+    }
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1; // whether summer time held then is for the zone's rules to tell
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1)) {
+        return std::nullopt; // every FAT year lies after 1970: -1 is a failure, not a time
+    }
+    return static_cast<int64_t>(seconds);
 }
 
 } // namespace tw::fat

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -80,6 +81,12 @@ inline uint32_t FirstClusterOf(const TEntryBytes& e) {
     return (static_cast<uint32_t>(LoadLE16(e, Entry::FirstClusterHigh)) << 16) |
            LoadLE16(e, Entry::FirstClusterLow);
 }
+
+/// The moment a FAT date word and time word name, in seconds since 1970. A volume keeps no
+/// time zone: the words are read as local time, as the Linux vfat driver and mtools read
+/// them. Nothing for a date or time no calendar has (a zero date, month 0 or past 12, day 0
+/// or past the month's end, hour past 23, minute past 59, seconds past 58).
+[[nodiscard]] std::optional<int64_t> FatLocalTime(uint16_t time, uint16_t date);
 
 /// The 11 name bytes with every space dropped, base "." extension (or the base alone). A
 /// leading 0xE5 stays: this is the raw form structural tests compare ("." and "..").

@@ -93,9 +93,9 @@ bool WriteAll(TTargetFolder& target, const std::string& path, const std::string&
         return false;
     }
     const bool written = file->Write(std::as_bytes(std::span(text.data(), text.size())));
-    if (!written || !file->Close()) {
+    if (!written || !file->Commit()) {
         error = path + ": " + file->Error();
-        target.RemoveFile(path);
+        file->Abandon(); // a report of an earlier run there stays whole
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/fat_entry.h"
 #include "fat/recovery_report.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tw::fat {
@@ -210,7 +212,7 @@ bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
                 break;
             }
         }
-    } else if (!ReplaceAllFiles && m_Target.Kind(path) != TPathKind::pkNone) {
+    } else if (!ReplaceAllFiles && !m_ReplaceInFolder && m_Target.Kind(path) != TPathKind::pkNone) {
         const TPromptAnswer answer =
             Ask("This folder already contains a file called '" + path + "'.\r\r" +
                     "Would you like to replace the existing file?",
@@ -314,14 +316,21 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             }
         } while (written && !readFailed && !partial && got >= 4 && !Cancelled());
     }
-    if (created && !out->Close() && !writeFailed) {
-        writeFailed = true;
-        writeError = out->Error();
+    bool committed = false;
+    if (created && !readFailed && !writeFailed && !Cancelled()) {
+        committed = out->Commit();
+        if (!committed) {
+            writeFailed = true;
+            writeError = out->Error();
+        }
     }
-    if (created && (readFailed || writeFailed || Cancelled())) {
-        // Only a file this run created or truncated is ever removed.
-        m_Target.RemoveFile(path);
+    if (created && !committed) {
+        // Only what this run wrote is dropped: a file the user had at path stays as it was.
+        out->Abandon();
         m_Written.erase(path);
+    }
+    if (committed) {
+        SetEntryTimes(path, file.Time, file.Date, file.AccessDate);
     }
     if (writeFailed) {
         Warn("Could not write to destination file: " + path + "! (" + writeError + ")");
@@ -354,6 +363,19 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);
     }
+}
+
+void TSaveRun::SetEntryTimes(const std::string& path, uint16_t time, uint16_t date,
+                             uint16_t accessDate) {
+    const std::optional<int64_t> modified = FatLocalTime(time, date);
+    if (!modified) {
+        return;
+    }
+    // An entry without a last-access date was at least read when it was last written.
+    const std::optional<int64_t> accessed = FatLocalTime(0, accessDate);
+    // A destination that keeps no times (some network and FUSE file systems) still holds
+    // the file's bytes: that is no failure of the save.
+    (void)m_Target.SetTimes(path, *modified, accessed.value_or(*modified));
 }
 
 bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destination,
@@ -398,25 +420,33 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
         Warn("Could not create directory: " + target + "! (a file of that name is in the way)");
         NoteFailure(target, "a file of that name is in the way");
         return true;
-    } else if (!AllFolders && m_CreatedFolders.count(target) == 0) {
-        const TPromptAnswer answer = Ask(
-            "This folder already contains a folder called '" + SafeDisplayName(folder) + "'\r\r" +
-                "If the files in the existing folder have the same name as files you are saving, " +
-                "do you want to replace the existing files?",
-            TPromptIcon::piConfirmation, TPromptButtons::pbYesNoAll);
-        m_Dialog.ResetTimer();
-        if (answer == TPromptAnswer::paYes) {
-            ReplaceAllFiles = true;
-        } else if (answer == TPromptAnswer::paAll) {
+    }
+    // An answer for a folder holds for what lies below it, its subfolders too, and nowhere
+    // else: the user's files beside it are still asked about one by one.
+    const bool madeByThisRun = m_CreatedFolders.count(target) != 0;
+    bool replaceInside = m_ReplaceInFolder;
+    if (!madeByThisRun && !m_ReplaceInFolder) {
+        TPromptAnswer answer = TPromptAnswer::paAll;
+        if (!AllFolders) {
+            answer = Ask("This folder already contains a folder called '" +
+                             SafeDisplayName(folder) + "'\r\r" +
+                             "If the files in the existing folder have the same name as files "
+                             "you are saving, do you want to replace the existing files?",
+                         TPromptIcon::piConfirmation, TPromptButtons::pbYesNoAll);
+            m_Dialog.ResetTimer();
+        }
+        if (answer == TPromptAnswer::paAll) {
             AllFolders = true;
-            ReplaceAllFiles = true;
-        } else {
-            ReplaceAllFiles = false;
-            ++m_Report.ItemsKept;
+        } else if (answer != TPromptAnswer::paYes) {
+            ++m_Report.ItemsKept; // No, or the box was closed: keep the folder as it is
             return true;
         }
+        replaceInside = true;
     }
     if (recursive && !folder.EnterOnce(m_WalkedFolders)) {
+        if (madeByThisRun) {
+            SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate);
+        }
         return true; // its items are saved where the walk went into it first
     }
     const bool loadedHere = !folder.Children;
@@ -426,6 +456,7 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     m_Dialog.ResetTimer();
     bool result = true;
     const std::string inside = target + "/";
+    const bool replaceOutside = std::exchange(m_ReplaceInFolder, replaceInside);
     if (folder.Children) {
         for (const auto& child : *folder.Children) {
             if (child->IsDirectory()) {
@@ -441,8 +472,13 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
             }
         }
     }
+    m_ReplaceInFolder = replaceOutside;
     if (loadedHere) {
         folder.UnloadChildren();
+    }
+    if (madeByThisRun) {
+        // Last: writing its files would have moved the folder's time on again.
+        SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate);
     }
     return result;
 }

@@ -148,13 +148,21 @@ public:
     /// Waits for the last hashes and gives the run's report.
     [[nodiscard]] TSaveReport Finish();
 
+    /// All to a file's question: every existing file is replaced without asking.
     bool ReplaceAllFiles = false;
+    /// All to a folder's question: every later existing folder takes the saved items, and
+    /// the files below it are replaced without asking.
     bool AllFolders = false;
     bool RecordFiles = false;
 
 private:
-    /// Copies the file's bytes to path. Leaves no partial file on a failed read or a cancel.
+    /// Copies the file's bytes to path. Leaves no partial file on a failed read or a cancel;
+    /// a file that was at path then stays as it was.
     void SaveTo(TFATFile& file, const std::string& path);
+    /// Gives a saved file or a folder this run made the times of its directory entry. An
+    /// item with no real date (a file the lost-data search found without an entry, or a
+    /// damaged entry) keeps the time of the save.
+    void SetEntryTimes(const std::string& path, uint16_t time, uint16_t date, uint16_t accessDate);
     /// A box of the run, asked through its operation.
     platform::TPromptAnswer Ask(const std::string& text, platform::TPromptIcon icon,
                                 platform::TPromptButtons buttons);
@@ -166,6 +174,10 @@ private:
     TTargetFolder& m_Target;
     uint8_t m_FATChoice;
     bool m_DeletedMode;
+    /// The folder being saved into lies in an existing folder the user let take the saved
+    /// files (Yes or All to its question): its files are replaced without asking. Outside
+    /// it, each existing file is asked about.
+    bool m_ReplaceInFolder = false;
     /// Files and folders this run created: never replaced, never asked about.
     std::set<std::string> m_Written;
     std::set<std::string> m_CreatedFolders;

@@ -15,7 +15,8 @@ class TLocalFile final : public TTargetFile {
 public:
     bool Open(const std::string& path) { return m_File.Create(path); }
     bool Write(std::span<const std::byte> bytes) override { return m_File.Write(bytes); }
-    bool Close() override { return m_File.Close(); }
+    bool Commit() override { return m_File.Commit(); }
+    void Abandon() override { m_File.Abandon(); }
     [[nodiscard]] std::string Error() const override { return platform::ErrorText(m_File.Error()); }
     [[nodiscard]] int ErrorNumber() const { return m_File.Error(); }
 
@@ -50,8 +51,8 @@ std::unique_ptr<TTargetFile> TLocalTargetFolder::CreateFile(const std::string& p
     return nullptr;
 }
 
-bool TLocalTargetFolder::RemoveFile(const std::string& path) {
-    return platform::RemoveFile(path);
+bool TLocalTargetFolder::SetTimes(const std::string& path, int64_t modified, int64_t accessed) {
+    return platform::SetFileTimes(path, modified, accessed);
 }
 
 size_t TLocalTargetFolder::MaxPathBytes() {

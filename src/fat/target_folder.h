@@ -10,14 +10,19 @@
 
 namespace tw::fat {
 
-/// One file being written by a save.
+/// One file being written by a save. A file that is destroyed before Commit is abandoned:
+/// it was never finished.
 class TTargetFile {
 public:
     virtual ~TTargetFile() = default;
     /// Writes all bytes; false on a short or failed write (a full disk, an I/O error).
     virtual bool Write(std::span<const std::byte> bytes) = 0;
-    virtual bool Close() = 0;
-    /// Why the last Write or Close failed ("no space left on device").
+    /// Closes the file and puts it at its path, in place of the file that was there. False
+    /// when that fails; the path then holds what it held before.
+    virtual bool Commit() = 0;
+    /// Drops what was written: the path holds what it held before, the old file or nothing.
+    virtual void Abandon() = 0;
+    /// Why the last Write or Commit failed ("no space left on device").
     [[nodiscard]] virtual std::string Error() const = 0;
 };
 
@@ -36,10 +41,13 @@ public:
     /// Why no file can be saved into folder at all ("read-only file system"); empty when
     /// files can be.
     [[nodiscard]] virtual std::string WriteProblem(const std::string& folder) = 0;
-    /// Creates path, never through a link; an existing regular file there is replaced by a
-    /// new one, never written through. Null when that fails.
+    /// Starts a file for path, never through a link. A regular file there is never written
+    /// through: it stays as it was until Commit puts the new file in its place, and stays
+    /// for good when the new one is abandoned. Null when that fails.
     [[nodiscard]] virtual std::unique_ptr<TTargetFile> CreateFile(const std::string& path) = 0;
-    virtual bool RemoveFile(const std::string& path) = 0;
+    /// Sets a saved file's or folder's modified and accessed times, in seconds since 1970,
+    /// never through a link. False when the destination keeps no such times.
+    virtual bool SetTimes(const std::string& path, int64_t modified, int64_t accessed) = 0;
     /// The longest path the destination accepts.
     [[nodiscard]] virtual size_t MaxPathBytes() = 0;
     /// Bytes free to this process where path lies; 0 when that cannot be told.
@@ -62,7 +70,7 @@ public:
     [[nodiscard]] std::string LastError() const override { return m_LastError; }
     [[nodiscard]] std::string WriteProblem(const std::string& folder) override;
     [[nodiscard]] std::unique_ptr<TTargetFile> CreateFile(const std::string& path) override;
-    bool RemoveFile(const std::string& path) override;
+    bool SetTimes(const std::string& path, int64_t modified, int64_t accessed) override;
     [[nodiscard]] size_t MaxPathBytes() override;
     [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
     [[nodiscard]] bool IsNetwork(const std::string& path) override;

@@ -4,10 +4,54 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tw::platform {
+
+namespace {
+
+/// How often Create tries another temporary name when one is taken.
+constexpr int TemporaryNameTries = 100;
+
+/// ".tarnwell-" and six random letters or digits: a name no one else picks by chance.
+std::string TemporarySuffix() {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof Letters - 2);
+    std::string suffix = ".tarnwell-";
+    for (int i = 0; i < 6; ++i) {
+        suffix += Letters[pick(random)];
+    }
+    return suffix;
+}
+
+/// ".<name><suffix>" in path's folder, the name cut at a character's start so that the
+/// whole stays within the longest name a folder holds: the temporary file must lie in the
+/// same folder, on the same file system, for the rename to replace the old name.
+std::string TemporaryPathFor(const std::string& path, const std::string& suffix) {
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = path.substr(nameStart);
+    const size_t room = NAME_MAX - 1 - suffix.size();
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    return path.substr(0, nameStart) + "." + name + suffix;
+}
+
+int OpenNew(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+} // namespace
 
 TPathKind PathKind(const std::string& path) {
     struct stat st {};
@@ -49,29 +93,46 @@ bool CreateFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0755) == 0;
 }
 
-bool RemoveFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
-}
-
 size_t MaxPathBytes() {
     return PATH_MAX;
 }
 
+bool SetFileTimes(const std::string& path, int64_t modified, int64_t accessed) {
+    struct timespec times[2]{};
+    times[0].tv_sec = static_cast<time_t>(accessed);
+    times[1].tv_sec = static_cast<time_t>(modified);
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 TOutputFile::~TOutputFile() {
-    (void)Close();
+    Abandon();
 }
 
 bool TOutputFile::Create(const std::string& path) {
-    (void)Close();
-    // Replacing a file removes its name and makes a new file: writing through the old inode
-    // would also change every hard link to it, outside the destination too.
+    Abandon();
+    m_Path = path;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) != 0) {
-        m_Error = errno;
-        return false;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Nothing there, or something no file may replace (O_EXCL refuses it, a link too).
+        m_Fd = OpenNew(path);
+        m_Error = m_Fd >= 0 ? 0 : errno;
+    } else {
+        // Writing through the old inode would change every hard link to it, outside the
+        // destination too; removing it first would lose it if the save then fails.
+        for (int i = 0; i < TemporaryNameTries && m_Fd < 0; ++i) {
+            const std::string temporary = TemporaryPathFor(path, TemporarySuffix());
+            m_Fd = OpenNew(temporary);
+            m_Error = m_Fd >= 0 ? 0 : errno;
+            if (m_Fd >= 0) {
+                m_Temporary = temporary;
+            } else if (m_Error != EEXIST) {
+                break;
+            }
+        }
     }
-    m_Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    m_Error = m_Fd >= 0 ? 0 : errno;
+    if (m_Fd < 0) {
+        m_Path.clear();
+    }
     return m_Fd >= 0;
 }
 
@@ -91,17 +152,40 @@ bool TOutputFile::Write(std::span<const std::byte> bytes) {
     return true;
 }
 
-bool TOutputFile::Close() {
+bool TOutputFile::Commit() {
     if (m_Fd < 0) {
-        return true;
-    }
-    const int fd = m_Fd;
-    m_Fd = -1;
-    if (::close(fd) != 0) {
-        m_Error = errno;
         return false;
     }
+    const int fd = std::exchange(m_Fd, -1);
+    if (::close(fd) != 0) {
+        m_Error = errno;
+        Discard();
+        return false;
+    }
+    if (!m_Temporary.empty() && ::rename(m_Temporary.c_str(), m_Path.c_str()) != 0) {
+        m_Error = errno;
+        Discard();
+        return false;
+    }
+    m_Path.clear();
+    m_Temporary.clear();
     return true;
+}
+
+void TOutputFile::Abandon() {
+    if (m_Fd >= 0) {
+        (void)::close(std::exchange(m_Fd, -1));
+    }
+    Discard();
+}
+
+void TOutputFile::Discard() {
+    if (!m_Path.empty()) {
+        // Only the file this object made is removed: the temporary one, or a new file.
+        (void)::unlink(WritingPath().c_str());
+    }
+    m_Path.clear();
+    m_Temporary.clear();
 }
 
 } // namespace tw::platform

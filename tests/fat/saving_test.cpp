@@ -2,6 +2,7 @@
 #include "diskio/shared_helpers.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/fat_entry.h"
 #include "fat/list_order.h"
 #include "fat/name_search.h"
 #include "fat/safe_name.h"
@@ -15,6 +16,8 @@
 #include "support/scripted_prompter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
 
 namespace tw {
 namespace {
@@ -74,6 +78,86 @@ std::string Text(int lines, int seed) {
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The names in a folder, without its subfolders' items.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+/// A FAT date word and time word (seconds are kept in units of two).
+constexpr uint16_t DosDate(unsigned year, unsigned month, unsigned day) {
+    return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+constexpr uint16_t DosTime(unsigned hour, unsigned minute, unsigned second) {
+    return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
+
+/// The process's time zone for one test (and for the tools it runs); the zone before is
+/// back afterwards.
+class TTimeZone {
+public:
+    explicit TTimeZone(const char* zone) {
+        if (const char* before = std::getenv("TZ")) {
+            m_Before = before;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TTimeZone() {
+        if (m_Before) {
+            ::setenv("TZ", m_Before->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TTimeZone(const TTimeZone&) = delete;
+    TTimeZone& operator=(const TTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_Before;
+};
+
+TEST(FatLocalTime, ReadsEntryTimesAsLocalTimeAndRefusesWhatNoCalendarHas) {
+    struct TCase {
+        const char* What;
+        const char* Zone;
+        uint16_t Time;
+        uint16_t Date;
+        std::optional<int64_t> Seconds;
+    };
+    // Central European time with its summer time, told without the time-zone files.
+    const char* berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
+    const TCase cases[] = {
+        {"a leap day, at its last two-second unit", "UTC", DosTime(13, 45, 58),
+         DosDate(2000, 2, 29), 951831958},
+        {"the first day FAT holds", "UTC", 0, DosDate(1980, 1, 1), 315532800},
+        {"the last moment FAT holds", "UTC", DosTime(23, 59, 58), DosDate(2107, 12, 31),
+         4354819198},
+        {"winter, an hour ahead of UTC", berlin, DosTime(12, 0, 0), DosDate(2020, 1, 1),
+         1577880000 - 3600},
+        {"summer, two hours ahead", berlin, DosTime(12, 0, 0), DosDate(2020, 7, 1),
+         1593604800 - 7200},
+        {"no date written", "UTC", DosTime(12, 0, 0), 0, std::nullopt},
+        {"month 0", "UTC", 0, DosDate(2003, 0, 5), std::nullopt},
+        {"month 13", "UTC", 0, DosDate(2003, 13, 5), std::nullopt},
+        {"day 0", "UTC", 0, DosDate(2003, 4, 0), std::nullopt},
+        {"29 February of a common year", "UTC", 0, DosDate(1999, 2, 29), std::nullopt},
+        {"29 February 2100, no leap year", "UTC", 0, DosDate(2100, 2, 29), std::nullopt},
+        {"31 April", "UTC", 0, DosDate(2003, 4, 31), std::nullopt},
+        {"hour 24", "UTC", DosTime(24, 0, 0), DosDate(2003, 4, 5), std::nullopt},
+        {"minute 60", "UTC", DosTime(12, 60, 0), DosDate(2003, 4, 5), std::nullopt},
+        {"second 60", "UTC", DosTime(12, 0, 60), DosDate(2003, 4, 5), std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        const TTimeZone zone(c.Zone);
+        EXPECT_EQ(fat::FatLocalTime(c.Time, c.Date), c.Seconds) << c.What;
+    }
 }
 
 /// A FAT16 volume image made by mkfs.fat and mtools: live files, a folder, and files that
@@ -283,6 +367,21 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
     }
 }
 
+TEST_F(Saving, AWriteThatFailsWhileReplacingAFileKeepsTheOldOne) {
+    Open();
+    test::TScriptedPrompter prompter(m_Session.Prompter, TPromptAnswer::paAll);
+    test::TFakeTargetFolder target("/out");
+    target.Folders.insert({"/out/Root", "/out/Root/DOCS"});
+    const std::vector<std::byte> mine(4, std::byte{'m'});
+    target.Files["/out/Root/DOCS/BIG.TXT"] = mine;
+    target.FailWritesAfter = 70000; // in the middle of BIG.TXT
+    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+    ASSERT_EQ(report.Failures.size(), 1u);
+    EXPECT_EQ(report.Failures[0].Reason, "input/output error");
+    EXPECT_EQ(target.Files.at("/out/Root/DOCS/BIG.TXT"), mine);
+    EXPECT_EQ(target.Files.size(), 2u) << "KEEP.TXT beside it, and no temporary file";
+}
+
 TEST_F(Saving, TheDestinationDialogCanAskForAReportOfTheSavedFiles) {
     Open();
     test::TFakeTargetFolder target("/out");
@@ -450,6 +549,90 @@ TEST_F(Saving, AnExistingFolderAnsweredNoIsLeftAloneAndTheRunGoesOn) {
     EXPECT_TRUE(fs::exists(m_Out + "/KEEP.TXT"));
 }
 
+TEST_F(Saving, AFoldersAnswerHoldsOnlyBelowItAndAFileAllOutlastsAFolderNo) {
+    Open();
+    struct TCase {
+        const char* What;
+        /// Files of the user in the destination, each holding "mine".
+        std::vector<std::string> Existing;
+        std::vector<std::string> Items;
+        std::vector<TPromptAnswer> Answers;
+        /// What each question asks about, in order: a folder ends with "/".
+        std::vector<std::string> Asked;
+        /// Of Existing, those replaced; the others keep "mine".
+        std::set<std::string> Replaced;
+    };
+    const TCase cases[] = {
+        {"a folder's Yes covers the files below it, not a file beside it",
+         {"DOCS/BIG.TXT", "KEEP.TXT"},
+         {"Root\\DOCS", "Root\\KEEP.TXT"},
+         {TPromptAnswer::paYes, TPromptAnswer::paNo},
+         {"DOCS/", "KEEP.TXT"},
+         {"DOCS/BIG.TXT"}},
+        {"a folder's All covers later folders and their files, not a file beside them",
+         {"DOCS/BIG.TXT", "KEEP.TXT", "Root/KEEP.TXT"},
+         {"Root\\DOCS", "Root\\KEEP.TXT", "Root"},
+         {TPromptAnswer::paAll, TPromptAnswer::paNo},
+         {"DOCS/", "KEEP.TXT"},
+         {"DOCS/BIG.TXT", "Root/KEEP.TXT"}},
+        {"a file's All outlasts a folder's No",
+         {"BIG.TXT", "DOCS/BIG.TXT", "KEEP.TXT"},
+         {"Root\\DOCS\\BIG.TXT", "Root\\DOCS", "Root\\KEEP.TXT"},
+         {TPromptAnswer::paAll, TPromptAnswer::paNo},
+         {"BIG.TXT", "DOCS/"},
+         {"BIG.TXT", "KEEP.TXT"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(m_Out);
+        fs::create_directory(m_Out);
+        for (const std::string& existing : c.Existing) {
+            fs::create_directories(fs::path(m_Out + "/" + existing).parent_path());
+            std::ofstream(m_Out + "/" + existing) << "mine";
+        }
+        test::TScriptedPrompter prompter(m_Session.Prompter);
+        for (const TPromptAnswer answer : c.Answers) {
+            prompter.Script({answer});
+        }
+        models::TStatusDialog dialog;
+        TScriptedDestination destination(m_Out);
+        Save(c.Items, dialog, destination);
+        std::vector<std::string> asked;
+        for (const platform::TPrompt& prompt : prompter.Shown()) {
+            asked.push_back(prompt.Text);
+        }
+        std::vector<std::string> expected;
+        for (const std::string& name : c.Asked) {
+            expected.push_back(
+                name.ends_with("/")
+                    ? "This folder already contains a folder called '" +
+                          name.substr(0, name.size() - 1) +
+                          "'\r\rIf the files in the existing folder have the same name as files "
+                          "you are saving, do you want to replace the existing files?"
+                    : "This folder already contains a file called '" + m_Out + "/" + name +
+                          "'.\r\rWould you like to replace the existing file?");
+        }
+        EXPECT_EQ(asked, expected);
+        for (const std::string& existing : c.Existing) {
+            EXPECT_EQ(ReadText(m_Out + "/" + existing) != "mine", c.Replaced.count(existing) != 0)
+                << existing;
+        }
+    }
+}
+
+TEST_F(Saving, CancelWhileReplacingAFileKeepsTheOldOneWhole) {
+    Open();
+    std::ofstream(m_Out + "/BIG.TXT") << "mine";
+    test::TScriptedPrompter prompter(m_Session.Prompter, TPromptAnswer::paYes);
+    TCancellingView view(30);
+    models::TStatusDialog dialog(&view);
+    TScriptedDestination destination(m_Out);
+    Save({"Root\\DOCS\\BIG.TXT"}, dialog, destination);
+    EXPECT_TRUE(dialog.Cancelled);
+    EXPECT_EQ(ReadText(m_Out + "/BIG.TXT"), "mine");
+    EXPECT_EQ(NamesIn(m_Out), (std::set<std::string>{"BIG.TXT"})) << "no temporary file is left";
+}
+
 TEST_F(Saving, CancelInsideALargeFileLeavesNoPartialFile) {
     Open();
     TCancellingView view(30);
@@ -590,6 +773,177 @@ TEST(SavingUnreadableSectors, AFileWithAnIgnoredSectorIsPartialAndItsReportNames
           "<byte_run offset='1536' img_offset='" + std::to_string(start + 1536) +
               "' len='512'/>"}) {
         EXPECT_NE(xml.find(run), std::string::npos) << run << "\n" << xml;
+    }
+}
+
+TEST(SavingTimes, SavedFilesAndFoldersKeepTheTimesOfTheirEntries) {
+    // The tools and the save read FAT times in one zone: the host's times come back.
+    const TTimeZone zone("UTC");
+    test::TTempDir dir;
+    const std::string image = dir.File("vol.img");
+    const std::string docs = test::Quote(dir.File("docs"));
+    const std::string old = test::Quote(dir.File("docs/OLD.TXT"));
+    const std::string dated = test::Quote(dir.File("dated.txt"));
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 " + test::Quote(image) + " 20480 >/dev/null"));
+    fs::create_directory(dir.File("docs"));
+    std::ofstream(dir.File("docs/OLD.TXT")) << Text(10, 5);
+    std::ofstream(dir.File("dated.txt")) << Text(10, 6);
+    ASSERT_TRUE(test::Run("touch -d '2001-02-03 04:05:06' " + old + " && touch -d " +
+                          "'1999-12-31 23:59:58' " + docs + " && touch -d '2003-04-05 06:07:08' " +
+                          dated));
+    // -m keeps the host's modified times (and gives each entry that day as its access date).
+    const std::string mcopy =
+        "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 mcopy -m -i " + test::Quote(image) + " ";
+    ASSERT_TRUE(test::Run(mcopy + "-s " + docs + " ::DOCS"));
+    ASSERT_TRUE(test::Run(mcopy + dated + " ::DATED.TXT"));
+
+    test::TSessionScope scope;
+    scope.AttachFile(image);
+    models::TStatusDialog detect;
+    ASSERT_TRUE(scope.Session.DetectAll(detect));
+    ASSERT_GE(scope.Session.DriveList.Count(), 1);
+    auto& drive = static_cast<fat::TFATdrive&>(*scope.Session.DriveList.Items(0));
+    bool deletedMode = false;
+    devices::TListView list;
+    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
+    list.Items.back().Selected = true;
+    const std::string out = dir.File("out");
+    fs::create_directory(out);
+    models::TStatusDialog dialog;
+    TScriptedDestination destination(out);
+    fat::TSaveEnvironment environment{dialog, destination, {}};
+    ASSERT_EQ(fat::SaveItems(drive, list, false, environment).FilesSaved, 2u);
+
+    struct TCase {
+        std::string Saved;
+        std::string Host;
+        int64_t Accessed; // the access date at midnight
+    };
+    for (const TCase& c : {TCase{"Root/DATED.TXT", "dated.txt", 1049500800},
+                           TCase{"Root/DOCS/OLD.TXT", "docs/OLD.TXT", 981158400},
+                           TCase{"Root/DOCS", "docs", 946598400}}) {
+        struct stat saved {};
+        struct stat host {};
+        ASSERT_EQ(::lstat((out + "/" + c.Saved).c_str(), &saved), 0) << c.Saved;
+        ASSERT_EQ(::lstat(dir.File(c.Host).c_str(), &host), 0) << c.Host;
+        EXPECT_EQ(saved.st_mtime, host.st_mtime) << c.Saved;
+        EXPECT_EQ(saved.st_atime, c.Accessed) << c.Saved;
+    }
+}
+
+TEST(SavingTimes, OnlyARealDateIsGivenAndAFolderGetsItsTimeAfterItsFiles) {
+    const TTimeZone zone("UTC");
+    using test::TFatImageBuilder;
+    const uint16_t noon = DosTime(12, 0, 0);
+    const auto entry = [&](std::string_view name11, uint8_t attributes, uint32_t cluster,
+                           uint16_t date, uint16_t accessDate) {
+        auto e = TFatImageBuilder::ShortEntry(name11, attributes, cluster,
+                                              attributes == 0x10 ? 0 : 10, noon, date);
+        e[18] = static_cast<std::byte>(accessDate & 0xFF);
+        e[19] = static_cast<std::byte>(accessDate >> 8);
+        return e;
+    };
+    TFatImageBuilder image{test::TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           entry("DATED   BIN", 0x20, 2, DosDate(2010, 6, 15), DosDate(2011, 1, 2)),
+                           entry("NOACCESSBIN", 0x20, 3, DosDate(2010, 6, 16), 0),
+                           // as a file the lost-data search finds without an entry
+                           entry("NODATE  BIN", 0x20, 4, 0, 0),
+                           entry("BADMONTHBIN", 0x20, 5, DosDate(2010, 13, 1), DosDate(2011, 1, 2)),
+                           entry("FOLDER     ", 0x10, 6, DosDate(2009, 3, 4), 0)});
+    image.WriteDotEntries(6, 0);
+    image.WriteEntry(image.ClusterSlot(6, 2),
+                     entry("INSIDE  BIN", 0x20, 7, DosDate(2012, 8, 9), DosDate(2012, 8, 10)));
+    for (const uint32_t cluster : {2u, 3u, 4u, 5u, 6u, 7u}) {
+        image.Chain({cluster});
+    }
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    test::TFakeTargetFolder target("/out");
+    EXPECT_EQ(SaveRootInto(volume.Drive, target).FilesSaved, 5u);
+    const auto at = [](uint16_t time, uint16_t date) { return *fat::FatLocalTime(time, date); };
+    using TTimes = test::TFakeTargetFolder::TTimes;
+    EXPECT_EQ(
+        target.TimesSet,
+        (std::vector<TTimes>{
+            {"/out/Root/DATED.BIN", at(noon, DosDate(2010, 6, 15)), at(0, DosDate(2011, 1, 2))},
+            {"/out/Root/NOACCESS.BIN", at(noon, DosDate(2010, 6, 16)),
+             at(noon, DosDate(2010, 6, 16))},
+            {"/out/Root/FOLDER/INSIDE.BIN", at(noon, DosDate(2012, 8, 9)),
+             at(0, DosDate(2012, 8, 10))},
+            {"/out/Root/FOLDER", at(noon, DosDate(2009, 3, 4)), at(noon, DosDate(2009, 3, 4))}}))
+        << "no time for the entries without a real date, nor for the category";
+}
+
+TEST(SavingOverAFile, TheOldFileStaysUntilTheNewOneIsWholeAndALinkToItKeepsItsBytes) {
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    // KEEP.TXT over two clusters, and a file whose long name takes all 255 bytes, with
+    // two-byte characters where a temporary name beside it has to be cut.
+    const std::u16string longName =
+        std::u16string(201, u'n') + std::u16string(25, u'\u00E9') + u".TXT";
+    std::string longSaved(201, 'n');
+    for (int i = 0; i < 25; ++i) {
+        longSaved += "\xC3\xA9";
+    }
+    longSaved += ".TXT";
+    ASSERT_EQ(longSaved.size(), 255u);
+    std::vector<TFatImageBuilder::TEntry> root{
+        TFatImageBuilder::ShortEntry("KEEP    TXT", 0x20, 100, 1000)};
+    const auto longEntry = TFatImageBuilder::ShortEntry("NNNNNN~1TXT", 0x20, 200, 10);
+    const auto parts = TFatImageBuilder::LongNameEntries(longName, longEntry, false);
+    root.insert(root.end(), parts.begin(), parts.end());
+    root.push_back(longEntry);
+    image.WriteEntries(image.RootSlot(0), root);
+    image.Chain({100, 101});
+    image.Chain({200});
+    image.Fill(image.ClusterOffset(100), 1000, std::byte{'k'});
+    image.Fill(image.ClusterOffset(200), 10, std::byte{'l'});
+    const uint64_t keepSecondSector = image.ClusterOffset(101) / 512;
+    const std::vector<std::byte> bytes = image.Take();
+
+    struct TCase {
+        const char* What;
+        std::string Name;
+        bool ReadFails;
+        std::string Saved;
+    };
+    const std::string old = "the user's own file\n";
+    for (const TCase& c :
+         {TCase{"the source cannot be read", "KEEP.TXT", true, old},
+          TCase{"saved whole", "KEEP.TXT", false, std::string(1000, 'k')},
+          TCase{"a name of the full length", longSaved, false, std::string(10, 'l')}}) {
+        SCOPED_TRACE(c.What);
+        test::TBuiltVolume volume(bytes);
+        ASSERT_TRUE(volume.Opened);
+        if (c.ReadFails) {
+            volume.Source->FailSector(keepSecondSector);
+        }
+        test::TTempDir dir;
+        const std::string out = dir.File("out");
+        const std::string path = out + "/" + c.Name;
+        fs::create_directory(out);
+        std::ofstream(dir.File("outside.txt")) << old;
+        fs::create_hard_link(dir.File("outside.txt"), path);
+        devices::TListView list;
+        volume.Root().FillList(list, false);
+        for (devices::TListItem& row : list.Items) {
+            row.Selected = devices::ReplaceDeletedChar(*row.Data) == c.Name;
+        }
+        // Yes to the replace question; the unreadable sector is then answered Abort.
+        test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
+        prompter.Script({TPromptAnswer::paYes});
+        models::TStatusDialog dialog;
+        TScriptedDestination destination(out);
+        fat::TSaveEnvironment environment{dialog, destination, {}};
+        const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+        EXPECT_EQ(report.FilesSaved, c.ReadFails ? 0u : 1u);
+        EXPECT_EQ(NamesIn(out), (std::set<std::string>{c.Name})) << "no temporary file is left";
+        EXPECT_EQ(ReadText(path), c.Saved);
+        EXPECT_EQ(fs::hard_link_count(path), c.ReadFails ? 2u : 1u)
+            << "a failed save leaves the old file itself, not a copy";
+        EXPECT_EQ(ReadText(dir.File("outside.txt")), old) << "never written through the link";
     }
 }
 

@@ -12,9 +12,19 @@
 namespace tw::test {
 
 /// A destination in memory that can run full, fail writes and refuse files: the disk
-/// troubles no test machine has on demand. Paths are kept as saving gives them.
+/// troubles no test machine has on demand. Paths are kept as saving gives them. A file that
+/// replaces another is written under a temporary name beside it (".NAME.tarnwell-fake")
+/// and takes the name at Commit, as on a real disk.
 class TFakeTargetFolder final : public fat::TTargetFolder {
 public:
+    /// One SetTimes call.
+    struct TTimes {
+        std::string Path;
+        int64_t Modified = 0;
+        int64_t Accessed = 0;
+        bool operator==(const TTimes&) const = default;
+    };
+
     /// Bytes the files may hold in all; writes past it fail as on a full disk.
     uint64_t Capacity = UINT64_MAX;
     /// The write that would bring the bytes written (in all) past this fails, as an I/O
@@ -31,6 +41,8 @@ public:
     std::map<std::string, std::vector<std::byte>> Files;
     std::set<std::string> Folders;
     uint64_t Written = 0;
+    /// Every SetTimes call, in order.
+    std::vector<TTimes> TimesSet;
 
     explicit TFakeTargetFolder(std::string root) { Folders.insert(std::move(root)); }
 
@@ -39,7 +51,7 @@ public:
     [[nodiscard]] std::string LastError() const override { return "permission denied"; }
     [[nodiscard]] std::string WriteProblem(const std::string&) override { return Unwritable; }
     [[nodiscard]] std::unique_ptr<fat::TTargetFile> CreateFile(const std::string& path) override;
-    bool RemoveFile(const std::string& path) override { return Files.erase(path) == 1; }
+    bool SetTimes(const std::string& path, int64_t modified, int64_t accessed) override;
     [[nodiscard]] size_t MaxPathBytes() override { return 4096; }
     [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;
     [[nodiscard]] bool IsNetwork(const std::string&) override { return Network; }
