@@ -202,7 +202,9 @@ bool TDriveDlg::Execute() {
         return false;
     }
     DriveIndex = SelectedDriveIndex();
-    FATIndex = m_FATCombo->currentIndex();
+    // The box is empty while the physical page shows: a choice made before still counts.
+    const auto chosen = m_FATChoices.find(SelectedDrive());
+    FATIndex = chosen != m_FATChoices.end() ? chosen->second : m_FATCombo->currentIndex();
     SkipBad = m_SkipBad->isChecked();
     return true;
 }
@@ -215,6 +217,7 @@ void TDriveDlg::accept() {
 
 void TDriveDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    m_FATChoices.clear();
     FillLists();
 }
 
@@ -239,6 +242,9 @@ void TDriveDlg::FillLists(bool keepSelection) {
         const QList<QListWidgetItem*> selected = list->selectedItems();
         return selected.isEmpty() ? -1 : list->row(selected.front());
     };
+    if (!keepSelection) {
+        m_FATChoices.clear(); // the drives are new, and may sit where old ones were
+    }
     const int logicalRow = keepSelection ? selectedRow(m_LogicalList) : -1;
     const int physicalRow = keepSelection ? selectedRow(m_PhysicalList) : -1;
     m_OK->setEnabled(false);
@@ -384,7 +390,9 @@ void TDriveDlg::FillFATChoices() {
         m_FATCombo->addItem(QString::number(copy));
     }
     // A FATInUse past the copies shows no choice at all.
-    m_FATCombo->setCurrentIndex(drive->FATInUse < m_FATCombo->count() ? drive->FATInUse : -1);
+    const auto chosen = m_FATChoices.find(drive);
+    const int fat = chosen != m_FATChoices.end() ? chosen->second : drive->FATInUse;
+    m_FATCombo->setCurrentIndex(fat < m_FATCombo->count() ? fat : -1);
     m_FATCombo->setEnabled(true);
 }
 
@@ -431,9 +439,11 @@ void TDriveDlg::ClearFATChoices() {
 }
 
 void TDriveDlg::FATChoiceChanged(int index) {
-    auto* drive = dynamic_cast<fat::TFATdrive*>(SelectedDrive());
+    // Only kept: the drive may be the one the window shows, and a cancelled dialog must
+    // leave it as it was.
+    const devices::TCustomDrive* drive = SelectedDrive();
     if (drive && index >= 0) {
-        drive->FATInUse = static_cast<uint8_t>(index);
+        m_FATChoices[drive] = index;
     }
 }
 

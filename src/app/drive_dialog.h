@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -32,10 +33,11 @@ class TPreviewDrvDialog;
 /// read through and whether bad sectors are skipped; from here the user also searches a disk
 /// for lost partitions, rescans the devices and attaches image files. Created once and
 /// reused; the active page and the check box survive between showings, the list selections
-/// do not. The controls carry the object names PageControl1, ListView1 (logical drives),
-/// ListView2 (physical disks), ButtonOK, Button2 (Cancel), ButtonPreview, ButtonFind, Button3
-/// (rescan), ButtonOpenImage, LabelFAT, ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and
-/// LabelNoDevices.
+/// and FAT choices do not. A FAT choice stays in the dialog: the drive, which may be the one
+/// open in the window, keeps its FATInUse until the caller applies FATIndex after OK. The controls
+/// carry the object names PageControl1, ListView1 (logical drives), ListView2 (physical disks),
+/// ButtonOK, Button2 (Cancel), ButtonPreview, ButtonFind, Button3 (rescan), ButtonOpenImage,
+/// LabelFAT, ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and LabelNoDevices.
 class TDriveDlg final : public QDialog {
     Q_OBJECT
 public:
@@ -47,8 +49,9 @@ public:
 
     /// Index in the drive list of the drive chosen at the last confirmation.
     int DriveIndex = 0;
-    /// Item of the FAT combo box at the last confirmation: 0 "no", k FAT copy k; −1 when the
-    /// box showed no choice, which keeps the drive's FATInUse.
+    /// The FAT chosen for the drive at the last confirmation, as an item of the combo box: 0
+    /// "no", k FAT copy k; −1 when the box showed no choice, which keeps the drive's
+    /// FATInUse. The dialog never writes FATInUse itself.
     int FATIndex = -1;
     /// The skip-bad-sectors check box at the last confirmation.
     bool SkipBad = true;
@@ -57,7 +60,8 @@ public:
     bool Execute();
     /// Enables the controls from the active page and the selections.
     void UpdateControls();
-    /// Fills the FAT combo box for the selected logical drive and selects its FATInUse.
+    /// Fills the FAT combo box for the selected logical drive and selects the choice made for
+    /// it in this showing, or else its FATInUse.
     void FillFATChoices();
     /// Refills both lists from the session, as every activation, search, rescan and opened
     /// image does; the selected rows stay selected unless keepSelection is false (a rescan,
@@ -119,6 +123,9 @@ private:
     QLabel* m_NoDevices;
     QLabel* m_DiskCaption;
     TPreviewDrvDialog* m_PreviewDialog;
+    /// The FAT chosen for each drive in this showing, kept through the refills of the box
+    /// (every selection and activation makes one) until OK hands it over or Cancel drops it.
+    std::map<const devices::TCustomDrive*, int> m_FATChoices;
 };
 
 } // namespace tw::app

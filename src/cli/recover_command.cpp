@@ -11,6 +11,7 @@
 #include "fat/lost_data_search.h"
 #include "fat/saving.h"
 #include "fat/session.h"
+#include "platform/source_guard.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,16 @@ fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
     fat::TSaveEnvironment environment{dialog, destination, {}};
     environment.RecordFiles = record;
     return fat::SaveItems(drive, list, deletedMode, environment);
+}
+
+/// How folder lies on the disk of one of the sources (the mount, for a message), or empty.
+std::string OnAnySource(const std::string& folder, const std::set<std::string>& sources) {
+    for (const std::string& source : sources) {
+        if (std::string mount = platform::DestinationOnSource(folder, source); !mount.empty()) {
+            return mount;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -91,6 +102,20 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         }
     }
     EnsureDetected(context);
+    // Before a search, and before anything is made or written: a destination on a disk to
+    // be recovered would take clusters that lost files still hold.
+    std::set<std::string> sources;
+    for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
+        const devices::TCustomDrive& drive = *context.Session.DriveList.Items(i);
+        if ((all || i == chosen) && drive.RootDir && drive.Device &&
+            !drive.Device->SourcePath().empty()) {
+            sources.insert(drive.Device->SourcePath());
+        }
+    }
+    if (const std::string mount = OnAnySource(folder, sources); !mount.empty()) {
+        Fail("cannot save to " + folder + ": it lies on the disk being recovered (" + mount + ")");
+        return ExitFailed;
+    }
 
     TTerminalPrompter prompter(TExistingPolicy::epSkip, context.Quiet);
     prompter.IgnoreReadErrors = true;
@@ -120,6 +145,9 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         const std::string source = drive.Device ? drive.Device->SourcePath() : std::string();
         if (!source.empty() && !recovered.insert({source, drive.VolumeStart}).second) {
             continue;
+        }
+        if (!source.empty()) {
+            sources.insert(source);
         }
         const std::string target = folder + "/" + std::to_string(i);
         if (const int prepared = PrepareDestination(target, drive); prepared != ExitDone) {
@@ -163,7 +191,10 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         status = watch.Status(status, "drive " + std::to_string(i) + "'s recovery");
     }
     context.Session.Prompter.Install(previous);
-    if (std::error_code error; std::filesystem::is_directory(folder, error)) {
+    // A drive the search found may lie on the disk that holds the destination: its folder
+    // was refused, and the reports stay off that disk too.
+    if (std::error_code error;
+        std::filesystem::is_directory(folder, error) && OnAnySource(folder, sources).empty()) {
         if (const int written = WriteReports(reports, folder, saved, firstDevice);
             written != ExitDone) {
             status = written;

@@ -220,6 +220,32 @@ TEST_F(Cli, SavingIntoAFullOrReadOnlyFolderFailsAndSaysWhy) {
     }
 }
 
+TEST_F(Cli, AFuseMountOfTheImageIsRefusedBeforeAnythingIsMadeThereTheReportsToo) {
+    // fusefat names itself, not the image, as the mount's source (root only).
+    const std::string image = m_Work.File("vol.img");
+    const std::string i = " -i " + test::Quote(image) + " ";
+    std::ofstream(m_Work.File("gone"), std::ios::binary) << Lines(300, 8);
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 " + test::Quote(image) + " 16384 >/dev/null"));
+    ASSERT_TRUE(test::Run("MTOOLS_SKIP_CHECK=1 mcopy" + i + test::Quote(m_Work.File("gone")) +
+                          " ::GONE.TXT && MTOOLS_SKIP_CHECK=1 mdel" + i + "::GONE.TXT"));
+    const test::TFuseFatMount mount(image, m_Work.File("mnt"));
+    if (!mount.Mounted()) {
+        GTEST_SKIP() << "fusefat cannot mount here (root, /dev/fuse and fusefat are needed)";
+    }
+    const std::string folder = test::Quote(mount.Folder());
+    for (const std::string& command :
+         {"recover --to " + folder, "recover 0 --to " + test::Quote(mount.Folder() + "/new"),
+          "save 0 Deleted --to " + folder}) {
+        SCOPED_TRACE(command);
+        const TResult r = RunCli("--image " + test::Quote(image) + " " + command);
+        EXPECT_EQ(r.Status, 1) << r.Err;
+        EXPECT_NE(r.Err.find("it lies on the disk being recovered ("), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(", a file system that writes into " + image + ")"), std::string::npos)
+            << r.Err;
+        EXPECT_TRUE(std::filesystem::is_empty(mount.Folder())) << "no folder, file or report";
+    }
+}
+
 TEST_F(Cli, ReplacingAFileNeverWritesThroughAHardLinkToAFileOutsideTheDestination) {
     test::TTempDir out;
     const std::string outside = out.File("outside.txt");

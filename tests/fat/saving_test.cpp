@@ -10,6 +10,7 @@
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "platform/source_guard.h"
 #include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -493,6 +495,105 @@ TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefus
     }
     (void)test::Run("umount " + test::Quote(mount));
     EXPECT_TRUE(written.empty()) << written.front();
+}
+
+/// The Saving volume mounted read-write by fusefat, whose mount names "fusefat" as its
+/// source: only a write tells that it lies on the image.
+class SavingIntoAFuseMountOfTheSource : public Saving {
+protected:
+    void SetUp() override {
+        Saving::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_Mount = std::make_unique<test::TFuseFatMount>(m_Image, m_Dir.File("mnt"));
+        if (!m_Mount->Mounted()) {
+            GTEST_SKIP() << "fusefat cannot mount here (root, /dev/fuse and fusefat are needed)";
+        }
+        m_Mounted = fs::canonical(m_Mount->Folder()).string();
+    }
+    void TearDown() override { m_Mount.reset(); }
+
+    /// The names in folder, sorted.
+    static std::vector<std::string> Names(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    /// Digests of what a save into the image would change: each FAT's cluster entries (entry
+    /// 1 holds the flag a driver sets on its first write), the root folder's entries up to
+    /// its end mark, and the data area.
+    static std::vector<std::string> ClustersAndEntries(const std::string& image) {
+        const std::string bytes = ReadText(image);
+        const auto word = [&](size_t at) {
+            return size_t{static_cast<uint8_t>(bytes[at])} |
+                   size_t{static_cast<uint8_t>(bytes[at + 1])} << 8;
+        };
+        const size_t fatStart = word(14) * word(11);
+        const size_t fatBytes = word(22) * word(11);
+        const size_t fats = static_cast<uint8_t>(bytes[16]);
+        const size_t root = fatStart + fats * fatBytes;
+        const size_t data = root + word(17) * 32;
+        size_t end = root;
+        while (end < data && bytes[end] != 0) {
+            end += 32;
+        }
+        const auto digest = [&](const char* what, size_t from, size_t to) {
+            test::TFnv1a hash;
+            hash.Add(reinterpret_cast<const std::byte*>(bytes.data()) + from, to - from);
+            return what + hash.Text();
+        };
+        std::vector<std::string> digests;
+        for (size_t f = 0; f < fats; ++f) {
+            digests.push_back(
+                digest("FAT ", fatStart + f * fatBytes + 4, fatStart + (f + 1) * fatBytes));
+        }
+        digests.push_back(digest("root ", root, std::min(end + 1, data)));
+        digests.push_back(digest("data ", data, bytes.size()));
+        return digests;
+    }
+
+    std::unique_ptr<test::TFuseFatMount> m_Mount;
+    std::string m_Mounted;
+};
+
+TEST_F(SavingIntoAFuseMountOfTheSource, ItsFoldersAreRefusedAndAFolderElsewhereIsNot) {
+    const std::string says = m_Mounted + ", a file system that writes into " + m_Image;
+    const std::vector<std::string> rootNames = Names(m_Mounted);
+    const std::vector<std::string> docsNames = Names(m_Mounted + "/DOCS");
+    for (const std::string& folder :
+         {m_Mounted, m_Mounted + "/DOCS", m_Mounted + "/DOCS/not/yet/made"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(platform::DestinationOnSource(folder, m_Image), says);
+    }
+    EXPECT_EQ(platform::DestinationOnSource(m_Out, m_Image), "");
+    // The probes are gone again, and nothing was made.
+    EXPECT_EQ(Names(m_Mounted), rootNames);
+    EXPECT_EQ(Names(m_Mounted + "/DOCS"), docsNames);
+    EXPECT_TRUE(fs::is_empty(m_Out));
+}
+
+TEST_F(SavingIntoAFuseMountOfTheSource, SavingDeletedThereIsRefusedAndNoClusterOrEntryChanges) {
+    Open();
+    const std::vector<std::string> before = ClustersAndEntries(m_Image);
+    const std::vector<std::string> names = Names(m_Mounted);
+    test::TScriptedPrompter prompter(m_Session.Prompter);
+    models::TStatusDialog dialog;
+    TScriptedDestination destination(m_Mounted);
+    const auto report = Save({"Deleted"}, dialog, destination);
+    EXPECT_TRUE(report.Refused);
+    EXPECT_EQ(report.FilesSaved, 0u);
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_NE(prompter.Shown()[0].Text.find("it lies on the disk being recovered (" + m_Mounted +
+                                            ", a file system that writes into " + m_Image + ")"),
+              std::string::npos)
+        << prompter.Shown()[0].Text;
+    EXPECT_EQ(Names(m_Mounted), names);
+    EXPECT_EQ(ClustersAndEntries(m_Image), before);
 }
 
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {

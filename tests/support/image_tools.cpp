@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <unistd.h>
+#include <utility>
 
 namespace tw::test {
 
@@ -117,6 +119,29 @@ bool MakePartitionedImage(const std::string& path, unsigned sizeMiB, const std::
     return Run("truncate -s " + std::to_string(sizeMiB) + "M " + Quote(path)) &&
            Run("printf %s " + Quote("label: dos\n" + script) + " | sfdisk -q " + Quote(path) +
                " >/dev/null 2>&1");
+}
+
+TFuseFatMount::TFuseFatMount(const std::string& image, std::string folder)
+    : m_Folder(std::move(folder)) {
+    if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0 ||
+        !Run("command -v fusefat >/dev/null 2>&1")) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_Folder, ec);
+    m_Mounted =
+        Run("fusefat -o rw+ " + Quote(image) + " " + Quote(m_Folder) + " >/dev/null 2>&1") &&
+        Run("mountpoint -q " + Quote(m_Folder));
+}
+
+TFuseFatMount::~TFuseFatMount() {
+    // A lazy unmount where a plain one finds the mount busy: the folder must be empty of the
+    // image's files before it is removed.
+    if (m_Mounted) {
+        (void)Run("fusermount -u " + Quote(m_Folder) + " 2>/dev/null || fusermount -u -z " +
+                  Quote(m_Folder) + " 2>/dev/null || umount -l " + Quote(m_Folder) +
+                  " 2>/dev/null");
+    }
 }
 
 TSessionScope::TSessionScope(platform::TSystemFamily family) {

@@ -57,6 +57,23 @@ bool MakeFloppyImage(const std::string& path, const std::string& label = "FLOPPY
 /// (for example "start=2048, size=65536, type=c\n").
 bool MakePartitionedImage(const std::string& path, unsigned sizeMiB, const std::string& script);
 
+/// A FAT image mounted read-write by fusefat, which names itself as the mount's source, not
+/// the image; unmounted again when it goes, before the folder that holds it is removed.
+/// Mounted is false where that cannot be done: without root, /dev/fuse or fusefat.
+class TFuseFatMount {
+public:
+    TFuseFatMount(const std::string& image, std::string folder);
+    ~TFuseFatMount();
+    TFuseFatMount(const TFuseFatMount&) = delete;
+    TFuseFatMount& operator=(const TFuseFatMount&) = delete;
+    [[nodiscard]] bool Mounted() const { return m_Mounted; }
+    [[nodiscard]] const std::string& Folder() const { return m_Folder; }
+
+private:
+    std::string m_Folder;
+    bool m_Mounted = false;
+};
+
 /// A fresh recovery session for a test, with its sector access started as the chosen system
 /// family; the family is NT again afterwards.
 class TSessionScope {

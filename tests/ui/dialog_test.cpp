@@ -207,7 +207,7 @@ private slots:
 
     void ListsShowEveryDriveAndOnlyBiosDisks();
     void ControlsFollowPageAndSelection();
-    void FatChoicesShowCopiesAndWriteFatInUseAtOnce();
+    void FatChoicesShowCopiesAndStayInTheDialogUntilOk();
     void DoubleClickOnADriveConfirms();
     void PhysicalSelectionKeepsTheLogicalDriveConfirmable();
     void FindSearchesTheChosenDeviceAndShowsLostDrives();
@@ -278,7 +278,7 @@ void TDialogTest::ControlsFollowPageAndSelection() {
     QVERIFY(d.SkipBad->isChecked());
 }
 
-void TDialogTest::FatChoicesShowCopiesAndWriteFatInUseAtOnce() {
+void TDialogTest::FatChoicesShowCopiesAndStayInTheDialogUntilOk() {
     TWorld world({g_Images->Disk});
     TDriveDialog d(world);
     d.SelectLogical(0);
@@ -294,16 +294,40 @@ void TDialogTest::FatChoicesShowCopiesAndWriteFatInUseAtOnce() {
     QCOMPARE(d.FAT->currentIndex(), -1);
     QCOMPARE(int{world.Drive(0).FATInUse}, 5);
 
-    // The user's choice reaches the drive at once and stays after Cancel.
+    // A choice is kept by the dialog through a refill (every activation makes one) and a
+    // look at another drive, and never reaches the drive; Cancel drops it.
+    int shownAgain = -1;
     WhenShown(*d.Dialog, [&] {
         d.SelectLogical(0);
         d.FAT->setCurrentIndex(2);
-        QCOMPARE(int{world.Drive(0).FATInUse}, 2);
-        d.FAT->setCurrentIndex(0);
+        d.Dialog->FillLists();
+        d.SelectLogical(1);
+        d.SelectLogical(0);
+        shownAgain = d.FAT->currentIndex();
         d.Cancel->click();
     });
     QVERIFY(!d.Dialog->Execute());
-    QCOMPARE(int{world.Drive(0).FATInUse}, 0);
+    QCOMPARE(shownAgain, 2);
+    QCOMPARE(int{world.Drive(0).FATInUse}, 5);
+
+    // The next showing starts from FATInUse; OK hands the choice over, even from the
+    // physical page, whose FAT box is empty.
+    int shownAfterCancel = 0;
+    WhenShown(*d.Dialog, [&] {
+        d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
+        d.SelectPhysical(0);
+        d.Dialog->SetActivePage(TDriveDlg::LogicalPage);
+        d.SelectLogical(0);
+        shownAfterCancel = d.FAT->currentIndex();
+        d.FAT->setCurrentIndex(1);
+        d.Dialog->SetActivePage(TDriveDlg::PhysicalPage);
+        d.OK->click();
+    });
+    QVERIFY(d.Dialog->Execute());
+    QCOMPARE(shownAfterCancel, -1);
+    QCOMPARE(d.Dialog->DriveIndex, 0);
+    QCOMPARE(d.Dialog->FATIndex, 1);
+    QCOMPARE(int{world.Drive(0).FATInUse}, 5);
     QCOMPARE(int{world.Drive(1).FATInUse}, otherFat);
 }
 

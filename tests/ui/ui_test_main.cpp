@@ -804,6 +804,42 @@ private slots:
                  window.Browser->Tree.DeletedNode);
     }
 
+    void aFatChosenInTheDriveDialogReachesTheOpenDriveOnOkOnly() {
+        auto window = OpenWindow();
+        QVERIFY(window);
+        fat::TFATdrive* open = window->CurrentDrive;
+        const int before = open->FATInUse;
+        const int other = before == 2 ? 1 : 2;
+        // Chooses the other FAT for the open drive, the dialog's first row, and closes the
+        // dialog; answers the open drive's FATInUse while the dialog was still open.
+        const auto choose = [&](bool ok) {
+            int whileOpen = -1;
+            QTimer::singleShot(0, [&] {
+                auto* list = window->DriveDlg->findChild<QListWidget*>("ListView1");
+                auto* fat = window->DriveDlg->findChild<QComboBox*>("ComboBoxFAT");
+                if (list && fat) {
+                    list->setCurrentRow(0);
+                    fat->setCurrentIndex(other);
+                    whileOpen = open->FATInUse;
+                }
+                if (ok) {
+                    window->DriveDlg->findChild<QPushButton*>("ButtonOK")->click();
+                }
+                if (window->DriveDlg->isVisible()) {
+                    window->DriveDlg->reject();
+                }
+            });
+            window->Action(app::TMenuAction::Drive)->trigger();
+            return whileOpen;
+        };
+        QCOMPARE(choose(false), before);
+        QCOMPARE(int{open->FATInUse}, before);
+        QVERIFY(window->CurrentDrive == open);
+        QCOMPARE(choose(true), before);
+        QVERIFY(window->CurrentDrive == open);
+        QCOMPARE(int{open->FATInUse}, other);
+    }
+
     void findsLostDataOfAQuickFormattedDriveAndSavesALostFolder() {
         const std::string quick = m_Dir->File("quick.img");
         const std::string mt = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
