@@ -57,8 +57,7 @@ public:
     /// The mount point that holds path, for messages.
     [[nodiscard]] virtual std::string RootOf(const std::string& path) = 0;
     /// Where path lies on the disk whose image or block device is sourcePath (a description
-    /// of the mount), or empty when it lies elsewhere. Locally this may make and remove a
-    /// probe file in path (platform::DestinationOnSource).
+    /// of the mount), or empty when it lies elsewhere (platform::DestinationOnSource).
     [[nodiscard]] virtual std::string OnSource(const std::string& path,
                                                const std::string& sourcePath) = 0;
 };

@@ -5,17 +5,16 @@
 #include "platform/file_system_info.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
@@ -58,201 +57,87 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool Later(const timespec& a, const timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-/// What a write into the source moves: an image file's size and times; for a block device
-/// also the sectors written to it, as the kernel counts them.
-struct TSourceMarks {
-    bool Read = false;
-    off_t Size = 0;
-    timespec Modified{};
-    timespec Changed{};
-    uint64_t SectorsWritten = 0;
-};
-
-bool SameMarks(const TSourceMarks& a, const TSourceMarks& b) {
-    return a.Size == b.Size && SameTime(a.Modified, b.Modified) && SameTime(a.Changed, b.Changed) &&
-           a.SectorsWritten == b.SectorsWritten;
-}
-
-/// The seventh field of the device's statistics: sectors written since it appeared.
-uint64_t SectorsWrittenTo(dev_t device) {
-    std::ifstream in("/sys/dev/block/" + BlockName(device) + "/stat");
-    uint64_t field = 0;
-    for (int i = 0; i < 7; ++i) {
-        if (!(in >> field)) {
-            return 0;
+/// The open file a descriptor of another process names may be written through: the access
+/// mode in its fdinfo ("flags:\t0100002") is not read-only.
+bool OpenForWriting(const std::string& fdinfo) {
+    std::ifstream in(fdinfo);
+    std::string key;
+    while (in >> key) {
+        if (key == "flags:") {
+            std::string octal;
+            in >> octal;
+            const unsigned long flags = std::strtoul(octal.c_str(), nullptr, 8);
+            return (flags & O_ACCMODE) != O_RDONLY;
         }
+        std::getline(in, key);
     }
-    return field;
+    return false;
 }
 
-/// The devices listed by their "dev" files in the subfolders of a sysfs folder that also
-/// hold a file named marker ("partition"), or in all of them for an empty marker.
-std::vector<dev_t> DevicesUnder(const std::string& folder, const std::string& marker) {
-    std::vector<dev_t> devices;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string path = entry->path().string();
-        unsigned deviceMajor = 0;
-        unsigned deviceMinor = 0;
-        if ((marker.empty() || ::access((path + "/" + marker).c_str(), F_OK) == 0) &&
-            std::sscanf(ReadFirstLine(path + "/dev").c_str(), "%u:%u", &deviceMajor,
-                        &deviceMinor) == 2) {
-            devices.push_back(makedev(deviceMajor, deviceMinor));
-        }
+/// The open file is the source, or a partition of it, or a loop device over it.
+bool ReachesSource(const struct stat& open, const struct stat& source) {
+    if (S_ISREG(open.st_mode)) {
+        return SameFile(open, source);
     }
-    return devices;
-}
-
-/// Whether the kernel has a file system mounted from device, one of its partitions, or a
-/// device stacked on either (device mapper, RAID): its write counters then move by
-/// themselves and tell nothing about a probe.
-bool InUseByMounts(dev_t device) {
-    const std::string folder = "/sys/dev/block/" + BlockName(device);
-    std::vector<dev_t> related = DevicesUnder(folder, "partition");
-    related.push_back(device);
-    for (size_t i = 0, count = related.size(); i < count; ++i) {
-        for (const dev_t holder :
-             DevicesUnder("/sys/dev/block/" + BlockName(related[i]) + "/holders", "")) {
-            related.push_back(holder);
-        }
+    if (!S_ISBLK(open.st_mode)) {
+        return false;
     }
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned id = 0;
-        unsigned parent = 0;
-        unsigned mountedMajor = 0;
-        unsigned mountedMinor = 0;
-        if (std::sscanf(line.c_str(), "%u %u %u:%u", &id, &parent, &mountedMajor, &mountedMinor) ==
-                4 &&
-            std::find(related.begin(), related.end(), makedev(mountedMajor, mountedMinor)) !=
-                related.end()) {
+    for (const dev_t device : DeviceAndParent(open.st_rdev)) {
+        if (S_ISBLK(source.st_mode) && device == source.st_rdev) {
+            return true;
+        }
+        const std::string backing =
+            ReadFirstLine("/sys/dev/block/" + BlockName(device) + "/loop/backing_file");
+        struct stat backed {};
+        if (!backing.empty() && ::stat(backing.c_str(), &backed) == 0 && SameFile(backed, source)) {
             return true;
         }
     }
     return false;
 }
 
-/// The marks of the source now. With counted, for a block device, its write counter too.
-TSourceMarks MarksOf(const std::string& sourcePath, bool counted) {
-    TSourceMarks marks;
-    struct stat source {};
-    if (::stat(sourcePath.c_str(), &source) != 0) {
-        return marks;
-    }
-    if (S_ISBLK(source.st_mode) && counted) {
-        // Writes through the device wait in its page cache, where the counter does not see
-        // them; fsync flushes them, through a descriptor opened for reading too.
-        const int device = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (device >= 0) {
-            (void)::fsync(device);
-            ::close(device);
+/// A program that serves FUSE file systems (it holds /dev/fuse open) and holds the source
+/// open for writing: what is saved into its mount may land in the source. Found without a
+/// write of our own: a probe file would take a folder entry of the source, and a FAT driver
+/// in user space may give it the slot of a deleted file that is still to be recovered.
+/// Empty when there is none, or when other processes cannot be looked into (no permission).
+std::string FuseWriterOf(const struct stat& source) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator process("/proc", error), end; !error && process != end;
+         process.increment(error)) {
+        const std::string pid = process->path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
         }
-        marks.SectorsWritten = SectorsWrittenTo(source.st_rdev);
-    }
-    marks.Read = true;
-    marks.Size = source.st_size;
-    marks.Modified = source.st_mtim;
-    marks.Changed = source.st_ctim;
-    return marks;
-}
-
-/// File times come from a clock that moves on every few milliseconds: a write within the
-/// tick of the source's last change would leave its times as they are. Waits, a few ticks at
-/// most, until the clock has passed that change.
-void WaitPastLastChange(const TSourceMarks& marks) {
-    timespec tick{};
-    if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) {
-        return;
-    }
-    for (int i = 0; i < 4; ++i) {
-        timespec now{};
-        if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 || Later(now, marks.Changed)) {
-            return;
+        const std::string base = process->path().string();
+        bool servesFuse = false;
+        bool writesSource = false;
+        std::error_code fdError;
+        for (std::filesystem::directory_iterator fd(base + "/fd", fdError), fdEnd;
+             !fdError && fd != fdEnd; fd.increment(fdError)) {
+            struct stat open {};
+            if (::stat(fd->path().c_str(), &open) != 0) {
+                continue;
+            }
+            if (S_ISCHR(open.st_mode) && open.st_rdev == makedev(10, 229)) {
+                servesFuse = true; // /dev/fuse
+            } else if (!writesSource && ReachesSource(open, source) &&
+                       OpenForWriting(base + "/fdinfo/" + fd->path().filename().string())) {
+                writesSource = true;
+            }
         }
-        ::nanosleep(&tick, nullptr);
-    }
-}
-
-/// A name no file of folder has yet: hidden, and unlike the probes of another run.
-std::string ProbeName(unsigned attempt) {
-    static std::atomic<uint64_t> counter{0};
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t mix = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^
-                   (counter.fetch_add(1) << 20) ^ attempt;
-    // splitmix64's finaliser: every input bit moves every output bit.
-    mix = (mix ^ (mix >> 30)) * 0xbf58476d1ce4e5b9ull;
-    mix = (mix ^ (mix >> 27)) * 0x94d049bb133111ebull;
-    mix ^= mix >> 31;
-    std::string name = ".tw";
-    for (int i = 0; i < 6; ++i) {
-        name += "0123456789abcdefghijklmnopqrstuvwxyz"[mix % 36];
-        mix /= 36;
-    }
-    return name;
-}
-
-/// Whether a file made in folder is written into the source, however the file system of
-/// folder names its source: it makes an empty probe file there, flushes it and its folder,
-/// and looks whether the source moved; the probe is removed again. On the disk being read
-/// the probe itself writes: its folder entry, which removing it marks free again but may
-/// leave in place, and whatever the driver marks on a first write (FAT's dirty flag). That
-/// small write, undone as far as the driver undoes it, is accepted to rule out the many a
-/// save would make. A folder that cannot take a file is not probed: nothing can be saved
-/// there either.
-bool WritesReachSource(const std::string& folder, const std::string& sourcePath) {
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory < 0) {
-        return false;
-    }
-    if (::faccessat(directory, ".", W_OK, AT_EACCESS) != 0) {
-        ::close(directory);
-        return false;
-    }
-    // A write through a device node moves the node's times as it moves an image's; another
-    // node of the same disk (a partition's) moves only the disk's counter.
-    struct stat source {};
-    const bool counted = ::stat(sourcePath.c_str(), &source) == 0 && S_ISBLK(source.st_mode) &&
-                         !InUseByMounts(source.st_rdev);
-    const TSourceMarks before = MarksOf(sourcePath, counted);
-    if (!before.Read) {
-        ::close(directory);
-        return false;
-    }
-    WaitPastLastChange(before);
-    std::string name;
-    int probe = -1;
-    for (unsigned attempt = 0; attempt < 8 && probe < 0; ++attempt) {
-        name = ProbeName(attempt);
-        probe = ::openat(directory, name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (probe < 0 && errno != EEXIST) {
-            break;
+        if (servesFuse && writesSource) {
+            return ReadFirstLine(base + "/comm");
         }
     }
-    if (probe < 0) {
-        ::close(directory);
-        return false;
-    }
-    // Empty: on the source a probe with data would take a cluster, perhaps a lost file's.
-    (void)::fsync(probe);
-    ::close(probe);
-    (void)::fsync(directory);
-    const TSourceMarks after = MarksOf(sourcePath, counted);
-    ::unlinkat(directory, name.c_str(), 0);
-    (void)::fsync(directory);
-    ::close(directory);
-    return after.Read && !SameMarks(before, after);
+    return {};
+}
+
+/// The folder's file system is served by a program in user space (FUSE).
+bool OnFuse(const std::string& folder) {
+    struct statfs info {};
+    constexpr decltype(info.f_type) FuseMagic = 0x65735546;
+    return ::statfs(folder.c_str(), &info) == 0 && info.f_type == FuseMagic;
 }
 
 } // namespace
@@ -292,10 +177,12 @@ std::string DestinationOnSource(const std::string& destination, const std::strin
                                        mounted.st_rdev == source.st_rdev))) {
         return where + ", mounted from " + sourcePath;
     }
-    // A FUSE program may name itself as the source ("fusefat"): the one check that does not
-    // depend on names is a write. It is made last, where the others found nothing.
-    if (WritesReachSource(folder.empty() ? "/" : folder, sourcePath)) {
-        return where + ", a file system that writes into " + sourcePath;
+    // A FUSE program may name itself as the source ("fusefat"): what tells is the program
+    // behind the mount holding the source open for writing.
+    if (OnFuse(folder.empty() ? "/" : folder)) {
+        if (const std::string program = FuseWriterOf(source); !program.empty()) {
+            return where + ", a file system that writes into " + sourcePath;
+        }
     }
     return {};
 }
