@@ -909,6 +909,8 @@ void TMainForm::MenuFindLostDataClick() {
         StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
+        // The volumes of image files the search met join the drive dialog's list.
+        (void)fat::AddVolumeImages(*CurrentDrive, Session.DriveList);
     }
     Browser->ShowCategory(Browser->Tree.LostNode);
 }

@@ -37,7 +37,9 @@ constexpr TCommandHelp Commands[] = {
      "DIR/report.csv and/or DIR/report.xml (DFXML) with each saved file's original path,\n"
      "status, clusters and SHA-256 (default none)"},
     {"lost-data", "lost-data DRIVE [--start C] [--end C] [--no-files]",
-     "searches the clusters for lost folders and files, then lists \"Lost\""},
+     "searches the clusters for lost folders and files, then lists \"Lost\"; a file that\n"
+     "holds the image of a FAT volume in one run becomes a drive of its own, which drives\n"
+     "lists"},
     {"lost-drives", "lost-drives DEVICE [--start S] [--end S]",
      "searches the sectors (default: all) for lost FAT volumes, then lists the drives"},
     {"find", "find DRIVE TEXT",

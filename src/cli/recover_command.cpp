@@ -164,6 +164,9 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         view.Dialog = &search;
         view.UnitBytes = drive.BytesPerCluster;
         fat::FindLostData(drive, search, range, {});
+        // A volume kept as an image file comes back as a drive of its own, later in the loop
+        // when every drive is recovered.
+        (void)fat::AddVolumeImages(drive, context.Session.DriveList);
         const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target, record);
         const fat::TSaveReport root =
             live ? SaveCategory(context, drive, "Root", target, record) : fat::TSaveReport{};

@@ -93,7 +93,12 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     const TReadWatch watch(drive->Device);
     fat::FindLostData(*drive, dialog, range, {});
     settings.FindLostFiles = savedOption;
+    // The drive goes to the end of the list: the index of the drive searched stays valid.
+    const uint32_t images = fat::AddVolumeImages(*drive, context.Session.DriveList);
     const int listed = CommandLs(context, {positional[0], "Lost", "-r"});
+    if (images > 0 && !context.Quiet) {
+        std::fprintf(stderr, "volumes found inside files: %u (drives lists them)\n", images);
+    }
     if (dialog.Cancelled) {
         return StoppedStatus("the search was cancelled; what it found so far is kept");
     }

@@ -113,8 +113,9 @@ public:
 
     TDevice* Device = nullptr;
     std::string Name;
-    /// Bit 0 found by the lost-drive search; bit 1 rebuilt without a boot sector; bit 2 the
-    /// first FAT looked empty.
+    /// Bit 0 found by a search (the lost-drive search, or the lost-data search inside a
+    /// file); bit 1 rebuilt without a boot sector; bit 2 the first FAT looked empty; bit 3 the
+    /// image of a volume kept as a file of another volume.
     uint8_t Flags = 0;
     uint32_t BootSector = 0;
     uint32_t VolumeStart = 0;

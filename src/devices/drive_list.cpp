@@ -120,6 +120,13 @@ TCustomDrive& TDriveList::AddLostDrive(TDevice& device, uint32_t bootSector, uin
     return drive;
 }
 
+TCustomDrive& TDriveList::AddImageDrive(TDevice& device, uint32_t volumeStart, uint32_t sectors,
+                                        const std::string& file) {
+    TCustomDrive& drive = AddDrive(device, 1 | 8, volumeStart, volumeStart, sectors, true);
+    drive.Name += " (inside " + file + ")";
+    return drive;
+}
+
 TCustomDrive& TDriveList::Append(std::unique_ptr<TCustomDrive> drive) {
     m_Items.push_back(std::move(drive));
     return *m_Items.back();

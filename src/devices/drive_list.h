@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tw::devices {
@@ -38,6 +39,10 @@ public:
     /// Appends a volume found by the lost-drive search; its name gets " (lost)".
     TCustomDrive& AddLostDrive(TDevice& device, uint32_t bootSector, uint32_t volumeStart,
                                uint32_t length, bool quiet);
+    /// Appends the volume of an image kept as a file of another volume, whose sectors lie
+    /// in one run from volumeStart on; its name gets " (inside FILE)".
+    TCustomDrive& AddImageDrive(TDevice& device, uint32_t volumeStart, uint32_t sectors,
+                                const std::string& file);
     /// Appends a volume made elsewhere (a volume rebuilt without its boot sector) as it is.
     TCustomDrive& Append(std::unique_ptr<TCustomDrive> drive);
     /// Puts drive in the place of listed (a partition whose volume could not be opened and

@@ -6,7 +6,6 @@
 #include "fat/fat_analyser.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace tw::fat {
 
@@ -20,18 +19,6 @@ TEntryBytes RecordAt(std::span<const std::byte> records, size_t index) {
     std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(index * EntryBytes), EntryBytes,
                 entry.begin());
     return entry;
-}
-
-/// The stored name is "." or ".." (blank-padded) and the entry is a folder's.
-bool IsDotEntry(std::span<const std::byte> record, std::string_view name) {
-    for (size_t i = 0; i < 11; ++i) {
-        const char expected = i < name.size() ? name[i] : ' ';
-        if (std::to_integer<char>(record[i]) != expected) {
-            return false;
-        }
-    }
-    const uint8_t attributes = std::to_integer<uint8_t>(record[Entry::Attributes]);
-    return attributes != Attribute::LongName && (attributes & Attribute::Directory) != 0;
 }
 
 /// The part of a cut name that a long-name record says comes after it.
@@ -133,8 +120,10 @@ TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
     if (count < 3 || bounds.BytesPerCluster == 0) {
         return facts;
     }
+    // Only dot entries that name this very cluster start a folder of this volume: those of a
+    // volume image kept as a file name the image's clusters, and text may be shaped like them.
     const bool folderStart =
-        IsDotEntry(records.first(EntryBytes), ".") && IsDotEntry(records.subspan(EntryBytes), "..");
+        StartsFolderAt(RecordAt(records, 0), RecordAt(records, 1), cluster, bounds.ClusterCount);
     if (folderStart) {
         // The dot entries are evidence enough; a folder of only its dots lists nothing.
         if (records[2 * EntryBytes] == std::byte{0}) {

@@ -11,7 +11,8 @@ namespace tw::fat {
 enum class TDirClusterKind : uint8_t {
     /// Not part of a folder as far as its records tell.
     None,
-    /// The first cluster of a folder: "." and ".." and at least one entry more.
+    /// The first cluster of a folder: "." naming this cluster, ".." naming 0 or a cluster of
+    /// the volume (see StartsFolderAt), and at least one entry more.
     FolderStart,
     /// The first cluster of a root folder: entries with exactly one volume label, no dots.
     RootStart,

@@ -188,13 +188,10 @@ bool TFATdrive::StartsWithDotEntries(uint32_t cluster, uint32_t sector) {
         return false;
     }
     TDirPosition position = TDirPosition::Start(cluster, sector);
-    TEntryBytes entry{};
-    if (!GetNextRecord(position, entry) || (AttributesOf(entry) & Attribute::Directory) == 0 ||
-        ShortNameText(entry) != ".") {
-        return false;
-    }
-    return GetNextRecord(position, entry) && (AttributesOf(entry) & Attribute::Directory) != 0 &&
-           ShortNameText(entry) == "..";
+    TEntryBytes dot{};
+    TEntryBytes dotDot{};
+    return GetNextRecord(position, dot) && GetNextRecord(position, dotDot) &&
+           StartsFolderAt(dot, dotDot, cluster, ClusterCount);
 }
 
 } // namespace tw::fat

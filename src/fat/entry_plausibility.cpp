@@ -103,6 +103,31 @@ bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit, uint3
     return HasPlausibleTimes(e);
 }
 
+bool IsPlausibleDotEntry(const TEntryBytes& e, std::string_view name) {
+    for (size_t i = 0; i < 11; ++i) {
+        if (ByteAt(e, Entry::Name + i) != static_cast<uint8_t>(i < name.size() ? name[i] : ' ')) {
+            return false;
+        }
+    }
+    const uint8_t attributes = AttributesOf(e);
+    return (attributes & Attribute::Directory) != 0 &&
+           (attributes & (Attribute::VolumeLabel | 0xC0)) == 0 &&
+           LoadLE32(e, Entry::FileSize) == 0 && HasPlausibleTimes(e);
+}
+
+bool StartsFolderAt(const TEntryBytes& dot, const TEntryBytes& dotDot, uint32_t cluster,
+                    uint32_t clusterCount) {
+    if (!IsPlausibleDotEntry(dot, ".") || !IsPlausibleDotEntry(dotDot, "..")) {
+        return false;
+    }
+    if (cluster == 0) {
+        return true;
+    }
+    const uint64_t parent = FirstClusterOf(dotDot);
+    return FirstClusterOf(dot) == cluster &&
+           (parent == 0 || (parent >= 2 && parent <= uint64_t{clusterCount} + 1));
+}
+
 bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes, uint32_t clusterCount) {
     return IsLongNameEntry(e) ? IsPlausibleLongNamePart(e)
                               : IsPlausibleFolderEntry(e, dataBytes, clusterCount);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace tw::fat {
 
@@ -25,6 +26,20 @@ namespace tw::fat {
 /// file may have no cluster) or a long-name part. The "." entries fail.
 [[nodiscard]] bool IsPlausibleRecord(const TEntryBytes& e, uint64_t dataBytes,
                                      uint32_t clusterCount);
+
+/// A "." or ".." entry (name "." or ".." padded with blanks) as systems write them: the
+/// directory bit without the label bit or unknown bits, no size and plausible times. Text
+/// shaped like one fails on its attribute and size bytes.
+[[nodiscard]] bool IsPlausibleDotEntry(const TEntryBytes& e, std::string_view name);
+
+/// The first two records of a folder that starts at cluster on a volume of clusterCount
+/// clusters: plausible "." and ".." entries, the "." naming cluster itself and the ".." 0
+/// (the root, on FAT32 also its cluster) or a cluster of the volume. A folder of another
+/// volume, such as one of an image kept as a file, names its own clusters and fails; so do
+/// the dot entries of a directory read at the wrong place. Cluster 0 (a sector of a fixed
+/// root directory) tests the entries alone.
+[[nodiscard]] bool StartsFolderAt(const TEntryBytes& dot, const TEntryBytes& dotDot,
+                                  uint32_t cluster, uint32_t clusterCount);
 
 /// What the records of a folder part say up to its end marker.
 struct TRecordScan {

@@ -356,8 +356,8 @@ bool TFATAnalyser::IsDotDirectorySector(std::span<const std::byte> data, uint32_
     if (!NextDirEntry(data, dot, index) || !NextDirEntry(data, dotDot, index)) {
         return false;
     }
-    if ((AttributesOf(dot) & Attribute::Directory) == 0 || ShortNameText(dot) != "." ||
-        (AttributesOf(dotDot) & Attribute::Directory) == 0 || ShortNameText(dotDot) != "..") {
+    // Text shaped like dot entries would give the rebuild a cluster from its letters.
+    if (!IsPlausibleDotEntry(dot, ".") || !IsPlausibleDotEntry(dotDot, "..")) {
         return false;
     }
     cluster = FirstClusterOf(dot);

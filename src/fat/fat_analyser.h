@@ -67,7 +67,8 @@ public:
                                               uint8_t fatType);
     /// The entry at index; advances index. False when the entry would end past the data.
     static bool NextDirEntry(std::span<const std::byte> data, TEntryBytes& entry, uint32_t& index);
-    /// The sector starts with the directories "." (naming cluster) and "..".
+    /// The sector starts with plausible "." (naming cluster) and ".." entries (see
+    /// IsPlausibleDotEntry).
     [[nodiscard]] static bool IsDotDirectorySector(std::span<const std::byte> data,
                                                    uint32_t& cluster);
     /// Exactly one entry of the sector looks like a volume label.

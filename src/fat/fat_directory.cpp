@@ -144,7 +144,10 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
                         3);
             return;
         }
-        if (deleted && !drive.StartsWithDotEntries(cluster, 0)) {
+        // Nothing but its dot entries tells that a deleted folder's cluster still holds it; a
+        // found folder may be another volume's (an image kept as a file), whose entries name
+        // that volume's clusters: its subfolders are listed only where their dots agree.
+        if ((deleted || IsUnderLost()) && !drive.StartsWithDotEntries(cluster, 0)) {
             return;
         }
         // A subfolder that names this folder or one above it would nest for ever.

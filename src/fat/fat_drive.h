@@ -34,6 +34,19 @@ struct TDeletedRun {
     uint32_t Written = 0;
 };
 
+/// A file whose bytes, read as they would be saved, are the image of a FAT volume in one run
+/// of clusters: that volume can be read where it lies.
+struct TVolumeImage {
+    /// Where the file is listed: "Deleted\_NNER.IMG".
+    std::string Path;
+    uint32_t FirstCluster = 0;
+    uint32_t Clusters = 0;
+    /// The image's first sector on the device.
+    uint64_t DeviceSector = 0;
+    /// The sectors its boot sector gives the volume (the file holds them all).
+    uint32_t Sectors = 0;
+};
+
 /// A file's write date and time as one number, later ones higher.
 [[nodiscard]] uint32_t WrittenStamp(const TFATFile& file);
 
@@ -171,6 +184,8 @@ public:
     /// sets it from every cluster it searched; on a volume with a FAT it is otherwise made
     /// from the free clusters the first time a deleted folder goes on past a cluster.
     std::shared_ptr<const TFolderChains> FolderChains;
+    /// The volume images among the files that the last lost-data search met.
+    std::vector<TVolumeImage> VolumeImages;
 
     [[nodiscard]] uint16_t BytesPerSector() const {
         return LoadLE16(BootRecord, Boot::BytesPerSector);
@@ -229,7 +244,8 @@ public:
     /// The cluster reads as directory entries, so that a folder read without a chain may go
     /// on into it. Logs at level 3 where a folder ends for want of it.
     bool ContinuesFolder(uint32_t cluster);
-    /// The first two entries at the position are the directories "." and "..".
+    /// The first two entries at the position are the directories "." and ".." of a folder of
+    /// this volume that starts there (see StartsFolderAt): the "." names cluster itself.
     bool StartsWithDotEntries(uint32_t cluster, uint32_t sector);
 
     // File data.

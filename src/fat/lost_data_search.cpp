@@ -1,6 +1,7 @@
 #include "fat/lost_data_search.h"
 
 #include "devices/device.h"
+#include "devices/drive_list.h"
 #include "fat/directory_clusters.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
@@ -15,6 +16,7 @@
 #include "models/status_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,25 @@ namespace {
 /// small enough to stay in the processor's cache while the clusters are tested.
 constexpr uint32_t ReadBytes = 256u << 10;
 
+/// The smallest file looked at as the image of a volume: a boot sector, a FAT, a root folder
+/// and some data.
+constexpr uint32_t MinImageBytes = 8 * VolumeSectorBytes;
+
+/// Volumes are kept in whole sectors: a file of any other size is no volume's image, and
+/// its first sector need not be read.
+bool MayBeVolumeImage(const TEntryBytes& entry) {
+    const uint32_t size = LoadLE32(entry, Entry::FileSize);
+    return size >= MinImageBytes && size % VolumeSectorBytes == 0;
+}
+
+/// The folder, a backslash and the name; either alone when the other is empty.
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || name.empty()) {
+        return folder + name;
+    }
+    return folder + "\\" + name;
+}
+
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
 public:
@@ -61,7 +82,22 @@ private:
             m_Drive.Device->SetCacheEnabled(on);
         }
     }
-    void ScanDirectoryTree(uint32_t cluster, uint32_t sector, bool removeFound);
+    /// Walks a folder and everything below it, marking what it names as visited. path is
+    /// where the folder is listed in "Lost"; empty for the volume's own root, whose items are
+    /// listed in "Root" and "Deleted".
+    void ScanDirectoryTree(uint32_t cluster, uint32_t sector, bool removeFound,
+                           const std::string& path);
+    /// Notes a file whose bytes, read as they would be saved, lie in one run and start with
+    /// the boot sector of a FAT volume: its clusters hold another volume's folders, and the
+    /// volume can be read in place (TFATdrive::VolumeImages).
+    void NoteVolumeImage(const TEntryBytes& entry, const std::string& path);
+    /// The clusters first .. first + count - 1 are read one after the other when the file
+    /// whose entry names first is saved.
+    bool ReadAsOneRun(const TEntryBytes& entry, uint32_t first, uint32_t count);
+    /// Lost folders found at the top that lie inside an image and whose dot entries do not
+    /// name their cluster: the image's own folders, whose entries name its clusters.
+    void DropImageFolders();
+    [[nodiscard]] bool InImage(uint32_t cluster) const;
     void RemoveFromLost(uint32_t cluster, uint32_t sector);
     bool LooksLikeDirSector(uint32_t cluster, uint32_t sector);
     /// Reads every cluster of the range not visited yet, noting the directory clusters and
@@ -83,9 +119,9 @@ private:
     /// of them could be read.
     void ReadClusters(uint32_t first, uint32_t count);
     TFATDirectory& AddLostFolder(const std::string& name, uint32_t cluster, uint32_t sector);
-    void WalkLostFolder(uint32_t cluster, uint32_t sector) {
+    void WalkLostFolder(const TFATDirectory& folder) {
         SetCache(false);
-        ScanDirectoryTree(cluster, sector, false);
+        ScanDirectoryTree(folder.FirstCluster, folder.FirstSector, false, folder.Name);
         SetCache(true);
     }
 
@@ -97,6 +133,8 @@ private:
     TVisitedClusters m_Visited;
     /// The clusters of files that folders name, read as consecutive runs.
     std::vector<TClusterRun> m_NamedRuns;
+    /// The clusters of the volume images among the files, in the order met.
+    std::vector<TClusterRun> m_ImageRuns;
     std::vector<TDirCluster> m_DirClusters;
     std::vector<TFoundFile> m_FoundFiles;
     std::vector<std::byte> m_ReadBuffer;
@@ -136,15 +174,21 @@ bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint32_t sector) {
 }
 
 void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSector,
-                                        bool rootRemoveFound) {
+                                        bool rootRemoveFound, const std::string& rootPath) {
     // An explicit stack in place of recursion: a chain of folders can be as deep as the
     // volume has clusters.
     struct TFrame {
         TDirPosition Position;
         uint32_t Last;
+        /// Where the folder is listed, below its category.
+        std::string Path;
+        /// The folder or one above it is deleted.
+        bool Deleted;
     };
+    const bool ownTree = rootPath.empty();
     std::vector<TFrame> stack;
-    auto enter = [&](uint32_t cluster, uint32_t sector, bool removeFound) {
+    auto enter = [&](uint32_t cluster, uint32_t sector, bool removeFound, std::string path,
+                     bool deleted) {
         if (m_Dialog.UpdateDue()) {
             m_Dialog.SetTexts(
                 "",
@@ -157,14 +201,19 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
         if (removeFound) {
             RemoveFromLost(cluster, sector);
         }
-        stack.push_back({TDirPosition::Start(cluster, sector), cluster});
+        stack.push_back({TDirPosition::Start(cluster, sector), cluster, std::move(path), deleted});
     };
     if (Cancelled()) {
         return;
     }
-    enter(rootCluster, rootSector, rootRemoveFound);
+    enter(rootCluster, rootSector, rootRemoveFound, rootPath, false);
     TEntryName name;
     TEntryBytes entry{};
+    // The name as the listing shows it.
+    const auto shownName = [&] {
+        return devices::ReplaceDeletedChar(name.Text, name.FirstCharLost,
+                                           m_Drive.Context().Options);
+    };
     while (!stack.empty() && !Cancelled()) {
         TFrame& frame = stack.back();
         const bool read = m_Drive.NextEntry(frame.Position, true, name, entry);
@@ -192,17 +241,28 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
                 continue;
             }
             if (!m_Visited.Test(first)) {
-                // A live entry is a folder even without its dot entries, as long as its
-                // cluster reads as one.
+                // A live entry of the volume's own tree is a folder even without its dot
+                // entries, as long as its cluster reads as one. A found folder may be another
+                // volume's (an image kept as a file) whose entries name that volume's
+                // clusters: its subfolders are entered only where their dots agree.
                 if (m_Drive.StartsWithDotEntries(first, 0) ||
-                    (!IsDeletedEntry(entry) && m_Drive.ContinuesFolder(first))) {
-                    enter(first, 0, true);
+                    (ownTree && !IsDeletedEntry(entry) && m_Drive.ContinuesFolder(first))) {
+                    enter(first, 0, true, JoinPath(frame.Path, shownName()),
+                          frame.Deleted || IsDeletedEntry(entry));
                 }
             } else {
                 // A folder found on its own earlier is this one's subfolder: it moves in.
                 RemoveFromLost(first, 0);
             }
         } else if ((attributes & Attribute::VolumeLabel) == 0) {
+            if (MayBeVolumeImage(entry)) {
+                // The own tree's live files are listed in "Root", the others in "Deleted".
+                std::string category = "Lost";
+                if (ownTree) {
+                    category = frame.Deleted || IsDeletedEntry(entry) ? "Deleted" : "Root";
+                }
+                NoteVolumeImage(entry, JoinPath(JoinPath(category, frame.Path), shownName()));
+            }
             uint64_t cluster = first;
             if (m_Drive.FATInUse > 0) {
                 // A cyclic chain ends after as many steps as the volume has clusters.
@@ -235,9 +295,98 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
     }
 }
 
+void TLostDataSearch::NoteVolumeImage(const TEntryBytes& entry, const std::string& path) {
+    const uint32_t first = FirstClusterOf(entry);
+    const uint32_t size = LoadLE32(entry, Entry::FileSize);
+    if (!m_Drive.IsValidCluster(first) || m_Drive.BytesPerCluster == 0) {
+        return;
+    }
+    const uint64_t clusters =
+        (uint64_t{size} + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
+    const uint64_t start = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(first);
+    if (uint64_t{first} + clusters - 1 > m_Drive.LastCluster() || start > 0xFFFFFFFFu) {
+        return;
+    }
+    std::array<std::byte, VolumeSectorBytes> boot{};
+    if (!m_Drive.ReadSectors(m_Drive.ClusterToSector(first), 1, false, boot.data()) ||
+        FatFileSystemName(boot).empty() ||
+        LoadLE16(boot, Boot::BytesPerSector) != VolumeSectorBytes) {
+        return;
+    }
+    const uint16_t total16 = LoadLE16(boot, Boot::TotalSectors16);
+    const uint32_t sectors = total16 != 0 ? total16 : LoadLE32(boot, Boot::TotalSectors32);
+    // An image cut short would read what follows it as its own, and one read in pieces is
+    // not where its volume's sector numbers say.
+    if (sectors == 0 || sectors > size / VolumeSectorBytes ||
+        !ReadAsOneRun(entry, first, static_cast<uint32_t>(clusters))) {
+        m_Drive.Log().Write(path + " starts with a FAT boot sector, but its bytes do not hold "
+                                   "the whole volume in one run; it is not read as a volume",
+                            1);
+        return;
+    }
+    m_Drive.VolumeImages.push_back({path, first, static_cast<uint32_t>(clusters), start, sectors});
+    m_ImageRuns.push_back({first, static_cast<uint32_t>(clusters)});
+    // The file is named: what lies in its clusters is not listed as found files of this volume.
+    m_NamedRuns.push_back(m_ImageRuns.back());
+}
+
+bool TLostDataSearch::ReadAsOneRun(const TEntryBytes& entry, uint32_t first, uint32_t count) {
+    if (m_Drive.FATInUse == 0) {
+        return true; // without a FAT every file is read as consecutive clusters
+    }
+    const uint8_t copy = m_Drive.FATInUse - 1;
+    if (IsDeletedEntry(entry)) {
+        // A deleted file passes over the clusters the FAT gives to others: it reads as one run
+        // only when none of them is taken.
+        for (uint64_t c = first; c < uint64_t{first} + count; ++c) {
+            if (TFATdrive::ClassifyFATValue(
+                    m_Drive.FATType, m_Drive.GetFAT(static_cast<uint32_t>(c), copy)) != FatFree) {
+                return false;
+            }
+        }
+        return true;
+    }
+    for (uint64_t c = first; c + 1 < uint64_t{first} + count; ++c) {
+        if (m_Drive.GetFAT(static_cast<uint32_t>(c), copy) != c + 1) {
+            return false;
+        }
+    }
+    return TFATdrive::ClassifyFATValue(m_Drive.FATType, m_Drive.GetFAT(first + count - 1, copy)) ==
+           FatEndOfChain;
+}
+
+bool TLostDataSearch::InImage(uint32_t cluster) const {
+    return std::any_of(m_ImageRuns.begin(), m_ImageRuns.end(), [&](const TClusterRun& run) {
+        return cluster >= run.First && uint64_t{cluster} < uint64_t{run.First} + run.Count;
+    });
+}
+
+void TLostDataSearch::DropImageFolders() {
+    if (m_ImageRuns.empty()) {
+        return;
+    }
+    std::erase_if(*m_Drive.LostDir->Children,
+                  [&](const std::unique_ptr<devices::TCustomItem>& item) {
+                      if (!item->IsDirectory()) {
+                          return false;
+                      }
+                      const auto& folder = static_cast<const TFATDirectory&>(*item);
+                      if (folder.FirstCluster == 0 || !InImage(folder.FirstCluster) ||
+                          m_Drive.StartsWithDotEntries(folder.FirstCluster, 0)) {
+                          return false;
+                      }
+                      m_Drive.Log().Write("lost folder " + folder.Name +
+                                              " lies inside a volume image, whose entries name "
+                                              "its own clusters; it is left out",
+                                          3);
+                      return true;
+                  });
+}
+
 void TLostDataSearch::Run() {
+    m_Drive.VolumeImages.clear();
     SetCache(false);
-    ScanDirectoryTree(m_Drive.RootCluster, m_Drive.RootDirSector, false);
+    ScanDirectoryTree(m_Drive.RootCluster, m_Drive.RootDirSector, false, "");
     SetCache(true);
 
     if (!Cancelled() && (m_Drive.FATType == Fat12 || m_Drive.FATType == Fat16)) {
@@ -245,8 +394,8 @@ void TLostDataSearch::Run() {
         for (uint64_t d = from; d <= m_Drive.FirstDataSector; ++d) {
             const uint32_t sector = static_cast<uint32_t>(d);
             if (!m_Drive.StartsWithDotEntries(0, sector) && LooksLikeDirSector(0, sector)) {
-                AddLostFolder("sector " + std::to_string(sector) + " (root)", 0, sector);
-                WalkLostFolder(0, sector);
+                WalkLostFolder(
+                    AddLostFolder("sector " + std::to_string(sector) + " (root)", 0, sector));
             }
             if (m_Dialog.UpdateDue()) {
                 m_Dialog.SetTexts("", "Scanning sector " + std::to_string(sector), "", "",
@@ -284,9 +433,9 @@ void TLostDataSearch::Run() {
             continue;
         }
         const bool root = folder.Kind == TDirClusterKind::RootStart;
-        AddLostFolder("cluster " + std::to_string(folder.Cluster) + (root ? " (root)" : ""),
-                      folder.Cluster, 0);
-        WalkLostFolder(folder.Cluster, 0);
+        WalkLostFolder(
+            AddLostFolder("cluster " + std::to_string(folder.Cluster) + (root ? " (root)" : ""),
+                          folder.Cluster, 0));
     }
     // Then the later clusters of folders whose start is gone: their files keep their names.
     for (const uint32_t cluster : chains->OrphanStarts()) {
@@ -294,10 +443,10 @@ void TLostDataSearch::Run() {
             return;
         }
         if (!m_Visited.Test(cluster)) {
-            AddLostFolder("cluster " + std::to_string(cluster), cluster, 0);
-            WalkLostFolder(cluster, 0);
+            WalkLostFolder(AddLostFolder("cluster " + std::to_string(cluster), cluster, 0));
         }
     }
+    DropImageFolders();
     // Files found by their signature that no folder names.
     const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
     // Both lists run in cluster order: one sweep tells which found files lie in a named
@@ -405,6 +554,12 @@ void TLostDataSearch::ClassifyClusters() {
     std::string lastType;
     uint64_t lastFileCluster = 0;
     bool lastTextWhole = false;
+    // The images met so far, in cluster order: one sweep tells which clusters lie in one.
+    std::vector<TClusterRun> images = m_ImageRuns;
+    std::sort(images.begin(), images.end(),
+              [](const TClusterRun& a, const TClusterRun& b) { return a.First < b.First; });
+    size_t nextImage = 0;
+    uint64_t imageUntil = 0;
     SetCache(false);
     for (uint64_t at = m_First; at <= m_Last && !Cancelled();) {
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(perRead, m_Last - at + 1));
@@ -412,6 +567,10 @@ void TLostDataSearch::ClassifyClusters() {
         for (uint32_t k = 0; k < count; ++k) {
             const uint64_t i = at + k;
             const auto cluster = static_cast<uint32_t>(i);
+            for (; nextImage < images.size() && images[nextImage].First <= i; ++nextImage) {
+                imageUntil = std::max<uint64_t>(imageUntil, uint64_t{images[nextImage].First} +
+                                                                images[nextImage].Count);
+            }
             if (m_Visited.Test(i) || !m_Readable[k]) {
                 continue;
             }
@@ -424,6 +583,15 @@ void TLostDataSearch::ClassifyClusters() {
                 std::span<const std::byte>(m_ReadBuffer)
                     .subspan(size_t{k} * clusterBytes, clusterBytes);
             const TDirCluster facts = ReadDirCluster(cluster, data, bounds);
+            if (i < imageUntil) {
+                // The image's folders name its own clusters. Only a folder whose dot entries
+                // name this cluster is this volume's: one written here after the image was
+                // deleted. Nothing else in it is a found file: the image is named.
+                if (facts.Kind == TDirClusterKind::FolderStart) {
+                    m_DirClusters.push_back(facts);
+                }
+                continue;
+            }
             if (facts.Kind != TDirClusterKind::None) {
                 m_DirClusters.push_back(facts);
                 continue;
@@ -497,6 +665,30 @@ void TLostDataSearch::ReadClusters(uint32_t first, uint32_t count) {
 }
 
 } // namespace
+
+uint32_t AddVolumeImages(const TFATdrive& drive, devices::TDriveList& drives) {
+    if (drive.Device == nullptr) {
+        return 0;
+    }
+    uint32_t added = 0;
+    for (const TVolumeImage& image : drive.VolumeImages) {
+        bool listed = false;
+        for (int i = 0; i < drives.Count() && !listed; ++i) {
+            const devices::TCustomDrive& other = *drives.Items(i);
+            listed = other.Device == drive.Device && other.VolumeStart == image.DeviceSector;
+        }
+        if (listed) {
+            continue;
+        }
+        drives.AddImageDrive(*drive.Device, static_cast<uint32_t>(image.DeviceSector),
+                             image.Sectors, image.Path);
+        drive.Log().Write("the volume image " + image.Path + " is listed as a drive at sector " +
+                              std::to_string(image.DeviceSector),
+                          1);
+        ++added;
+    }
+    return added;
+}
 
 void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
                   const std::function<void(bool)>& enableMainWindow) {

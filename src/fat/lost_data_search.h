@@ -4,6 +4,10 @@
 #include <functional>
 #include <vector>
 
+namespace tw::devices {
+class TDriveList;
+}
+
 namespace tw::models {
 class TStatusDialog;
 }
@@ -43,8 +47,16 @@ private:
 
 /// Searches a cluster range of the open volume for lost folders and lost files and puts
 /// them into "Lost". enableMainWindow (may be empty) is called with false before and true
-/// after the search.
+/// after the search. The files it meets that hold the image of a FAT volume in one run are
+/// noted in drive.VolumeImages; the clusters of such an image are not searched for this
+/// volume's folders, and a found folder is this volume's only where its "." entry names
+/// its own cluster.
 void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
                   const std::function<void(bool)>& enableMainWindow);
+
+/// Adds to drives the volume of every image the last search of drive noted
+/// (TFATdrive::VolumeImages) where no drive of its device starts yet, named after its label
+/// and the file ("INNER (inside Deleted\_NNER.IMG)"). Returns how many it added.
+uint32_t AddVolumeImages(const TFATdrive& drive, devices::TDriveList& drives);
 
 } // namespace tw::fat

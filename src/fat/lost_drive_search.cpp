@@ -154,9 +154,11 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
         if (table != bounds.end()) {
             next = std::min<uint64_t>(next, *table);
         }
+        // The volume of an image file lies inside another volume, not after it.
         for (int k = 0; k < drives.Count(); ++k) {
             const devices::TCustomDrive& other = *drives.Items(k);
-            if (other.Device == &device && other.VolumeStart > rebuilt.VolumeStart) {
+            if (other.Device == &device && (other.Flags & 8) == 0 &&
+                other.VolumeStart > rebuilt.VolumeStart) {
                 next = std::min<uint64_t>(next, other.VolumeStart);
             }
         }

@@ -194,6 +194,32 @@ TEST_F(Cli, ABatchFindsLostDrivesOfAWipedDiskAndSavesFromThem) {
               Lines(400, 1));
 }
 
+TEST_F(Cli, ABatchReadsTheVolumeOfADeletedImageFileThatTheLostDataSearchFound) {
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string inner = m_Work.File("small.img");
+    const std::string outer = m_Work.File("carrier.img");
+    std::ofstream(m_Work.File("report"), std::ios::binary) << Lines(30, 6);
+    std::ofstream(m_Work.File("keep"), std::ios::binary) << Lines(3, 7);
+    const std::string i = " -i " + test::Quote(inner) + " ";
+    const std::string o = " -i " + test::Quote(outer) + " ";
+    ASSERT_TRUE(test::Run("mkfs.fat -n SMALL -C " + test::Quote(inner) + " 256 >/dev/null"));
+    ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::DOCS && " + mtools + "mcopy" + i +
+                          test::Quote(m_Work.File("report")) + " ::DOCS/REPORT.TXT"));
+    ASSERT_TRUE(test::Run("mkfs.fat -n CARRIER -C " + test::Quote(outer) + " 4096 >/dev/null"));
+    ASSERT_TRUE(test::Run(mtools + "mcopy" + o + test::Quote(m_Work.File("keep")) +
+                          " ::KEEP.TXT && " + mtools + "mcopy" + o + test::Quote(inner) +
+                          " ::SMALL.IMG && " + mtools + "mdel" + o + "::SMALL.IMG"));
+    const std::string scriptFile = m_Work.File("script.txt");
+    std::ofstream(scriptFile) << "lost-data 0\ndrives\ncat 1 'Root\\DOCS\\REPORT.TXT'\n";
+    const TResult r =
+        RunCli("--image " + test::Quote(outer) + " batch < " + test::Quote(scriptFile));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Err.find("volumes found inside files: 1"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Out.find("SMALL       (inside Deleted\\_MALL.IMG)   on "), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find(Lines(30, 6)), std::string::npos) << r.Out;
+}
+
 TEST_F(Cli, SavingIntoAFullOrReadOnlyFolderFailsAndSaysWhy) {
     // Real file systems (root only): a tmpfs too small for the deleted files, and a
     // read-only one.

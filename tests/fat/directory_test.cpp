@@ -85,6 +85,40 @@ TEST(Directory, LeavesOutFoldersThatNameThemselvesOrAnAncestor) {
     EXPECT_EQ(volume.Root().Children, nullptr) << "ForEach unloads what it loaded";
 }
 
+TEST(Directory, ADeletedFolderIsListedOnlyWhereDotEntriesNamingItsClusterStartIt) {
+    // OLD's cluster 10 went to the live folder NEW, whose dot entries name it: OLD is listed
+    // as ever. IMG's cluster 12 holds the folder of a volume image, whose "." names that
+    // volume's cluster 2; NOTE's cluster 14 holds text in lines shaped like dot entries.
+    TFatImageBuilder image{TFatLayout{}};
+    image.WriteEntries(image.RootSlot(0), std::vector<TFatImageBuilder::TEntry>{
+                                              TFatImageBuilder::ShortEntry("NEW", Folder, 10, 0),
+                                              TFatImageBuilder::ShortEntry("\xE5"
+                                                                           "OLD",
+                                                                           Folder, 10, 0),
+                                              TFatImageBuilder::ShortEntry("\xE5"
+                                                                           "IMG",
+                                                                           Folder, 12, 0),
+                                              TFatImageBuilder::ShortEntry("\xE5"
+                                                                           "NOTE",
+                                                                           Folder, 14, 0)});
+    image.Chain({10});
+    image.WriteDotEntries(10, 0);
+    image.WriteEntry(image.ClusterSlot(10, 2),
+                     TFatImageBuilder::ShortEntry("A       TXT", File, 0, 0));
+    image.WriteEntry(image.ClusterSlot(12, 0), TFatImageBuilder::ShortEntry(".", Folder, 2, 0));
+    image.WriteEntry(image.ClusterSlot(12, 1), TFatImageBuilder::ShortEntry("..", Folder, 0, 0));
+    image.WriteEntry(image.ClusterSlot(12, 2),
+                     TFatImageBuilder::ShortEntry("B       TXT", File, 3, 9));
+    const std::string text = ".          0 is how lists start\n"
+                             "..         0 and how they go on\n"
+                             "Item 10: call the plumber today\n";
+    image.WriteBytes(image.ClusterOffset(14), std::as_bytes(std::span(text.data(), text.size())));
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 1);
+    EXPECT_EQ(ChildNames(volume.Deleted(), true), (std::vector<std::string>{"NEW", "_OLD"}));
+}
+
 TEST(Directory, AFolderEntryWithClusterZeroDoesNotListTheBootSector) {
     // Only "." and ".." may name cluster 0 (the root); any other folder entry with it is
     // damage, and reading it by sector from sector 0 would list the boot sector and the FAT.

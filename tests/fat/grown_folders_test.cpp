@@ -8,6 +8,7 @@
 #include "models/status_dialog.h"
 #include "support/fat_image_builder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,47 @@ TEST(DirectoryClusters, OnlyEntriesThroughTheEndMarkerMakeALaterClusterOfAFolder
         {"bytes after the end marker", tailGarbage, fat::TDirClusterKind::None},
         {"a cluster past the volume", Cluster({file("A       TXT", 10), file("B       TXT", 5000)}),
          fat::TDirClusterKind::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fat::ReadDirCluster(7, c.Bytes, Bounds).Kind, c.Kind) << c.What;
+    }
+}
+
+TEST(DirectoryClusters, AFolderStartsOnlyWhereItsDotEntriesNameThatVeryCluster) {
+    // Judged at cluster 7; each case holds one file after its two first records.
+    const auto file = TFatImageBuilder::ShortEntry("A       TXT", 0x20, 10, 700);
+    const auto dot = [](const char* name, uint32_t cluster) {
+        return TFatImageBuilder::ShortEntry(name, 0x10, cluster, 0);
+    };
+    auto sized = dot(".", 7);
+    sized[28] = std::byte{0x0A};
+    auto label = dot("..", 0);
+    label[11] = std::byte{0x18};
+    std::string lines = ".          0 is how lists start\n"
+                        "..         0 and how they go on\n";
+    while (lines.size() < 512) {
+        lines += "Item 10: call the plumber today\n";
+    }
+    std::vector<std::byte> text(512);
+    std::transform(lines.begin(), lines.begin() + 512, text.begin(),
+                   [](char c) { return static_cast<std::byte>(c); });
+    const struct {
+        const char* What;
+        std::vector<std::byte> Bytes;
+        fat::TDirClusterKind Kind;
+    } cases[] = {
+        {"\".\" naming the cluster, \"..\" the root", Cluster({dot(".", 7), dot("..", 0), file}),
+         fat::TDirClusterKind::FolderStart},
+        {"\"..\" naming the root cluster, as some FAT32 tools write it",
+         Cluster({dot(".", 7), dot("..", 2), file}), fat::TDirClusterKind::FolderStart},
+        {"\".\" naming another cluster: the folder of an image kept as a file",
+         Cluster({dot(".", 2), dot("..", 0), file}), fat::TDirClusterKind::None},
+        {"\"..\" naming a cluster past the volume", Cluster({dot(".", 7), dot("..", 5000), file}),
+         fat::TDirClusterKind::None},
+        {"a \".\" with a size", Cluster({sized, dot("..", 0), file}), fat::TDirClusterKind::None},
+        {"a \"..\" with the label bit", Cluster({dot(".", 7), label, file}),
+         fat::TDirClusterKind::None},
+        {"text in lines shaped like dot entries", text, fat::TDirClusterKind::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fat::ReadDirCluster(7, c.Bytes, Bounds).Kind, c.Kind) << c.What;

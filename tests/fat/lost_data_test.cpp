@@ -9,12 +9,14 @@
 #include "fat/volume_fixture.h"
 #include "models/options.h"
 #include "models/status_dialog.h"
+#include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tw {
 namespace {
@@ -234,6 +236,227 @@ TEST(FindPattern, TextWithoutADotMatchesAnywhere) {
     EXPECT_EQ(fat::BuildFindPattern(""), "***");
     EXPECT_EQ(fat::BuildFindPattern("report"), "*report*");
     EXPECT_EQ(fat::BuildFindPattern("*.txt"), "*.txt");
+}
+
+/// Text whose lines of 32 characters read like directory entries: the first two like "." and
+/// ".." with the directory bit ('0' is 0x30), the others like files named from the text.
+std::string DotShapedLines() {
+    std::string text = ".          0 is how lists start\n"
+                       "..         0 and how they go on\n";
+    for (int i = 10; i < 70; ++i) {
+        text += "Item " + std::to_string(i) + ": call the plumber today\n";
+    }
+    return text;
+}
+
+TEST(LostDataInText, LinesShapedLikeDotEntriesStartNoFolder) {
+    // A deleted note whose second cluster starts with such lines.
+    test::TTempDir dir;
+    const std::string image = dir.File("notes.img");
+    ASSERT_TRUE(test::MakeFloppyImage(image, "NOTES"));
+    const std::string note = Lines(40, 7).substr(0, 512) + DotShapedLines();
+    std::ofstream(dir.File("note"), std::ios::binary) << note;
+    std::ofstream(dir.File("keep"), std::ios::binary) << Lines(3, 8);
+    const std::string mt = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string i = " -i " + test::Quote(image) + " ";
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("keep")) + " ::KEEP.TXT"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("note")) + " ::NOTE.TXT"));
+    ASSERT_TRUE(test::Run(mt + "mdel" + i + "::NOTE.TXT"));
+
+    test::TImageVolumes volumes(image);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    ASSERT_GT(drive.FATInUse, 0);
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    fat::FindLostData(drive, dialog, range, {});
+    const auto lost = test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0,
+                                 test::TWalkContent::HashOnly);
+    test::ExpectPlausibleListing(lost, fs::file_size(image), "Lost");
+    for (const test::TSeenItem& item : lost) {
+        EXPECT_FALSE(item.Folder) << "a folder made of text: " << item.Path;
+    }
+    const auto deleted = test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const test::TSeenItem* found = test::Find(deleted, "_OTE.TXT");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(found->Bytes.data()), found->Bytes.size()),
+              note);
+}
+
+TEST(VolumeImage, ADeletedImageFileOpensAsADriveAndLendsNoFoldersToTheVolumeItLiesOn) {
+    // A FAT16 volume of 16 MiB with 30 files in DOCS, kept as a file on a FAT32 volume and
+    // deleted there; its folders name its own clusters, 2048 bytes each where the outer
+    // volume's hold 512.
+    test::TTempDir dir;
+    const std::string inner = dir.File("inner.img");
+    const std::string outer = dir.File("outer.img");
+    const std::string mt = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    ASSERT_TRUE(
+        test::Run("mkfs.fat -F 16 -n INNER -C " + test::Quote(inner) + " 16384 >/dev/null"));
+    ASSERT_TRUE(test::Run(mt + "mmd -i " + test::Quote(inner) + " ::DOCS"));
+    std::map<std::string, std::vector<std::byte>> docs;
+    std::string sources;
+    fs::create_directory(dir.File("docs"));
+    for (int n = 1; n <= 30; ++n) {
+        const std::string name = "Report " + std::to_string(n) + ".dat";
+        docs[name] =
+            test::PatternBytes(700 + 911 * static_cast<size_t>(n), static_cast<uint8_t>(n));
+        test::WriteWholeFile(dir.File("docs/" + name), docs[name]);
+        sources += " " + test::Quote(dir.File("docs/" + name));
+    }
+    ASSERT_TRUE(test::Run(mt + "mcopy -i " + test::Quote(inner) + sources + " ::DOCS/"));
+    ASSERT_TRUE(
+        test::Run("mkfs.fat -F 32 -n OUTER -C " + test::Quote(outer) + " 65536 >/dev/null"));
+    // The outer volume's own deleted folder must still be told by its dot entries.
+    std::ofstream(dir.File("kept"), std::ios::binary) << Lines(5, 9);
+    const std::string o = " -i " + test::Quote(outer) + " ";
+    ASSERT_TRUE(test::Run(mt + "mmd" + o + "::OLD"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + o + test::Quote(dir.File("kept")) + " ::OLD/KEPT.TXT"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + o + test::Quote(inner) + " ::INNER.IMG"));
+    ASSERT_TRUE(test::Run(mt + "mdeltree" + o + "::OLD"));
+    ASSERT_TRUE(test::Run(mt + "mdel" + o + "::INNER.IMG"));
+
+    test::TImageVolumes volumes(outer);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    ASSERT_EQ(drive.FATType, fat::Fat32);
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    fat::FindLostData(drive, dialog, range, {});
+    for (const test::TSeenItem& item : test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir),
+                                                  false, 0, test::TWalkContent::HashOnly)) {
+        EXPECT_EQ(item.Path.find("Report"), std::string::npos)
+            << "the image's file listed as the outer volume's: " << item.Path;
+    }
+    const auto deleted = test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const test::TSeenItem* kept = test::Find(deleted, "_LD\\_EPT.TXT");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept->Bytes.data()), kept->Bytes.size()),
+              Lines(5, 9));
+
+    ASSERT_EQ(fat::AddVolumeImages(drive, volumes.Drives), 1u);
+    EXPECT_EQ(fat::AddVolumeImages(drive, volumes.Drives), 0u) << "one drive for one image";
+    fat::TFATdrive& image = volumes.Drive(volumes.Drives.Count() - 1);
+    ASSERT_NE(image.RootDir, nullptr);
+    EXPECT_EQ(image.FATType, fat::Fat16);
+    EXPECT_NE(image.Name.find("(inside Deleted\\_NNER.IMG)"), std::string::npos) << image.Name;
+    const auto files = test::Walk(image.Root(), false, 1);
+    for (const auto& [name, bytes] : docs) {
+        const test::TSeenItem* file = test::Find(files, "DOCS\\" + name);
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_TRUE(file->Bytes == bytes) << name;
+    }
+}
+
+using test::TFatImageBuilder;
+
+std::vector<std::byte> InnerFile() {
+    return test::PatternBytes(700, 9);
+}
+
+/// The image of a FAT12 volume of 64 sectors: DOCS (cluster 2) holds A.TXT (clusters 3 and
+/// 4). Its root holds the label and DOCS: two records, which read like a later cluster of
+/// some folder.
+std::vector<std::byte> InnerVolume() {
+    test::TFatLayout layout;
+    layout.RootEntries = 16;
+    layout.TotalSectors = 64;
+    layout.SectorsPerFat = 1;
+    layout.Label = "INNER      ";
+    TFatImageBuilder inner(layout);
+    inner.WriteEntries(inner.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("INNER      ", 0x08, 0, 0),
+                           TFatImageBuilder::ShortEntry("DOCS       ", 0x10, 2, 0)});
+    inner.Chain({2});
+    inner.WriteDotEntries(2, 0);
+    inner.WriteEntry(inner.ClusterSlot(2, 2),
+                     TFatImageBuilder::ShortEntry("A       TXT", 0x20, 3, 700));
+    inner.Chain({3, 4});
+    inner.WriteBytes(inner.ClusterOffset(3), InnerFile());
+    return inner.Take();
+}
+
+std::vector<uint32_t> ClusterRun(uint32_t first, uint32_t last) {
+    std::vector<uint32_t> run;
+    for (uint32_t c = first; c <= last; ++c) {
+        run.push_back(c);
+    }
+    return run;
+}
+
+TEST(VolumeImage, IsReadAsADriveOnlyWhereTheFileHoldsTheWholeVolumeInOneRun) {
+    // The 64 sectors of the image lie at clusters 100 to 163 of a 1.44 MB volume whose FAT is
+    // in use (KEEP.TXT at cluster 20); the image's entry in the root is live or deleted.
+    struct TCase {
+        const char* What;
+        bool Deleted;
+        uint32_t Size;
+        /// The chain the FAT gives the live image.
+        std::vector<uint32_t> Chain;
+        /// Another live file's cluster.
+        uint32_t Taken;
+        /// Where the image is listed when it is read as a volume.
+        const char* Listed;
+    };
+    std::vector<uint32_t> pieces = ClusterRun(100, 131);
+    for (const uint32_t c : ClusterRun(200, 231)) {
+        pieces.push_back(c);
+    }
+    const std::vector<TCase> cases = {
+        {"deleted, its clusters free", true, 32768, {}, 0, "Deleted\\_NNER.IMG"},
+        {"live, in one chain", false, 32768, ClusterRun(100, 163), 0, "Root\\INNER.IMG"},
+        {"deleted, a live file in its run", true, 32768, {}, 130, nullptr},
+        {"live, in two pieces", false, 32768, pieces, 0, nullptr},
+        {"cut short of its volume", true, 16384, {}, 0, nullptr},
+    };
+    for (const TCase& c : cases) {
+        TFatImageBuilder outer{test::TFatLayout{}};
+        outer.WriteBytes(outer.ClusterOffset(100), InnerVolume());
+        outer.WriteEntries(outer.RootSlot(0),
+                           std::vector<TFatImageBuilder::TEntry>{
+                               TFatImageBuilder::ShortEntry("KEEP    TXT", 0x20, 20, 10),
+                               TFatImageBuilder::ShortEntry(c.Deleted ? "\xE5"
+                                                                        "NNER   IMG"
+                                                                      : "INNER   IMG",
+                                                            0x20, 100, c.Size)});
+        outer.Chain({20});
+        if (c.Taken != 0) {
+            outer.Chain({c.Taken});
+        }
+        for (size_t k = 0; k < c.Chain.size(); ++k) {
+            outer.SetFat(c.Chain[k], k + 1 < c.Chain.size() ? c.Chain[k + 1] : 0xFFF);
+        }
+        test::TBuiltVolume volume(outer.Take());
+        ASSERT_TRUE(volume.Opened) << c.What;
+        models::TStatusDialog dialog;
+        TWholeRange range;
+        fat::FindLostData(volume.Drive, dialog, range, {});
+        std::vector<std::string> listed;
+        for (const fat::TVolumeImage& image : volume.Drive.VolumeImages) {
+            listed.push_back(image.Path);
+        }
+        EXPECT_EQ(listed,
+                  c.Listed ? std::vector<std::string>{c.Listed} : std::vector<std::string>{})
+            << c.What;
+        devices::TDriveList drives(
+            [&] { return std::make_unique<fat::TFATdrive>(volume.Scope.Session.Context); });
+        ASSERT_EQ(fat::AddVolumeImages(volume.Drive, drives), listed.size()) << c.What;
+        if (listed.empty()) {
+            continue;
+        }
+        // Nothing inside the image is listed as the outer volume's: neither its folders, whose
+        // records name its own clusters, nor its files found by their bytes.
+        for (const auto& item : *volume.Drive.LostDir->Children) {
+            const uint32_t first = item->IsDirectory()
+                                       ? static_cast<fat::TFATDirectory&>(*item).FirstCluster
+                                       : static_cast<fat::TFATFile&>(*item).FirstCluster;
+            EXPECT_FALSE(first >= 100 && first <= 163) << c.What << ": " << item->Name;
+        }
+        auto& image = static_cast<fat::TFATdrive&>(*drives.Items(0));
+        ASSERT_NE(image.RootDir, nullptr) << c.What;
+        const test::TSeenItem* file = test::Find(test::Walk(image.Root(), false, 1), "DOCS\\A.TXT");
+        ASSERT_NE(file, nullptr) << c.What;
+        EXPECT_TRUE(file->Bytes == InnerFile()) << c.What;
+    }
 }
 
 TEST(VisitedClusters, OutsideTheRangeIsVisitedAndSetsNothing) {
