@@ -277,6 +277,11 @@ public:
     /// type has a structure check. A file read in part from sectors that could not be read
     /// is at most Partial.
     [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice);
+    /// The volume still holds a deleted file's own bytes: read without a chain they are
+    /// graded verified, or they are text to their last cluster that no other file claims
+    /// (a text file under another name, such as a note saved as ".jpg"). runs: the clusters
+    /// they are read from. Reads the file.
+    [[nodiscard]] bool HoldsItsBytes(const TFATFile& file, std::vector<TClusterRun>& runs);
     /// Some cluster that reader (prepared for its file) reads from holds sectors that could
     /// not be read and were delivered as zeros.
     [[nodiscard]] bool ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoice);

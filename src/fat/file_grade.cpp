@@ -106,6 +106,49 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
     return holdsTogether ? TGrade::Verified : TGrade::Likely;
 }
 
+bool TFATdrive::HoldsItsBytes(const TFATFile& file, std::vector<TClusterRun>& runs) {
+    runs.clear();
+    if (StatusOf(file) != TItemStatus::isDeleted || file.IsDirectory() || file.Size == 0 ||
+        BytesPerCluster == 0 || !IsValidCluster(file.FirstCluster)) {
+        return false;
+    }
+    const TGrade grade = GradeOf(file, 0);
+    if (grade == TGrade::Overwritten) {
+        return false;
+    }
+    TFATFileReader reader;
+    InitReader(reader, file.FirstCluster, file.Size);
+    PrepareRead(reader, file, 0);
+    const auto claims = ClaimsAgainst(reader, file, true);
+    bool claimed = false;
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    uint32_t cluster = reader.StartCluster;
+    for (uint64_t k = 0; k < clusters; ++k) {
+        if (k > 0) {
+            cluster = NextDataCluster(reader, cluster, 0);
+        }
+        if (!IsValidCluster(cluster)) {
+            runs.clear();
+            return false; // the file runs past the volume
+        }
+        claimed = claimed || claims(cluster) != TClaim::None;
+        if (!runs.empty() && uint64_t{runs.back().First} + runs.back().Count == cluster) {
+            ++runs.back().Count;
+        } else {
+            runs.push_back(TClusterRun{cluster, 1});
+        }
+    }
+    if (grade == TGrade::Verified) {
+        return true;
+    }
+    if (claimed || ReadsFilledSectors(reader, 0) ||
+        !EndsInLastCluster(CheckRun("TXT", reader, 0), reader.Size)) {
+        runs.clear();
+        return false;
+    }
+    return true;
+}
+
 bool TFATdrive::ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoice) {
     if (Device == nullptr || Device->Filled.Empty() || BytesPerCluster == 0) {
         return false;

@@ -71,7 +71,7 @@ class TLostDataSearch {
 public:
     TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last)
         : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_First(first),
-          m_Last(last), m_Visited(first, last) {}
+          m_Last(last), m_Visited(first, last), m_Claimed(first, last) {}
 
     void Run();
 
@@ -115,6 +115,13 @@ private:
     /// none.
     [[nodiscard]] uint32_t LostFileSize(uint32_t cluster, uint32_t nextFound,
                                         const TFolderChains& chains, uint32_t defaultSize) const;
+    /// Marks in m_Claimed the clusters of every deleted file whose bytes the volume still
+    /// holds (TFATdrive::HoldsItsBytes): "Deleted" gives them back whole, so a found file
+    /// that starts or runs inside them would only repeat them.
+    void ClaimIntactDeletedFiles();
+    /// Clusters from cluster on that a found file may take, up to limit: it stops before a
+    /// cluster of an intact deleted file.
+    [[nodiscard]] uint64_t UnclaimedFrom(uint32_t cluster, uint64_t limit) const;
     /// Reads clusters first .. first + count - 1 into m_ReadBuffer; m_Readable tells which
     /// of them could be read.
     void ReadClusters(uint32_t first, uint32_t count);
@@ -131,6 +138,8 @@ private:
     uint32_t m_First;
     uint32_t m_Last;
     TVisitedClusters m_Visited;
+    /// The clusters of deleted files that "Deleted" gives back whole.
+    TVisitedClusters m_Claimed;
     /// The clusters of files that folders name, read as consecutive runs.
     std::vector<TClusterRun> m_NamedRuns;
     /// The clusters of the volume images among the files, in the order met.
@@ -447,6 +456,10 @@ void TLostDataSearch::Run() {
         }
     }
     DropImageFolders();
+    ClaimIntactDeletedFiles();
+    if (Cancelled()) {
+        return;
+    }
     // Files found by their signature that no folder names.
     const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
     // Both lists run in cluster order: one sweep tells which found files lie in a named
@@ -463,15 +476,22 @@ void TLostDataSearch::Run() {
             namedUntil = std::max<uint64_t>(namedUntil, uint64_t{m_NamedRuns[nextRun].First} +
                                                             m_NamedRuns[nextRun].Count);
         }
-        if (m_Visited.Test(found.Cluster) || found.Cluster < namedUntil ||
-            found.Cluster < coveredUntil) {
-            continue; // named by a folder, or inside the file found before it
+        if (m_Visited.Test(found.Cluster) || m_Claimed.Test(found.Cluster) ||
+            found.Cluster < namedUntil || found.Cluster < coveredUntil) {
+            continue; // named by a folder, inside an intact deleted file or the file before
         }
         const uint32_t nextFound = f + 1 < m_FoundFiles.size() ? m_FoundFiles[f + 1].Cluster : 0;
-        const std::optional<uint64_t> structure =
+        std::optional<uint64_t> structure =
             found.TextBytes != 0 ? std::optional<uint64_t>(std::min<uint64_t>(
                                        found.TextBytes, m_Drive.ReadableSize(0xFFFFFFFFu)))
                                  : FoundFileSize(found);
+        if (structure && m_Drive.BytesPerCluster != 0) {
+            // Bytes past the start of an intact deleted file are that file's, not this one's.
+            const uint64_t clusters =
+                (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
+            structure = std::min<uint64_t>(*structure, UnclaimedFrom(found.Cluster, clusters) *
+                                                           m_Drive.BytesPerCluster);
+        }
         if (structure && m_Drive.BytesPerCluster != 0) {
             coveredUntil = found.Cluster +
                            (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
@@ -533,12 +553,54 @@ uint32_t TLostDataSearch::LostFileSize(uint32_t cluster, uint32_t nextFound,
         end = std::min<uint64_t>(end, dir->Cluster);
     }
     for (uint64_t c = uint64_t{cluster} + 1; c < end; ++c) {
-        if (m_Visited.Test(c)) {
+        if (m_Visited.Test(c) || m_Claimed.Test(c)) {
             end = c;
             break;
         }
     }
     return static_cast<uint32_t>(std::min<uint64_t>(defaultSize, (end - cluster) * clusterBytes));
+}
+
+uint64_t TLostDataSearch::UnclaimedFrom(uint32_t cluster, uint64_t limit) const {
+    // Past the searched range nothing is claimed.
+    uint64_t n = 0;
+    while (n < limit &&
+           !(m_Claimed.InRange(uint64_t{cluster} + n) && m_Claimed.Test(uint64_t{cluster} + n))) {
+        ++n;
+    }
+    return n;
+}
+
+void TLostDataSearch::ClaimIntactDeletedFiles() {
+    if (!m_Drive.DeletedDir || m_Drive.BytesPerCluster == 0) {
+        return;
+    }
+    m_Dialog.SetTexts("", "Checking deleted files", "", "", "");
+    m_Dialog.PumpMessages();
+    std::vector<TClusterRun> runs;
+    static_cast<TFATDirectory&>(*m_Drive.DeletedDir)
+        .ForEach(
+            [&](devices::TCustomItem& item) {
+                if (item.IsDirectory()) {
+                    m_Dialog.PumpMessages();
+                    return !Cancelled();
+                }
+                const auto& file = static_cast<const TFATFile&>(item);
+                // A file that starts where an intact one was claimed already is that file
+                // again (two entries, one run): its bytes are not read twice.
+                if (!m_Drive.IsValidCluster(file.FirstCluster) ||
+                    (m_Claimed.InRange(file.FirstCluster) && m_Claimed.Test(file.FirstCluster)) ||
+                    !m_Drive.HoldsItsBytes(file, runs)) {
+                    return !Cancelled();
+                }
+                for (const TClusterRun& run : runs) {
+                    for (uint64_t c = run.First; c < uint64_t{run.First} + run.Count; ++c) {
+                        m_Claimed.Set(c);
+                    }
+                }
+                return !Cancelled();
+            },
+            true, true, true);
 }
 
 void TLostDataSearch::ClassifyClusters() {

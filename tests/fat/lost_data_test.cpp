@@ -459,6 +459,71 @@ TEST(VolumeImage, IsReadAsADriveOnlyWhereTheFileHoldsTheWholeVolumeInOneRun) {
     }
 }
 
+TEST(LostDataRepeats, WhatDeletedGivesBackWholeIsNotFoundAgainInLost) {
+    // Deleted notes of many clusters, a photo and a note saved under a picture's name, a
+    // deleted folder, and a file that stays: the search has nothing left to find, and the
+    // deleted files keep their grades.
+    test::TTempDir dir;
+    const std::string image = dir.File("vol.img");
+    const std::string mt = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    const std::string i = " -i " + test::Quote(image) + " ";
+    ASSERT_TRUE(
+        test::Run("mkfs.fat -F 16 -n REPEATS -C " + test::Quote(image) + " 16384 >/dev/null"));
+    ASSERT_TRUE(test::Run("convert -size 300x200 plasma:fractal -quality 85 " +
+                          test::Quote(dir.File("photo.jpg"))));
+    std::ofstream(dir.File("notes"), std::ios::binary) << Lines(4000, 1);
+    std::ofstream(dir.File("picnic"), std::ios::binary) << Lines(6000, 2);
+    std::ofstream(dir.File("old"), std::ios::binary) << Lines(900, 3);
+    std::ofstream(dir.File("keep"), std::ios::binary) << Lines(2500, 4);
+    ASSERT_TRUE(test::Run(mt + "mmd" + i + "::PHOTOS ::OLD"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("notes")) + " ::NOTES.TXT"));
+    ASSERT_TRUE(
+        test::Run(mt + "mcopy" + i + test::Quote(dir.File("photo.jpg")) + " ::PHOTOS/BEACH.JPG"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("picnic")) +
+                          " '::PHOTOS/Family picnic.jpg'"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("old")) + " ::OLD/LETTER.TXT"));
+    ASSERT_TRUE(test::Run(mt + "mcopy" + i + test::Quote(dir.File("keep")) + " ::KEEP.TXT"));
+    ASSERT_TRUE(
+        test::Run(mt + "mdel" + i + "::NOTES.TXT ::PHOTOS/BEACH.JPG '::PHOTOS/Family picnic.jpg'"));
+    ASSERT_TRUE(test::Run(mt + "mdeltree" + i + "::OLD"));
+
+    test::TImageVolumes volumes(image);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    auto& deletedDir = static_cast<fat::TFATDirectory&>(*drive.DeletedDir);
+    std::map<std::string, fat::TGrade> before;
+    deletedDir.ForEach(
+        [&](devices::TCustomItem& item) {
+            if (!item.IsDirectory()) {
+                before[devices::ReplaceDeletedChar(item)] =
+                    drive.GradeOf(static_cast<fat::TFATFile&>(item), 0);
+            }
+            return true;
+        },
+        true, true, true);
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(before["_OTES.TXT"], fat::TGrade::Verified);
+    EXPECT_EQ(before["_EACH.JPG"], fat::TGrade::Verified);
+
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    fat::FindLostData(drive, dialog, range, {});
+    std::vector<std::string> lost;
+    for (const auto& item : *drive.LostDir->Children) {
+        lost.push_back(item->Name);
+    }
+    EXPECT_TRUE(lost.empty()) << "found again: " << ::testing::PrintToString(lost);
+    deletedDir.ForEach(
+        [&](devices::TCustomItem& item) {
+            if (!item.IsDirectory()) {
+                const std::string name = devices::ReplaceDeletedChar(item);
+                EXPECT_EQ(drive.GradeOf(static_cast<fat::TFATFile&>(item), 0), before[name])
+                    << name;
+            }
+            return true;
+        },
+        true, true, true);
+}
+
 TEST(VisitedClusters, OutsideTheRangeIsVisitedAndSetsNothing) {
     fat::TVisitedClusters visited(2, 100);
     EXPECT_FALSE(visited.Test(2));
