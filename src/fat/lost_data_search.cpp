@@ -2,10 +2,12 @@
 
 #include "devices/device.h"
 #include "devices/drive_list.h"
+#include "diskio/sha256.h"
 #include "fat/directory_clusters.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/fat_stream.h"
 #include "fat/file_structure.h"
 #include "fat/file_type.h"
 #include "fat/folder_chains.h"
@@ -19,6 +21,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tw::fat {
 
@@ -119,6 +123,11 @@ private:
     /// holds (TFATdrive::HoldsItsBytes): "Deleted" gives them back whole, so a found file
     /// that starts or runs inside them would only repeat them.
     void ClaimIntactDeletedFiles();
+    /// Takes out of "Lost" the files found by their signature (from index first of its
+    /// items on) whose bytes equal those of a file that "Root" or "Deleted" lists: a copy
+    /// that was left behind, which a user would only get twice. Only files of a size that a
+    /// found file has are read.
+    void DropRepeatedFoundFiles(size_t first);
     /// Clusters from cluster on that a found file may take, up to limit: it stops before a
     /// cluster of an intact deleted file.
     [[nodiscard]] uint64_t UnclaimedFrom(uint32_t cluster, uint64_t limit) const;
@@ -461,6 +470,7 @@ void TLostDataSearch::Run() {
         return;
     }
     // Files found by their signature that no folder names.
+    const size_t firstFound = m_Drive.LostDir->Children->size();
     const uint32_t lostSize = m_Drive.Context().Options.LostDefaultSize;
     // Both lists run in cluster order: one sweep tells which found files lie in a named
     // file's run.
@@ -507,6 +517,62 @@ void TLostDataSearch::Run() {
         file->Parent = m_Drive.LostDir.get();
         m_Drive.LostDir->Children->push_back(std::move(file));
     }
+    DropRepeatedFoundFiles(firstFound);
+}
+
+void TLostDataSearch::DropRepeatedFoundFiles(size_t first) {
+    auto& items = *m_Drive.LostDir->Children;
+    std::unordered_map<uint32_t, std::vector<size_t>> foundBySize;
+    for (size_t k = first; k < items.size(); ++k) {
+        foundBySize[static_cast<const TFATFile&>(*items[k]).Size].push_back(k);
+    }
+    if (foundBySize.empty()) {
+        return;
+    }
+    const auto digestOf = [&](const TFATFile& file, uint8_t fatChoice) {
+        TFATStream stream(m_Drive, file, fatChoice);
+        diskio::TSha256 hash;
+        std::vector<std::byte> piece(64 * 1024);
+        for (uint64_t read = 0; read < stream.Size() && !Cancelled();) {
+            const uint32_t got = stream.Read(piece.data(), static_cast<uint32_t>(piece.size()));
+            if (got == 0) {
+                return std::string(); // an unreadable file repeats nothing
+            }
+            hash.Add(std::span<const std::byte>(piece.data(), got));
+            read += got;
+        }
+        return hash.HexDigest();
+    };
+    std::unordered_set<std::string> listed;
+    const auto note = [&](uint8_t fatChoice) {
+        return [&, fatChoice](devices::TCustomItem& item) {
+            if (!item.IsDirectory()) {
+                const auto& file = static_cast<const TFATFile&>(item);
+                if (file.Size > 0 && foundBySize.count(file.Size) != 0) {
+                    if (std::string digest = digestOf(file, fatChoice); !digest.empty()) {
+                        listed.insert(std::move(digest));
+                    }
+                }
+            }
+            return !Cancelled();
+        };
+    };
+    m_Drive.Root().ForEach(note(m_Drive.FATInUse), false, false, true);
+    if (m_Drive.DeletedDir) {
+        static_cast<TFATDirectory&>(*m_Drive.DeletedDir).ForEach(note(0), true, true, true);
+    }
+    if (listed.empty() || Cancelled()) {
+        return;
+    }
+    std::vector<bool> repeated(items.size(), false);
+    for (const auto& [size, found] : foundBySize) {
+        for (const size_t k : found) {
+            repeated[k] = listed.count(digestOf(static_cast<const TFATFile&>(*items[k]), 0)) != 0;
+        }
+    }
+    size_t k = 0;
+    std::erase_if(items,
+                  [&](const std::unique_ptr<devices::TCustomItem>&) { return repeated[k++]; });
 }
 
 std::optional<uint64_t> TLostDataSearch::FoundFileSize(const TFoundFile& found) {

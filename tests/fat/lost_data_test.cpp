@@ -524,6 +524,36 @@ TEST(LostDataRepeats, WhatDeletedGivesBackWholeIsNotFoundAgainInLost) {
         true, true, true);
 }
 
+TEST(LostDataRepeats, AFoundFileWithTheBytesOfAListedFileIsNotListed) {
+    // The same note at clusters 10 (a live file's) and 40 (no entry names it), and another
+    // note at 70: only the second is lost.
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    const std::string note = Lines(60, 5);
+    const std::string other = Lines(60, 6);
+    const auto bytes = [](const std::string& text) {
+        return std::as_bytes(std::span(text.data(), text.size()));
+    };
+    image.WriteBytes(image.ClusterOffset(10), bytes(note));
+    image.WriteBytes(image.ClusterOffset(40), bytes(note));
+    image.WriteBytes(image.ClusterOffset(70), bytes(other));
+    ASSERT_EQ((note.size() + 511) / 512, 2u);
+    image.Chain({10, 11});
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{TFatImageBuilder::ShortEntry(
+                           "NOTE    TXT", 0x20, 10, static_cast<uint32_t>(note.size()))});
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    fat::FindLostData(volume.Drive, dialog, range, {});
+    std::vector<std::string> lost;
+    for (const auto& item : *volume.Drive.LostDir->Children) {
+        lost.push_back(item->Name);
+    }
+    EXPECT_EQ(lost, std::vector<std::string>{"cluster 70.TXT"});
+}
+
 TEST(VisitedClusters, OutsideTheRangeIsVisitedAndSetsNothing) {
     fat::TVisitedClusters visited(2, 100);
     EXPECT_FALSE(visited.Test(2));
