@@ -160,7 +160,62 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
                         "files: only so do its bytes hang together",
                     3);
         reader = around;
+        return;
     }
+    // Files deleted earlier may still claim clusters that this file wrote over (a file
+    // written into the gaps they left): it is read around only the deleted files whose own
+    // bytes are still there.
+    TFATFileReader aroundIntact = around;
+    aroundIntact.OtherDeleted = &IntactDeletedRuns();
+    if (!aroundIntact.OtherDeleted->empty() && MeetsOtherDeleted(aroundIntact, fatChoice) &&
+        holdsTogether(aroundIntact)) {
+        Log().Write("deleted file " + file.Name +
+                        " is read around the clusters of other deleted files whose bytes "
+                        "are their own: only so do its bytes hang together",
+                    3);
+        reader = aroundIntact;
+    }
+}
+
+const std::vector<TDeletedRun>& TFATdrive::IntactDeletedRuns() {
+    if (m_IntactDeletedRuns) {
+        return *m_IntactDeletedRuns;
+    }
+    m_IntactDeletedRuns = std::make_unique<std::vector<TDeletedRun>>();
+    if (BytesPerCluster == 0 || !DeletedDir) {
+        return *m_IntactDeletedRuns;
+    }
+    // Each file read as its plain run, passing over only what the FAT gives away: a run
+    // whose bytes hang together as its type's (or as text) still holds its own file.
+    static_cast<TFATDirectory&>(*DeletedDir)
+        .ForEach(
+            [&](devices::TCustomItem& item) {
+                if (!item.IsDeleted() || item.IsDirectory()) {
+                    return true;
+                }
+                const auto& file = static_cast<const TFATFile&>(item);
+                if (!IsValidCluster(file.FirstCluster) || file.Size == 0) {
+                    return true;
+                }
+                TFATFileReader plain;
+                InitReader(plain, file.FirstCluster, file.Size);
+                plain.SkipTaken = SkipsTakenClusters(true, 0);
+                const std::string type = StructureTypeOf(file.Name);
+                if (!EndsInLastCluster(CheckRun(type.empty() ? "TXT" : type, plain, 0),
+                                       plain.Size)) {
+                    return true;
+                }
+                const uint64_t clusters =
+                    (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
+                const uint64_t last = std::min(file.FirstCluster + clusters - 1, LastCluster());
+                m_IntactDeletedRuns->push_back({file.FirstCluster, static_cast<uint32_t>(last),
+                                                file.FirstCluster, WrittenStamp(file)});
+                return true;
+            },
+            true, false, true);
+    std::sort(m_IntactDeletedRuns->begin(), m_IntactDeletedRuns->end(),
+              [](const TDeletedRun& a, const TDeletedRun& b) { return a.First < b.First; });
+    return *m_IntactDeletedRuns;
 }
 
 bool TFATdrive::StartsAsItsType(const TFATFile& file, const std::string& type, uint32_t cluster) {

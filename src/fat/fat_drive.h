@@ -290,6 +290,10 @@ public:
     [[nodiscard]] TClusterMap ClusterMapOf(const TFATFile& file, uint8_t fatChoice);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
     const std::vector<TDeletedRun>& DeletedRuns();
+    /// The runs of the deleted files whose plain run still hangs together as their type's
+    /// structure (or as text) says: files whose clusters no later file wrote over. Reads
+    /// every deleted file once, the first time it is asked.
+    const std::vector<TDeletedRun>& IntactDeletedRuns();
     /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to
     /// other files: a deleted file read without a chain, on a volume whose FAT is in use.
     [[nodiscard]] bool SkipsTakenClusters(bool deletedFile, uint8_t fatChoice) const {
@@ -351,6 +355,7 @@ private:
     /// (reader's settings otherwise) goes through a run of another deleted file.
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
+    std::unique_ptr<std::vector<TDeletedRun>> m_IntactDeletedRuns;
     /// The last cluster that FAT copy m_LastFreeOfCopy leaves free (0: none), found once a
     /// copy: past it a run that passes over taken clusters has nothing left to look for.
     [[nodiscard]] uint32_t LastFreeCluster(uint8_t copy);

@@ -229,6 +229,59 @@ TEST(ToolVolumes, APopulatedVolumeOfOneClusterFilesFollowsItsFatAndAQuickFormatD
     EXPECT_EQ(formatted.Drive(0).FATInUse, 0) << "a quick format leaves the first FAT empty";
 }
 
+TEST(ToolVolumes, AFileWrittenIntoTheGapsOfDeletedFilesIsReadAroundTheDeletedFilesThatKeptTheirs) {
+    // Spacers and one-cluster keepers written in turn, the spacers deleted, a photo written
+    // into their gaps, then the photo and the keepers deleted. The spacers' entries still
+    // claim the photo's clusters; only the keepers' clusters hold their own bytes.
+    test::TTempDir dir;
+    const std::string image = dir.File("gaps.img");
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 1 -n GAPS " + Quote(image) + " 16384 >/dev/null"));
+    const std::string photo = dir.File("photo.jpg");
+    ASSERT_TRUE(test::Run("convert -size 300x200 plasma:fractal -quality 85 " + Quote(photo)));
+    const std::vector<std::byte> photoBytes = test::ReadWholeFile(photo);
+    // Two gaps take the photo, each a few clusters short of all of it.
+    const size_t spacerBytes = (photoBytes.size() / 2 / 512 + 3) * 512;
+    const std::string live = dir.File("live");
+    std::ofstream(live) << "a file that stays\n";
+    ASSERT_TRUE(CopyIn(image, live, "/LIVE.TXT"));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string spacer = dir.File("spacer" + std::to_string(n));
+        test::WriteWholeFile(spacer, test::PatternBytes(spacerBytes, static_cast<uint8_t>(n)));
+        ASSERT_TRUE(CopyIn(image, spacer, "/SPACER" + std::to_string(n) + ".BIN"));
+        const std::string keeper = dir.File("keeper" + std::to_string(n));
+        std::ofstream(keeper) << "keeper " << n << " holds a line of its own\n";
+        ASSERT_TRUE(CopyIn(image, keeper, "/KEEPER" + std::to_string(n) + ".TXT"));
+    }
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(Tool("mdel", image, "/SPACER" + std::to_string(n) + ".BIN"));
+    }
+    ASSERT_TRUE(CopyIn(image, photo, "/PHOTO.JPG"));
+    ASSERT_TRUE(Tool("mdel", image, "/PHOTO.JPG"));
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(Tool("mdel", image, "/KEEPER" + std::to_string(n) + ".TXT"));
+    }
+
+    test::TImageVolumes volumes(image);
+    ASSERT_EQ(volumes.Drives.Count(), 1);
+    fat::TFATdrive& drive = volumes.Drive(0);
+    const std::vector<TSeenItem> deleted =
+        test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0);
+    const TSeenItem* seen = test::Find(deleted, "_HOTO.JPG");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(seen->Bytes == photoBytes) << "read around the keepers, not the spacers";
+    ASSERT_GT(drive.FATInUse, 0);
+    static_cast<fat::TFATDirectory&>(*drive.DeletedDir)
+        .ForEach(
+            [&](devices::TCustomItem& item) {
+                if (devices::ReplaceDeletedChar(item) == "_HOTO.JPG") {
+                    EXPECT_EQ(drive.GradeOf(static_cast<fat::TFATFile&>(item), 0),
+                              fat::TGrade::Verified);
+                }
+                return true;
+            },
+            true, true, false);
+}
+
 TEST(ToolPartitions, ListsPrimaryEntriesFirstThenTheExtendedChainAndReadsALogicalVolume) {
     test::TTempDir dir;
     const std::string image = dir.File("disk.img");
