@@ -6,6 +6,7 @@
 #include "fat/fat_analyser.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tw::fat {
 
@@ -45,11 +46,31 @@ bool HasOneVolumeLabel(std::span<const std::byte> records, size_t count) {
     return labels == 1;
 }
 
+/// The long-name part holds the end of its name: a 0 character, and only padding after it.
+/// Only the part stored first can; the parts after it are full.
+bool HoldsNameEnd(const TEntryBytes& part) {
+    static constexpr std::array<size_t, 13> Units = {
+        LongEntry::Chars1,     LongEntry::Chars1 + 2, LongEntry::Chars1 + 4,  LongEntry::Chars1 + 6,
+        LongEntry::Chars1 + 8, LongEntry::Chars2,     LongEntry::Chars2 + 2,  LongEntry::Chars2 + 4,
+        LongEntry::Chars2 + 6, LongEntry::Chars2 + 8, LongEntry::Chars2 + 10, LongEntry::Chars3,
+        LongEntry::Chars3 + 2};
+    const auto end = std::find_if(Units.begin(), Units.end(),
+                                  [&](size_t at) { return LoadLE16(part, at) == 0; });
+    return end != Units.end() && std::all_of(end + 1, Units.end(), [&](size_t at) {
+               return LoadLE16(part, at) == 0xFFFF;
+           });
+}
+
 /// What a continuation starts with, as the rest of a cut name.
 TNameSplit LeadOf(const TEntryBytes& lead, bool& startsMidName, bool& startsWithDeletedShort) {
     if (IsLongNameEntry(lead)) {
         const uint8_t sequence = ByteAt(lead, LongEntry::Sequence);
         if (sequence == DeletedMarker) {
+            // Deleting took the mark of the part stored first; its end still tells it, and
+            // a name that starts with the cluster is the rest of none.
+            if (HoldsNameEnd(lead)) {
+                return {};
+            }
             return {true, ByteAt(lead, LongEntry::Checksum), 0xFF};
         }
         if ((sequence & LastPartFlag) == 0) {

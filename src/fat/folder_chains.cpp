@@ -58,9 +58,12 @@ TFolderChains::TFolderChains(std::vector<TDirCluster> clusters) : m_Clusters(std
                                  }),
                      m_Clusters.end());
 
-    // Cut names: a pair counts only when neither side could pair with anything else.
+    // Cut names: a pair counts only when neither side could pair with anything else. The
+    // rest of a deleted name may also start with its short entry, whose checksum went with
+    // its first name byte: any cluster that starts with a deleted short entry could hold it.
     std::unordered_map<uint32_t, std::vector<uint32_t>> wanting;
     std::unordered_map<uint32_t, std::vector<uint32_t>> leading;
+    bool deletedShortLeads = false;
     for (const TDirCluster& c : m_Clusters) {
         if (c.OpenName.Present) {
             wanting[NameKey(c.OpenName)].push_back(c.Cluster);
@@ -68,13 +71,15 @@ TFolderChains::TFolderChains(std::vector<TDirCluster> clusters) : m_Clusters(std
         if (c.Kind == TDirClusterKind::Continuation && c.LeadName.Present) {
             leading[NameKey(c.LeadName)].push_back(c.Cluster);
         }
+        deletedShortLeads |= c.Kind == TDirClusterKind::Continuation && c.StartsWithDeletedShort;
     }
     std::unordered_map<uint32_t, uint32_t> cutNext;
     std::unordered_map<uint32_t, uint32_t> cutPrevious;
     for (const auto& [key, froms] : wanting) {
         const auto to = leading.find(key);
+        const bool deletedName = (key & 0xFF) == 0xFF;
         if (froms.size() == 1 && to != leading.end() && to->second.size() == 1 &&
-            froms[0] != to->second[0]) {
+            !(deletedName && deletedShortLeads) && froms[0] != to->second[0]) {
             cutNext[froms[0]] = to->second[0];
             cutPrevious[to->second[0]] = froms[0];
         }

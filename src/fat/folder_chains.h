@@ -36,6 +36,8 @@ std::string EvidenceText(TLinkEvidence evidence);
 /// The rule, strongest evidence first:
 /// 1. A long name cut by a cluster's end ties that cluster to the one cluster that starts
 ///    with the rest of the name (same checksum, the next part number), when both are unique.
+///    The rest of a deleted name may start with its short entry, which shows no checksum: a
+///    deleted name ties only where no cluster starts with a deleted short entry.
 /// 2. Every other folder grows in allocation order. Folders are extended in the order in
 ///    which the volume reached the place where each would have grown: just after its last
 ///    cluster or the data of its entries, whichever lies higher. Each takes the first

@@ -1,4 +1,5 @@
-// The folder chains of a volume with a FAT: its deleted folders' clusters are the free ones.
+// The folder chains of folders without a chain: on a volume with a FAT its deleted folders'
+// clusters are the free ones; without a FAT (wiped, emptied, or not followed) any cluster may be.
 #include "fat/directory_clusters.h"
 #include "fat/fat_drive.h"
 #include "fat/folder_chains.h"
@@ -12,17 +13,26 @@ constexpr uint32_t MaxRunBytes = 1u << 20;
 } // namespace
 
 const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
-    if (m_FreedFoldersScanned) {
-        return FolderChains.get();
-    }
-    m_FreedFoldersScanned = true;
-    if (FolderChains) {
+    const std::shared_ptr<const TFolderChains> made = m_FreedFolders.lock();
+    if (FolderChains && FolderChains != made) {
         return FolderChains.get(); // the lost-data search made them from every cluster
     }
+    // Chains made from another FAT's free clusters could lead a deleted folder into a live
+    // one's clusters, or miss the clusters that FAT gives away: they are made anew.
+    if (made && m_FreedFoldersFat == FATInUse) {
+        return FolderChains.get();
+    }
     const uint32_t spc = SectorsPerCluster();
-    if (spc == 0 || BytesPerCluster == 0 || FATInUse == 0) {
+    if (spc == 0 || BytesPerCluster == 0) {
         return nullptr;
     }
+    // Without a FAT nothing tells which clusters are taken: every one is read. A volume whose
+    // every file was deleted counts as one without a FAT, and its deleted folders must still
+    // be followed past their first cluster.
+    const auto isFree = [&](uint64_t cluster) {
+        return FATInUse == 0 || ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(cluster),
+                                                                 FATInUse - 1u)) == FatFree;
+    };
     const TVolumeBounds bounds{ClusterCount, BytesPerCluster, DataSectors};
     const uint32_t maxRun = std::max<uint32_t>(1, MaxRunBytes / BytesPerCluster);
     std::vector<std::byte> buffer;
@@ -31,14 +41,11 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
     uint64_t cluster = 2;
     while (cluster <= last) {
         // The next run of free clusters, read in one request.
-        while (cluster <= last && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(cluster),
-                                                                   FATInUse - 1u)) != FatFree) {
+        while (cluster <= last && !isFree(cluster)) {
             ++cluster;
         }
         uint32_t run = 0;
-        while (cluster + run <= last && run < maxRun &&
-               ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(cluster + run),
-                                                FATInUse - 1u)) == FatFree) {
+        while (cluster + run <= last && run < maxRun && isFree(cluster + run)) {
             ++run;
         }
         if (run == 0) {
@@ -62,12 +69,15 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
         }
         cluster += run;
     }
-    auto chains = std::make_shared<TFolderChains>(std::move(found));
+    auto chains = std::make_shared<const TFolderChains>(std::move(found));
+    const std::string what = FATInUse > 0 ? "deleted folder cluster " : "folder cluster ";
     for (const TFolderLink& link : chains->Links()) {
-        Log().Write("deleted folder cluster " + std::to_string(link.From) + " goes on at " +
-                        std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
+        Log().Write(what + std::to_string(link.From) + " goes on at " + std::to_string(link.To) +
+                        " (" + EvidenceText(link.Evidence) + ")",
                     3);
     }
+    m_FreedFolders = chains;
+    m_FreedFoldersFat = FATInUse;
     FolderChains = std::move(chains);
     return FolderChains.get();
 }

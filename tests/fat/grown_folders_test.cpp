@@ -2,10 +2,14 @@
 // scripts leave them: their deleted and lost clusters are put back together.
 #include "fat/directory_clusters.h"
 #include "fat/folder_chains.h"
+#include "fat/list_order.h"
 #include "fat/listing_checks.h"
 #include "fat/lost_data_search.h"
+#include "fat/saving.h"
+#include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
 
 #include <algorithm>
@@ -214,6 +218,60 @@ TEST(FolderChains, ACutLongNameTiesTwoClustersOverTheNearerOne) {
     EXPECT_EQ(chains.OrphanStarts(), std::vector<uint32_t>{20});
 }
 
+TEST(FolderChains, ADeletedNameCutByAClusterEndGoesOnOnlyWhereItsRestCanStart) {
+    // Folder 10 was deleted while a long name ran over its first cluster's end. A deleted
+    // name keeps its checksum but not its part numbers, and its short entry keeps not even
+    // that; clusters 20 and 30 both start with records of deleted names of that checksum
+    // (the same short name in another folder), and only one can hold the rest.
+    const auto file = [](const char* name, uint32_t cluster) {
+        return TFatImageBuilder::ShortEntry(name, 0x20, cluster, 100);
+    };
+    const auto deleted = [](TFatImageBuilder::TEntry entry) {
+        entry[0] = std::byte{0xE5};
+        return entry;
+    };
+    const auto shortEntry = file("HOLIDA~1JPG", 12);
+    const auto twoParts =
+        TFatImageBuilder::LongNameEntries(u"Holiday photo 1.jpg", shortEntry, true);
+    const auto threeParts =
+        TFatImageBuilder::LongNameEntries(u"Holiday photo on the beach.jpg", shortEntry, true);
+    const auto tail = [&](size_t from, const std::vector<TFatImageBuilder::TEntry>& name) {
+        std::vector<TFatImageBuilder::TEntry> records(name.begin() + static_cast<long>(from),
+                                                      name.end());
+        records.push_back(deleted(shortEntry));
+        records.push_back(deleted(file("OTHER   TXT", 13)));
+        return records;
+    };
+    const auto startEndingWith = [&](std::span<const TFatImageBuilder::TEntry> cut) {
+        std::vector<TFatImageBuilder::TEntry> records(16 - cut.size(),
+                                                      deleted(file("FILLER  TXT", 11)));
+        records[0] = TFatImageBuilder::ShortEntry(".          ", 0x10, 10, 0);
+        records[1] = TFatImageBuilder::ShortEntry("..         ", 0x10, 0, 0);
+        records.insert(records.end(), cut.begin(), cut.end());
+        return records;
+    };
+    const struct {
+        const char* What;
+        std::vector<TFatImageBuilder::TEntry> Start, At20, At30;
+        uint32_t Next;
+    } cases[] = {
+        {"the rest is the short entry alone; 30 goes on with the middle of another name",
+         startEndingWith(twoParts), tail(2, twoParts), tail(1, threeParts), 20},
+        {"the rest starts with a middle part; 20 starts a name of its own",
+         startEndingWith(std::span(threeParts).first(1)), tail(0, threeParts), tail(1, threeParts),
+         30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fat::TFolderChains chains({fat::ReadDirCluster(10, Cluster(c.Start), Bounds),
+                                         fat::ReadDirCluster(20, Cluster(c.At20), Bounds),
+                                         fat::ReadDirCluster(30, Cluster(c.At30), Bounds)});
+        ASSERT_EQ(chains.Clusters().size(), 3u);
+        EXPECT_EQ(chains.Next(10), c.Next);
+        EXPECT_EQ(chains.Next(c.Next), 0u);
+    }
+}
+
 TEST(FragmentedDeletedFile, ComesBackWholeAroundTheClustersOfALiveFile) {
     // mtools fills a freed gap first: the deleted file took a deleted spacer's clusters, then
     // went on behind a live file.
@@ -387,6 +445,102 @@ TEST_P(GrownFolders, AQuickFormatLeavesEveryFileUnderLostWithItsNameFolderAndByt
     const auto deletedItem = std::find_if(items.begin(), items.end(),
                                           [](const test::TSeenItem& item) { return item.Deleted; });
     EXPECT_NE(deletedItem, items.end());
+}
+
+/// The save dialog answered with a folder; the FAT choice stays as offered.
+class TDestination final : public fat::TDirSelectDialog {
+public:
+    explicit TDestination(std::string folder) : m_Folder(std::move(folder)) {}
+    bool Execute() override {
+        Directory = m_Folder;
+        return true;
+    }
+
+private:
+    std::string m_Folder;
+};
+
+TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
+    // mtools writes the files in batches: each time the folder grows, its next cluster lies
+    // behind the data of the files written before, and many of its long names are cut by a
+    // cluster's end. Then mdeltree deletes the files and the folder. With nothing else on
+    // the volume its FAT is left empty, and the volume reads as one without a FAT.
+    const struct {
+        const char* What;
+        bool LiveFile;
+    } cases[] = {{"alone on the volume", false}, {"beside a live file", true}};
+    constexpr int Count = 300;
+    constexpr int Batch = 40;
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8 ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::TTempDir dir;
+        const std::string image = dir.File("photos.img");
+        const std::string i = " -i " + test::Quote(image) + " ";
+        ASSERT_TRUE(
+            test::Run("mkfs.fat -C -F 16 -s 1 " + test::Quote(image) + " 16384 >/dev/null"));
+        if (c.LiveFile) {
+            test::WriteWholeFile(dir.File("KEEP.TXT"), test::PatternBytes(700, 0));
+            ASSERT_TRUE(
+                test::Run(mtools + "mcopy" + i + test::Quote(dir.File("KEEP.TXT")) + " ::/"));
+        }
+        ASSERT_TRUE(test::Run(mtools + "mmd" + i + "::/Photos"));
+        std::map<std::string, std::vector<std::byte>> written;
+        for (int first = 1; first <= Count; first += Batch) {
+            std::string locals;
+            for (int n = first; n < first + Batch && n <= Count; ++n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "P%04d Holiday photo.txt", n);
+                // One cluster each, every one of its own size.
+                written[name] = test::PatternBytes(100 + n, static_cast<uint8_t>(n));
+                test::WriteWholeFile(dir.File(name), written[name]);
+                locals += test::Quote(dir.File(name)) + " ";
+            }
+            ASSERT_TRUE(test::Run(mtools + "mcopy" + i + locals + "::/Photos/"));
+        }
+        ASSERT_TRUE(test::Run(mtools + "mdeltree" + i + "::/Photos"));
+
+        test::TImageVolumes volumes(image);
+        ASSERT_EQ(volumes.Drives.Count(), 1);
+        fat::TFATdrive& drive = volumes.Drive(0);
+        std::map<std::string, std::vector<std::byte>> listed;
+        for (test::TSeenItem& item :
+             test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0)) {
+            if (!item.Folder && item.Path.starts_with("Photos\\")) {
+                listed[NameOf(item.Path)] = std::move(item.Bytes);
+            }
+        }
+        EXPECT_EQ(listed.size(), written.size());
+        EXPECT_TRUE(listed == written);
+
+        bool deletedMode = false;
+        devices::TCustomItem* folder = fat::FindItemByPath(drive, "Deleted\\Photos", deletedMode);
+        ASSERT_NE(folder, nullptr);
+        devices::TListView list;
+        list.Items.push_back(fat::MakeListItem(*folder));
+        list.Items.back().Selected = true;
+        models::TStatusDialog dialog;
+        TDestination destination("/out");
+        test::TFakeTargetFolder target("/out");
+        fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+        const fat::TSaveReport report = fat::SaveItems(drive, list, deletedMode, environment);
+        EXPECT_EQ(report.FilesSaved, uint64_t{Count});
+        for (const auto& [name, bytes] : written) {
+            const auto saved = target.Files.find("/out/Photos/" + name);
+            ASSERT_NE(saved, target.Files.end()) << name;
+            EXPECT_TRUE(saved->second == bytes) << name;
+        }
+
+        // The search for lost data finds the folder's clusters taken by it: none is lost.
+        models::TStatusDialog search;
+        TWholeRange range;
+        fat::FindLostData(drive, search, range, {});
+        for (const test::TSeenItem& item :
+             test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0,
+                        test::TWalkContent::HashOnly)) {
+            EXPECT_EQ(item.Path.find("Holiday photo"), std::string::npos) << item.Path;
+        }
+    }
 }
 
 } // namespace
