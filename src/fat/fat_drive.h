@@ -277,7 +277,15 @@ public:
     /// with fatChoice (see TGrade); None for live files and folders. Reads the file when its
     /// type has a structure check. A file read in part from sectors that could not be read
     /// is at most Partial.
-    [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice);
+    /// plan: the reader as PrepareRead left it for the file, and checked: the structure check
+    /// of the bytes read with it, when the caller has them (saving checks what it saved):
+    /// nothing is read again for them.
+    [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice,
+                                 const TFATFileReader* plan = nullptr,
+                                 const TStructureCheck* checked = nullptr);
+    /// The type whose structure check grades the file: a found file's signature type, any
+    /// other file's by its extension; empty for none.
+    [[nodiscard]] std::string CheckedTypeOf(const TFATFile& file) const;
     /// The volume still holds a deleted file's own bytes: read without a chain they are
     /// graded verified, or they are text to their last cluster that no other file claims
     /// (a text file under another name, such as a note saved as ".jpg"). runs: the clusters

@@ -45,7 +45,13 @@ const char* GradeText(TGrade grade) {
     return "";
 }
 
-TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
+std::string TFATdrive::CheckedTypeOf(const TFATFile& file) const {
+    const bool found = StatusOf(file) == TItemStatus::isLost && file.Parent == LostDir.get();
+    return fat::CheckedTypeOf(file, found);
+}
+
+TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice, const TFATFileReader* plan,
+                          const TStructureCheck* checked) {
     const TItemStatus status = StatusOf(file);
     if (status == TItemStatus::isLive || file.IsDirectory() || BytesPerCluster == 0) {
         return TGrade::None;
@@ -57,17 +63,23 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice) {
         return TGrade::Overwritten;
     }
     TFATFileReader reader;
-    InitReader(reader, file.FirstCluster, file.Size);
-    PrepareRead(reader, file, fatChoice);
+    if (plan != nullptr) {
+        reader = *plan;
+        reader.Runs = nullptr;
+        reader.Filled = nullptr;
+    } else {
+        InitReader(reader, file.FirstCluster, file.Size);
+        PrepareRead(reader, file, fatChoice);
+    }
 
     // The bytes as they would be saved hang together as their type says, up to their last
     // cluster (a file may carry a few bytes after its structure's end).
-    const bool found = status == TItemStatus::isLost && file.Parent == LostDir.get();
-    const std::string type = CheckedTypeOf(file, found);
+    const std::string type = CheckedTypeOf(file);
     TStructureVerdict verdict = TStructureVerdict::Unknown;
     bool holdsTogether = false;
     if (!type.empty()) {
-        const TStructureCheck check = CheckRun(type, reader, fatChoice);
+        const TStructureCheck check =
+            checked != nullptr ? *checked : CheckRun(type, reader, fatChoice);
         verdict = check.Verdict;
         holdsTogether = EndsInLastCluster(check, reader.Size);
     }

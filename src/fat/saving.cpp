@@ -7,6 +7,7 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/fat_entry.h"
+#include "fat/file_structure.h"
 #include "fat/recovery_report.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
@@ -31,6 +32,9 @@ using platform::TPromptIcon;
 namespace {
 
 constexpr uint32_t SaveChunkBytes = 65536;
+/// A file up to this size is kept in memory while it is saved, so that the structure check of
+/// its grade reads the saved bytes rather than the disk again.
+constexpr uint32_t MaxKeptBytes = 64u << 20;
 
 void AddByteRuns(std::vector<TByteRun>& runs, const TByteRun& run,
                  const std::vector<TFileRange>& filled) {
@@ -95,7 +99,7 @@ void TSaveRun::Refuse() {
 
 void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t saved,
                       std::vector<TClusterRun> runs, size_t hashIndex, bool partial,
-                      std::vector<TFileRange> filled) {
+                      std::vector<TFileRange> filled, const TGradePlan& gradePlan) {
     if (!RecordFiles) {
         return;
     }
@@ -128,7 +132,7 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
     record.Time = file.Time;
     record.Date = file.Date;
     // A file with zeros for unreadable sectors is partial, live or not.
-    const TGrade grade = m_Drive.GradeOf(file, m_FATChoice);
+    const TGrade grade = m_Drive.GradeOf(file, m_FATChoice, gradePlan.Plan, gradePlan.Checked);
     const bool shortOfBytes = partial || !record.Filled.empty();
     record.Grade = GradeText(shortOfBytes && grade < TGrade::Partial ? TGrade::Partial : grade);
     m_Report.Files.push_back(std::move(record));
@@ -241,6 +245,15 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     TFATFileReader reader;
     m_Drive.InitReader(reader, file.FirstCluster, file.Size);
     m_Drive.PrepareRead(reader, file, m_FATChoice);
+    // The read plan the grade of the report shares: the bytes it checks are the bytes saved.
+    const TFATFileReader plan = reader;
+    const std::string checkedType =
+        RecordFiles && StatusOf(file) != TItemStatus::isLive ? m_Drive.CheckedTypeOf(file) : "";
+    std::vector<std::byte> kept;
+    const bool keep = !checkedType.empty() && file.Size <= MaxKeptBytes;
+    if (keep) {
+        kept.reserve(file.Size);
+    }
     m_Dialog.SetTexts("Saving files...", "File: " + diskio::ShortenPath(path, 30), "", "", "");
     m_Dialog.PumpMessages();
 
@@ -303,6 +316,9 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                     writeError = out->Error();
                 }
                 saved += written ? got : 0;
+                if (written && keep) {
+                    kept.insert(kept.end(), buffer.begin(), buffer.begin() + got);
+                }
                 if (written && m_Hashes) {
                     m_Hashes->Add(std::move(buffer), got);
                 }
@@ -338,6 +354,22 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Dialog.ResetTimer();
         return;
     }
+    // The structure check of the grade over the bytes just saved, when they were kept whole.
+    std::optional<TStructureCheck> checked;
+    if (keep && !partial && kept.size() == plan.Size) {
+        checked = CheckStructure(
+            checkedType,
+            [&](uint64_t offset, std::span<std::byte> to) -> size_t {
+                if (offset >= kept.size()) {
+                    return 0;
+                }
+                const size_t n = std::min<size_t>(to.size(), kept.size() - offset);
+                std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>(offset), n, to.begin());
+                return n;
+            },
+            plan.Size);
+    }
+    const TGradePlan gradePlan{&plan, checked ? &*checked : nullptr};
     if (readFailed) {
         NoteFailure(path, "the source could not be read");
     } else if (partial && !Cancelled()) {
@@ -346,7 +378,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Report.BytesSaved += saved;
         ++m_Report.FilesPartial;
         m_Report.FilesWithUnreadable += filled.empty() ? 0 : 1;
-        Record(file, path, saved, std::move(runs), hashIndex, true, std::move(filled));
+        Record(file, path, saved, std::move(runs), hashIndex, true, std::move(filled), gradePlan);
     } else if (!Cancelled()) {
         if (!filled.empty()) {
             ++m_Report.FilesWithUnreadable;
@@ -358,7 +390,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                                     " bytes of zeros where sectors could not be read",
                                 1);
         }
-        Record(file, path, saved, std::move(runs), hashIndex, false, std::move(filled));
+        Record(file, path, saved, std::move(runs), hashIndex, false, std::move(filled), gradePlan);
         ++m_Report.FilesSaved;
         m_Report.BytesSaved += saved;
         m_Report.SavedPaths.push_back(path);

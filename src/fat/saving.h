@@ -120,6 +120,13 @@ struct TSaveReport {
     bool Stopped = false;
 };
 
+/// How a file was read for saving, and the structure check of the bytes saved (null: none),
+/// for its grade.
+struct TGradePlan {
+    const TFATFileReader* Plan = nullptr;
+    const TStructureCheck* Checked = nullptr;
+};
+
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
@@ -142,7 +149,7 @@ public:
     /// Adds a saved file to the report's records, when RecordFiles asks for them.
     void Record(const TFATFile& file, const std::string& path, uint64_t saved,
                 std::vector<TClusterRun> runs, size_t hashIndex, bool partial,
-                std::vector<TFileRange> filled = {});
+                std::vector<TFileRange> filled = {}, const TGradePlan& gradePlan = {});
     /// Keep records of the saved files, with their SHA-256s hashed on a second thread.
     void SetRecordFiles(bool record);
     /// Waits for the last hashes and gives the run's report.

@@ -824,6 +824,49 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
                                        "saved"}}));
 }
 
+TEST(SavingWithAReport, ADeletedFileIsReadOnceForItsBytesItsHashAndItsGrade) {
+    using test::TFatImageBuilder;
+    TFatImageBuilder image{test::TFatLayout{}};
+    std::vector<std::byte> bitmap = test::PatternBytes(16 * 512, 9);
+    bitmap[0] = std::byte{'B'};
+    bitmap[1] = std::byte{'M'};
+    // The header's size (8192) and where its pixels start (54).
+    for (const auto& [at, value] :
+         {std::pair{2, 0}, {3, 32}, {4, 0}, {5, 0}, {10, 54}, {11, 0}, {12, 0}, {13, 0}}) {
+        bitmap[static_cast<size_t>(at)] = static_cast<std::byte>(value);
+    }
+    image.WriteBytes(image.ClusterOffset(40), bitmap);
+    image.Chain({30});
+    auto deleted = TFatImageBuilder::ShortEntry("PHOTO   BMP", 0x20, 40, 16 * 512);
+    deleted[0] = std::byte{0xE5};
+    image.WriteEntries(image.RootSlot(0),
+                       std::vector<TFatImageBuilder::TEntry>{
+                           TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512), deleted});
+    const uint64_t start = image.ClusterOffset(40);
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    devices::TListView list;
+    volume.Deleted().FillList(list, true);
+    ASSERT_EQ(list.Items.size(), 1u);
+    list.Items[0].Selected = true;
+    test::TFakeTargetFolder target("/out");
+    models::TStatusDialog dialog;
+    TScriptedDestination destination("/out");
+    destination.WriteReport = true;
+    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    volume.Source->ClearTransfers();
+    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, true, environment);
+    ASSERT_EQ(report.Files.size(), 1u);
+    EXPECT_EQ(report.Files[0].Grade, "verified");
+    uint64_t read = 0;
+    for (const auto& transfer : volume.Source->Transfers()) {
+        const uint64_t from = std::max(transfer.Offset, start);
+        const uint64_t to = std::min(transfer.Offset + transfer.Bytes, start + bitmap.size());
+        read += to > from ? to - from : 0;
+    }
+    EXPECT_LE(read, bitmap.size() + 512) << "the grade checks the bytes that were saved";
+}
+
 TEST(SavingUnreadableSectors, AFileWithAnIgnoredSectorIsPartialAndItsReportNamesTheZeros) {
     // A deleted bitmap whose third sector cannot be read: the read error is ignored, so the
     // file is saved whole, with zeros there. Its header still checks out over those bytes.
