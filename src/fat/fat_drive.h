@@ -180,10 +180,10 @@ public:
     uint32_t FirstDataSector = 0;
     uint32_t DataSectors = 0;
     uint32_t ClusterCount = 0;
-    /// How the clusters of folders without a chain follow each other. The lost-data search
-    /// sets it from every cluster it searched; it is otherwise made the first time a folder
-    /// without a chain goes on past a cluster: from the clusters the FAT in use leaves free,
-    /// or from every cluster when no FAT is in use.
+    /// How the clusters of folders follow each other on a volume without a FAT in use. The
+    /// lost-data search sets it from every cluster it searched; it is otherwise made from
+    /// every cluster the first time a folder goes on past a cluster. (With a FAT in use, the
+    /// chains over its free clusters serve instead: see ChainsOfFreedFolders.)
     std::shared_ptr<const TFolderChains> FolderChains;
     /// The volume images among the files that the last lost-data search met.
     std::vector<TVolumeImage> VolumeImages;
@@ -345,11 +345,12 @@ private:
     /// Moves a folder's position on to its next cluster: along the FAT where it has a link,
     /// otherwise as the folder chains or the next cluster's records tell.
     bool FolderStep(TDirPosition& position);
-    /// The folder chains over the clusters the FAT in use leaves free, every cluster without
-    /// one (made once for each FAT in use), or those the lost-data search made.
+    /// The folder chains over the clusters the FAT in use leaves free (made once for each FAT
+    /// in use); without a FAT, over every cluster (FolderChains, made here or by the lost-data
+    /// search).
     const TFolderChains* ChainsOfFreedFolders();
-    /// The chains ChainsOfFreedFolders made last, and the FAT in use it made them for.
-    std::weak_ptr<const TFolderChains> m_FreedFolders;
+    /// The chains over the clusters FAT copy m_FreedFoldersFat leaves free.
+    std::shared_ptr<const TFolderChains> m_FreedFolderChains;
     uint8_t m_FreedFoldersFat = 0;
     /// Who else claims the clusters a deleted or found file is read from (reader, prepared
     /// for it): a live file where fatTells and the FAT in use gives the cluster away, or a

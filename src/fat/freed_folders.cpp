@@ -13,14 +13,17 @@ constexpr uint32_t MaxRunBytes = 1u << 20;
 } // namespace
 
 const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
-    const std::shared_ptr<const TFolderChains> made = m_FreedFolders.lock();
-    if (FolderChains && FolderChains != made) {
-        return FolderChains.get(); // the lost-data search made them from every cluster
+    // Without a FAT the chains of every cluster serve: the lost-data search's, or those made
+    // here. With a FAT only the free clusters count: chains made from every cluster would
+    // lead a deleted folder into a live folder's clusters, or lack a deleted folder's first
+    // cluster, which the search reads as named and does not judge.
+    if (FATInUse == 0 && FolderChains) {
+        return FolderChains.get();
     }
     // Chains made from another FAT's free clusters could lead a deleted folder into a live
     // one's clusters, or miss the clusters that FAT gives away: they are made anew.
-    if (made && m_FreedFoldersFat == FATInUse) {
-        return FolderChains.get();
+    if (FATInUse > 0 && m_FreedFolderChains && m_FreedFoldersFat == FATInUse) {
+        return m_FreedFolderChains.get();
     }
     const uint32_t spc = SectorsPerCluster();
     if (spc == 0 || BytesPerCluster == 0) {
@@ -76,10 +79,13 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
                         " (" + EvidenceText(link.Evidence) + ")",
                     3);
     }
-    m_FreedFolders = chains;
+    if (FATInUse == 0) {
+        FolderChains = std::move(chains);
+        return FolderChains.get();
+    }
     m_FreedFoldersFat = FATInUse;
-    FolderChains = std::move(chains);
-    return FolderChains.get();
+    m_FreedFolderChains = std::move(chains);
+    return m_FreedFolderChains.get();
 }
 
 } // namespace tw::fat

@@ -699,7 +699,20 @@ void TLostDataSearch::ClassifyClusters() {
                 imageUntil = std::max<uint64_t>(imageUntil, uint64_t{images[nextImage].First} +
                                                                 images[nextImage].Count);
             }
-            if (m_Visited.Test(i) || !m_Readable[k]) {
+            if (!m_Readable[k]) {
+                continue;
+            }
+            const std::span<const std::byte> data =
+                std::span<const std::byte>(m_ReadBuffer)
+                    .subspan(size_t{k} * clusterBytes, clusterBytes);
+            if (m_Visited.Test(i)) {
+                // A folder cluster met on the walk from the root (a deleted folder's, or a live
+                // one's on a volume without a FAT) is no lost folder, but the chains of the
+                // other folders are made around it.
+                const TDirCluster facts = ReadDirCluster(cluster, data, bounds);
+                if (facts.Kind != TDirClusterKind::None && i >= imageUntil) {
+                    m_DirClusters.push_back(facts);
+                }
                 continue;
             }
             if (m_Drive.SkipBadClusters &&
@@ -707,9 +720,6 @@ void TLostDataSearch::ClassifyClusters() {
                     FatBad) {
                 continue;
             }
-            const std::span<const std::byte> data =
-                std::span<const std::byte>(m_ReadBuffer)
-                    .subspan(size_t{k} * clusterBytes, clusterBytes);
             const TDirCluster facts = ReadDirCluster(cluster, data, bounds);
             if (i < imageUntil) {
                 // The image's folders name its own clusters. Only a folder whose dot entries

@@ -540,6 +540,14 @@ TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
                         test::TWalkContent::HashOnly)) {
             EXPECT_EQ(item.Path.find("Holiday photo"), std::string::npos) << item.Path;
         }
+        // And "Deleted" still follows the folder as it did before the search.
+        size_t after = 0;
+        for (const test::TSeenItem& item :
+             test::Walk(static_cast<fat::TFATDirectory&>(*drive.DeletedDir), true, 0,
+                        test::TWalkContent::HashOnly)) {
+            after += !item.Folder && item.Path.starts_with("Photos\\") ? 1 : 0;
+        }
+        EXPECT_EQ(after, written.size());
     }
 }
 
