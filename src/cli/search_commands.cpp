@@ -6,6 +6,7 @@
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
+#include "models/operation.h"
 #include "models/options.h"
 #include "models/range_model.h"
 #include "models/status_dialog.h"
@@ -57,6 +58,25 @@ private:
     std::string m_Text;
 };
 
+/// Says why a search stopped before its end, with what was kept: the exit status, ExitDone
+/// for a search that ran to its end.
+int SearchEndStatus(models::TOperationEnd end, const devices::TDevice* device,
+                    const std::string& kept) {
+    switch (end) {
+    case models::TOperationEnd::Completed:
+        break;
+    case models::TOperationEnd::Cancelled:
+        return StoppedStatus("the search was cancelled; " + kept);
+    case models::TOperationEnd::ReadError:
+        return StoppedStatus("a read error ended the search" +
+                             (device != nullptr && device->ReadFailures != 0
+                                  ? " (sector " + std::to_string(device->LastFailedSector) + ")"
+                                  : std::string()) +
+                             "; " + kept);
+    }
+    return ExitDone;
+}
+
 } // namespace
 
 int CommandLostData(TCliContext& context, const std::vector<std::string>& args) {
@@ -91,7 +111,7 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     view.Dialog = &dialog;
     view.UnitBytes = drive->BytesPerCluster;
     const TReadWatch watch(drive->Device);
-    fat::FindLostData(*drive, dialog, range, {});
+    const models::TOperationEnd end = fat::FindLostData(*drive, dialog, range, {});
     settings.FindLostFiles = savedOption;
     // The drive goes to the end of the list: the index of the drive searched stays valid.
     const uint32_t images = fat::AddVolumeImages(*drive, context.Session.DriveList);
@@ -99,8 +119,9 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     if (images > 0 && !context.Quiet) {
         std::fprintf(stderr, "volumes found inside files: %u (drives lists them)\n", images);
     }
-    if (dialog.Cancelled) {
-        return StoppedStatus("the search was cancelled; what it found so far is kept");
+    if (const int stopped = SearchEndStatus(end, drive->Device, "what it found so far is kept");
+        stopped != ExitDone) {
+        return stopped;
     }
     return watch.Status(listed, "the search");
 }
@@ -128,14 +149,16 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     view.UnitBytes = device->BytesPerSector;
+    models::TOperationEnd end = models::TOperationEnd::Completed;
     const uint32_t found =
-        fat::FindLostDrives(*device, first, last, context.Session.DriveList, dialog);
+        fat::FindLostDrives(*device, first, last, context.Session.DriveList, dialog, &end);
     if (!context.Quiet) {
         std::fprintf(stderr, "lost drives found: %u\n", found);
     }
     const int listed = CommandDrives(context, {});
-    if (dialog.Cancelled) {
-        return StoppedStatus("the search was cancelled; the drives found so far are kept");
+    if (const int stopped = SearchEndStatus(end, device, "the drives found so far are kept");
+        stopped != ExitDone) {
+        return stopped;
     }
     return listed;
 }

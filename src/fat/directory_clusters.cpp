@@ -161,8 +161,11 @@ TDirCluster ReadDirCluster(uint32_t cluster, std::span<const std::byte> records,
             facts.Kind = TDirClusterKind::RootStart;
         } else if (scan.Plausible && scan.ZerosAfter && scan.Used >= 2 && scan.ShortEntries >= 1) {
             facts.Kind = TDirClusterKind::Continuation;
-            facts.LeadName =
-                LeadOf(RecordAt(records, 0), facts.StartsMidName, facts.StartsWithDeletedShort);
+            bool midName = false;
+            bool deletedShort = false;
+            facts.LeadName = LeadOf(RecordAt(records, 0), midName, deletedShort);
+            facts.StartsMidName = midName;
+            facts.StartsWithDeletedShort = deletedShort;
         } else {
             return facts;
         }

@@ -34,31 +34,34 @@ struct TNameSplit {
     bool operator==(const TNameSplit&) const = default;
 };
 
-/// Everything the linking of folder clusters needs to know about one directory cluster.
+/// Everything the linking of folder clusters needs to know about one directory cluster. The
+/// search keeps one for each directory cluster of the volume, where every cluster may be one:
+/// the fields are laid out to take 24 bytes.
 struct TDirCluster {
     uint32_t Cluster = 0;
-    TDirClusterKind Kind = TDirClusterKind::None;
     /// FolderStart: the cluster that its ".." names (0 for the root).
     uint32_t Parent = 0;
-    /// Holds the end marker: the last cluster of its folder.
-    bool Ends = false;
-    /// A long name runs over the cluster's end: what the next cluster must start with.
-    TNameSplit OpenName;
-    /// What the cluster starts with, as a continuation of a cut name.
-    TNameSplit LeadName;
-    /// Starts inside a long name (a part other than the last one, or the short entry that
-    /// ends a run): it cannot follow a cluster that ended between two entries.
-    bool StartsMidName = false;
-    /// Starts with a deleted short entry: it may end a deleted long name cut by the cluster
-    /// before, whose checksum it no longer shows (its first name byte is gone).
-    bool StartsWithDeletedShort = false;
     /// The highest cluster that the data of its entries takes, read as consecutive runs:
     /// where the volume allocated last before the folder needed another cluster.
     uint32_t DataEnd = 0;
     /// The first cluster of a subfolder it holds (0 for none): ties it to the folder that
     /// the subfolder's ".." names.
     uint32_t Subfolder = 0;
+    /// A long name runs over the cluster's end: what the next cluster must start with.
+    TNameSplit OpenName;
+    /// What the cluster starts with, as a continuation of a cut name.
+    TNameSplit LeadName;
+    TDirClusterKind Kind = TDirClusterKind::None;
+    /// Holds the end marker: the last cluster of its folder.
+    bool Ends : 1 = false;
+    /// Starts inside a long name (a part other than the last one, or the short entry that
+    /// ends a run): it cannot follow a cluster that ended between two entries.
+    bool StartsMidName : 1 = false;
+    /// Starts with a deleted short entry: it may end a deleted long name cut by the cluster
+    /// before, whose checksum it no longer shows (its first name byte is gone).
+    bool StartsWithDeletedShort : 1 = false;
 };
+static_assert(sizeof(TDirCluster) <= 24, "one record for each directory cluster of the volume");
 
 /// The bounds an entry must keep to be plausible on this volume.
 struct TVolumeBounds {

@@ -16,6 +16,7 @@ class TDriveList;
 namespace tw::models {
 class TLog;
 class TStatusDialog;
+enum class TOperationEnd : uint8_t;
 } // namespace tw::models
 
 namespace tw::fat {
@@ -54,7 +55,8 @@ public:
 
     /// The program's test of a FAT boot sector: 0x55 0xAA at 510, a short jump (0xEB) at 0,
     /// and 512..8192 bytes per sector. The lost-drive search lists every sector that passes,
-    /// whatever its other parameters say.
+    /// whatever its other parameters say, but for those that repeat a volume they lie in
+    /// (see FindLostDrives).
     [[nodiscard]] static bool IsBootSector(std::span<const std::byte> sector);
     /// Feeds one sector to the rebuild; true when a rebuilt drive was added to drives.
     bool AnalyseSector(devices::TDriveList& drives, uint32_t sector,
@@ -120,9 +122,14 @@ private:
 
 /// Searches sectors first..last of a device for lost FAT volumes: boot sectors no listed drive
 /// of that device starts at, and volumes rebuilt without a boot sector. Adds them to drives;
-/// returns how many. The range is clamped to the device, and first alone is read when last
-/// lies before it. Cancel, or Abort on a read error, ends the search; finds stay.
+/// returns how many. A boot sector that lies inside a volume listed or found already and
+/// repeats its layout (the same boot record fields, the same hidden sectors: it claims the
+/// volume's own place) adds nothing, so the drives kept, not the sectors read, bound what the
+/// search holds. The range is clamped to the device, and first alone is read when last lies
+/// before it. Cancel, or Abort on a read error, ends the search; finds stay. end, when given,
+/// tells how the search ended: Completed once its last sector was read.
 uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
-                        devices::TDriveList& drives, models::TStatusDialog& dialog);
+                        devices::TDriveList& drives, models::TStatusDialog& dialog,
+                        models::TOperationEnd* end = nullptr);
 
 } // namespace tw::fat

@@ -183,7 +183,12 @@ bool TFATdrive::FirstFATSectorInUse() {
     // clusters. Any allocated entry in the first FAT sector tells a FAT in use: on a
     // populated volume the first clusters may all be one-cluster folders and files, whose
     // entries are ends of chains rather than links. The root cluster of FAT32 is allocated
-    // by the format itself, so its entry proves nothing.
+    // by the format itself, so its entry proves nothing. A FAT past the device's end (the
+    // volume of a boot sector near it) is not read: the read would fail, and ask.
+    if (Device != nullptr && Device->TotalSectors != 0 &&
+        uint64_t{VolumeStart} + ReservedSectors() >= Device->TotalSectors) {
+        return false;
+    }
     const uint64_t entriesInSector = FATType == Fat32   ? VolumeSectorBytes / 4
                                      : FATType == Fat16 ? VolumeSectorBytes / 2
                                                         : VolumeSectorBytes * 2 / 3;

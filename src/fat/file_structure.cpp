@@ -84,7 +84,11 @@ private:
             return true;
         }
         m_Start = offset - offset % 512;
-        m_Bytes.resize(WindowBytes);
+        // No further than the sector that holds the limit: a walk of a small file (a found
+        // file stops at the next one's start) reads what it may use, not a whole window.
+        const uint64_t left = m_Limit - m_Start;
+        m_Bytes.resize(left >= WindowBytes ? WindowBytes
+                                           : static_cast<size_t>((left + 511) / 512 * 512));
         m_Bytes.resize(m_Read(m_Start, m_Bytes));
         return offset < m_Start + m_Bytes.size();
     }

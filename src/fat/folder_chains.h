@@ -2,9 +2,9 @@
 
 #include "fat/directory_clusters.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tw::fat {
@@ -27,6 +27,16 @@ struct TFolderLink {
     TLinkEvidence Evidence = TLinkEvidence::Allocation;
 };
 
+/// What the chains keep of one directory cluster once they are made.
+struct TChainedCluster {
+    uint32_t Cluster = 0;
+    /// The cluster its folder goes on at; 0 at its end or where nothing ties one on.
+    uint32_t Next = 0;
+    TDirClusterKind Kind = TDirClusterKind::None;
+    /// What tied Next on.
+    TLinkEvidence Evidence = TLinkEvidence::Allocation;
+};
+
 /// "cut name", "allocation order" or "subfolder's ..".
 std::string EvidenceText(TLinkEvidence evidence);
 
@@ -46,7 +56,12 @@ std::string EvidenceText(TLinkEvidence evidence);
 ///    not name another folder; failing that, the first such cluster after its last one, or
 ///    one whose subfolders name it.
 /// 3. A folder ends at the cluster that holds its end marker, or where nothing is left.
-/// Continuation clusters that no folder start reaches start folders of their own.
+/// Continuation clusters that no folder start reaches start folders of their own, each the
+/// later part of a folder whose start is gone, which grow by the same rules.
+///
+/// Every cluster of a volume may read as a folder's: the chains are made in n log n from the
+/// records of the directory clusters, with a few bytes more for each and no node of a map or
+/// set, and keep 12 bytes for each.
 class TFolderChains {
 public:
     explicit TFolderChains(std::vector<TDirCluster> clusters);
@@ -56,20 +71,22 @@ public:
     /// The folder's next cluster after cluster; 0 at its end or where nothing ties one on.
     [[nodiscard]] uint32_t Next(uint32_t cluster) const;
     /// The judged clusters, by cluster number.
-    [[nodiscard]] const std::vector<TDirCluster>& Clusters() const { return m_Clusters; }
-    /// Every link made, in the order it was made.
-    [[nodiscard]] const std::vector<TFolderLink>& Links() const { return m_Links; }
+    [[nodiscard]] const std::vector<TChainedCluster>& Clusters() const { return m_Clusters; }
+    /// How many links were made.
+    [[nodiscard]] size_t LinkCount() const { return m_LinkCount; }
+    /// The first count links, by the cluster they leave.
+    [[nodiscard]] std::vector<TFolderLink> Links(size_t count = SIZE_MAX) const;
     /// Continuation clusters that no folder start reaches, each the first of its run: the
     /// later clusters of folders whose start is gone.
     [[nodiscard]] const std::vector<uint32_t>& OrphanStarts() const { return m_OrphanStarts; }
 
 private:
-    [[nodiscard]] const TDirCluster* Find(uint32_t cluster) const;
-    void Link(uint32_t from, uint32_t to, TLinkEvidence evidence);
+    /// The index of cluster in m_Clusters; m_Clusters.size() when it is not there.
+    [[nodiscard]] size_t IndexOf(uint32_t cluster) const;
+    void Link(size_t from, size_t to, TLinkEvidence evidence);
 
-    std::vector<TDirCluster> m_Clusters;
-    std::unordered_map<uint32_t, uint32_t> m_Next;
-    std::vector<TFolderLink> m_Links;
+    std::vector<TChainedCluster> m_Clusters;
+    size_t m_LinkCount = 0;
     std::vector<uint32_t> m_OrphanStarts;
 };
 

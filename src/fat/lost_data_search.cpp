@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,6 +44,13 @@ void TVisitedClusters::Set(uint64_t cluster) {
     if (InRange(cluster)) {
         const uint64_t bit = cluster - m_First;
         m_Words[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+}
+
+void TVisitedClusters::Clear(uint64_t cluster) {
+    if (InRange(cluster)) {
+        const uint64_t bit = cluster - m_First;
+        m_Words[bit / 64] &= ~(uint64_t{1} << (bit % 64));
     }
 }
 
@@ -73,14 +82,39 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 /// One search: the volume, its range, the visited bits and the progress dialog.
 class TLostDataSearch {
 public:
-    TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last)
+    /// Searches clusters first .. last of a volume whose clusters on the device end at
+    /// volumeLast.
+    TLostDataSearch(TFATdrive& drive, models::TOperation& operation, uint32_t first, uint32_t last,
+                    uint32_t volumeLast)
         : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_First(first),
-          m_Last(last), m_Visited(first, last), m_Claimed(first, last) {}
+          m_Last(last), m_Visited(first, last), m_Claimed(first, last), m_Chained(2, volumeLast),
+          m_TopLost(first, last),
+          m_StructureBudget(std::max<uint64_t>(
+              StructureBudgetFactor * (uint64_t{last} - first + 1) * drive.BytesPerCluster,
+              MinStructureBudget)) {}
 
-    void Run();
+    /// Searches; false when it was stopped before its end.
+    bool Run() {
+        Search();
+        SweepLost();
+        return !m_Stopped;
+    }
 
 private:
-    bool Cancelled() { return m_Operation.Cancelled(); }
+    /// The structure walks of the found files of one search read at most this many times the
+    /// bytes of its range, and at least MinStructureBudget: whatever the files claim, the
+    /// search reads in proportion to the volume.
+    static constexpr uint64_t StructureBudgetFactor = 4;
+    static constexpr uint64_t MinStructureBudget = uint64_t{64} << 20;
+    /// Links of folder clusters logged one by one; past them, their count.
+    static constexpr size_t LoggedLinks = 1000;
+
+    void Search();
+    /// The search was stopped (and stops from now on): the user's Cancel, or an Abort.
+    bool Cancelled() {
+        m_Stopped = m_Stopped || m_Operation.Cancelled();
+        return m_Stopped;
+    }
     void SetCache(bool on) {
         if (m_Drive.Device) {
             m_Drive.Device->SetCacheEnabled(on);
@@ -102,7 +136,12 @@ private:
     /// name their cluster: the image's own folders, whose entries name its clusters.
     void DropImageFolders();
     [[nodiscard]] bool InImage(uint32_t cluster) const;
+    /// A folder found on its own earlier is another's subfolder: it leaves the top of "Lost"
+    /// with the next SweepLost.
     void RemoveFromLost(uint32_t cluster, uint32_t sector);
+    /// Takes out of "Lost" the folders RemoveFromLost marked: one pass over the list, however
+    /// many folders name others.
+    void SweepLost();
     bool LooksLikeDirSector(uint32_t cluster, uint32_t sector);
     /// Reads every cluster of the range not visited yet, noting the directory clusters and
     /// the clusters where a file of a known type starts.
@@ -113,8 +152,9 @@ private:
         /// Plain text: the bytes of text its clusters hold.
         uint64_t TextBytes;
     };
-    /// The size a found file's structure gives it, read as consecutive clusters.
-    std::optional<uint64_t> FoundFileSize(const TFoundFile& found);
+    /// The size a found file's structure gives it, read as consecutive clusters up to the
+    /// cluster end (the next found file's start, or the search's end).
+    std::optional<uint64_t> FoundFileSize(const TFoundFile& found, uint64_t end);
     /// The size given to a file found by its signature at cluster when its structure tells
     /// none.
     [[nodiscard]] uint32_t LostFileSize(uint32_t cluster, uint32_t nextFound,
@@ -149,6 +189,18 @@ private:
     TVisitedClusters m_Visited;
     /// The clusters of deleted files that "Deleted" gives back whole.
     TVisitedClusters m_Claimed;
+    /// The clusters a walk of a FAT chain has passed, over the whole volume: a chain that
+    /// reaches one stops there, since what follows it was walked then.
+    TVisitedClusters m_Chained;
+    /// The volume images whose runs were walked: first cluster, clusters, deleted.
+    std::set<std::tuple<uint32_t, uint32_t, bool>> m_ImagesJudged;
+    /// The clusters of the folders at the top of "Lost" (see RemoveFromLost).
+    TVisitedClusters m_TopLost;
+    /// Folders RemoveFromLost marked since the last SweepLost.
+    size_t m_Unlisted = 0;
+    /// Bytes the structure walks of found files may still read.
+    uint64_t m_StructureBudget;
+    bool m_Stopped = false;
     /// The clusters of files that folders name, read as consecutive runs.
     std::vector<TClusterRun> m_NamedRuns;
     /// The clusters of the volume images among the files, in the order met.
@@ -169,19 +221,41 @@ TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t 
     folder->FirstSector = sector;
     folder->Parent = m_Drive.LostDir.get();
     m_Drive.LostDir->Children->push_back(std::move(folder));
+    m_TopLost.Set(cluster);
     return static_cast<TFATDirectory&>(*m_Drive.LostDir->Children->back());
 }
 
 void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint32_t sector) {
+    if (cluster != 0) {
+        if (m_TopLost.InRange(cluster) && m_TopLost.Test(cluster)) {
+            m_TopLost.Clear(cluster);
+            ++m_Unlisted;
+        }
+        return;
+    }
     auto& items = *m_Drive.LostDir->Children;
     std::erase_if(items, [&](const std::unique_ptr<devices::TCustomItem>& item) {
         if (!item->IsDirectory()) {
             return false;
         }
         const auto& folder = static_cast<const TFATDirectory&>(*item);
-        return folder.FirstCluster != 0 ? folder.FirstCluster == cluster
-                                        : folder.FirstSector == sector;
+        return folder.FirstCluster == 0 && folder.FirstSector == sector;
     });
+}
+
+void TLostDataSearch::SweepLost() {
+    if (m_Unlisted == 0 || !m_Drive.LostDir || !m_Drive.LostDir->Children) {
+        return;
+    }
+    std::erase_if(*m_Drive.LostDir->Children,
+                  [&](const std::unique_ptr<devices::TCustomItem>& item) {
+                      if (!item->IsDirectory()) {
+                          return false;
+                      }
+                      const auto& folder = static_cast<const TFATDirectory&>(*item);
+                      return folder.FirstCluster != 0 && !m_TopLost.Test(folder.FirstCluster);
+                  });
+    m_Unlisted = 0;
 }
 
 bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint32_t sector) {
@@ -283,8 +357,12 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
             }
             uint64_t cluster = first;
             if (m_Drive.FATInUse > 0) {
-                // A cyclic chain ends after as many steps as the volume has clusters.
-                for (uint64_t steps = 0; steps <= m_Drive.ClusterCount; ++steps) {
+                // The chain is walked up to a cluster that some chain reached before, whose
+                // rest was walked then: entries that all name one chain (or one cycle) cost
+                // one walk, not one each, and a cycle ends where it closes. Clusters past the
+                // device's end hold nothing to read.
+                while (m_Chained.InRange(cluster) && !m_Chained.Test(cluster)) {
+                    m_Chained.Set(cluster);
                     m_Visited.Set(cluster);
                     cluster = m_Drive.GetFAT(static_cast<uint32_t>(cluster), m_Drive.FATInUse - 1u);
                     const uint8_t kind = TFATdrive::ClassifyFATValue(
@@ -334,9 +412,15 @@ void TLostDataSearch::NoteVolumeImage(const TEntryBytes& entry, const std::strin
     const uint16_t total16 = LoadLE16(boot, Boot::TotalSectors16);
     const uint32_t sectors = total16 != 0 ? total16 : LoadLE32(boot, Boot::TotalSectors32);
     // An image cut short would read what follows it as its own, and one read in pieces is
-    // not where its volume's sector numbers say.
-    if (sectors == 0 || sectors > size / VolumeSectorBytes ||
-        !ReadAsOneRun(entry, first, static_cast<uint32_t>(clusters))) {
+    // not where its volume's sector numbers say. A run is walked once: entries that all name
+    // one image would each walk it again.
+    const bool whole = sectors != 0 && sectors <= size / VolumeSectorBytes;
+    if (whole &&
+        !m_ImagesJudged.emplace(first, static_cast<uint32_t>(clusters), IsDeletedEntry(entry))
+             .second) {
+        return;
+    }
+    if (!whole || !ReadAsOneRun(entry, first, static_cast<uint32_t>(clusters))) {
         m_Drive.Log().Write(path + " starts with a FAT boot sector, but its bytes do not hold "
                                    "the whole volume in one run; it is not read as a volume",
                             1);
@@ -401,7 +485,7 @@ void TLostDataSearch::DropImageFolders() {
                   });
 }
 
-void TLostDataSearch::Run() {
+void TLostDataSearch::Search() {
     m_Drive.VolumeImages.clear();
     SetCache(false);
     ScanDirectoryTree(m_Drive.RootCluster, m_Drive.RootDirSector, false, "");
@@ -409,8 +493,18 @@ void TLostDataSearch::Run() {
 
     if (!Cancelled() && (m_Drive.FATType == Fat12 || m_Drive.FATType == Fat16)) {
         const uint64_t from = uint64_t{m_Drive.ReservedSectors()} + m_Drive.FATSectors;
+        // The sectors the live root's entries fill, up to its end marker, are "Root" itself.
+        TDirPosition live = TDirPosition::Start(0, m_Drive.RootDirSector);
+        TEntryBytes entry{};
+        uint64_t liveEnd = m_Drive.RootDirSector;
+        while (m_Drive.GetNextRecord(live, entry) && entry[0] != std::byte{0}) {
+            liveEnd = uint64_t{live.Sector} + 1;
+        }
         for (uint64_t d = from; d <= m_Drive.FirstDataSector; ++d) {
             const uint32_t sector = static_cast<uint32_t>(d);
+            if (d >= m_Drive.RootDirSector && d < liveEnd) {
+                continue;
+            }
             if (!m_Drive.StartsWithDotEntries(0, sector) && LooksLikeDirSector(0, sector)) {
                 WalkLostFolder(
                     AddLostFolder("sector " + std::to_string(sector) + " (root)", 0, sector));
@@ -434,16 +528,23 @@ void TLostDataSearch::Run() {
         return;
     }
     auto chains = std::make_shared<TFolderChains>(std::move(m_DirClusters));
-    for (const TFolderLink& link : chains->Links()) {
+    m_DirClusters = {};
+    for (const TFolderLink& link : chains->Links(LoggedLinks)) {
         m_Drive.Log().Write("lost folder cluster " + std::to_string(link.From) + " goes on at " +
                                 std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
                             3);
+    }
+    if (chains->LinkCount() > LoggedLinks) {
+        m_Drive.Log().Write(
+            "lost folder clusters: " + std::to_string(chains->LinkCount() - LoggedLinks) +
+                " links more, not listed one by one",
+            3);
     }
     m_Drive.FolderChains = chains;
 
     // Folder starts first, in cluster order: a folder reached from one found earlier leaves
     // the top of "Lost" for its place inside it.
-    for (const TDirCluster& folder : chains->Clusters()) {
+    for (const TChainedCluster& folder : chains->Clusters()) {
         if (Cancelled()) {
             return;
         }
@@ -464,6 +565,7 @@ void TLostDataSearch::Run() {
             WalkLostFolder(AddLostFolder("cluster " + std::to_string(cluster), cluster, 0));
         }
     }
+    SweepLost();
     DropImageFolders();
     ClaimIntactDeletedFiles();
     if (Cancelled()) {
@@ -492,9 +594,10 @@ void TLostDataSearch::Run() {
         }
         const uint32_t nextFound = f + 1 < m_FoundFiles.size() ? m_FoundFiles[f + 1].Cluster : 0;
         std::optional<uint64_t> structure =
-            found.TextBytes != 0 ? std::optional<uint64_t>(std::min<uint64_t>(
-                                       found.TextBytes, m_Drive.ReadableSize(0xFFFFFFFFu)))
-                                 : FoundFileSize(found);
+            found.TextBytes != 0
+                ? std::optional<uint64_t>(
+                      std::min<uint64_t>(found.TextBytes, m_Drive.ReadableSize(0xFFFFFFFFu)))
+                : FoundFileSize(found, nextFound != 0 ? nextFound : uint64_t{m_Last} + 1);
         if (structure && m_Drive.BytesPerCluster != 0) {
             // Bytes past the start of an intact deleted file are that file's, not this one's.
             const uint64_t clusters =
@@ -575,23 +678,35 @@ void TLostDataSearch::DropRepeatedFoundFiles(size_t first) {
                   [&](const std::unique_ptr<devices::TCustomItem>&) { return repeated[k++]; });
 }
 
-std::optional<uint64_t> TLostDataSearch::FoundFileSize(const TFoundFile& found) {
-    // The file is read as it would be saved: its clusters one after the other.
+std::optional<uint64_t> TLostDataSearch::FoundFileSize(const TFoundFile& found, uint64_t end) {
+    // The file is read as it would be saved: its clusters one after the other. Its structure
+    // does not pass end: a file whose structure never ends (or claims the rest of the volume)
+    // would otherwise send every found file's walk to the volume's end.
     const uint64_t firstSector = m_Drive.ClusterToSector(found.Cluster);
     const uint64_t dataEnd = uint64_t{m_Drive.FirstDataSector} + m_Drive.DataSectors;
-    if (firstSector >= dataEnd) {
+    if (firstSector >= dataEnd || end <= found.Cluster) {
         return std::nullopt;
     }
-    const uint64_t limit = std::min<uint64_t>((dataEnd - firstSector) * VolumeSectorBytes,
+    const uint64_t endSector =
+        std::min(dataEnd, firstSector + (end - found.Cluster) * m_Drive.SectorsPerCluster());
+    const uint64_t limit = std::min<uint64_t>((endSector - firstSector) * VolumeSectorBytes,
                                               m_Drive.ReadableSize(0xFFFFFFFFu));
     const TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
         const uint64_t sector = firstSector + offset / VolumeSectorBytes;
         const uint64_t sectors = std::min<uint64_t>(
-            {out.size() / VolumeSectorBytes, dataEnd - std::min(dataEnd, sector), 0xFFFFu});
+            {out.size() / VolumeSectorBytes, endSector - std::min(endSector, sector),
+             m_StructureBudget / VolumeSectorBytes, 0xFFFFu});
         if (sectors == 0 || sector + sectors > 0xFFFFFFFFu ||
             !m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(sectors),
                                  false, out.data())) {
             return 0;
+        }
+        m_StructureBudget -= sectors * VolumeSectorBytes;
+        if (m_StructureBudget < VolumeSectorBytes) {
+            m_Drive.Log().Write("the structure checks of found files have read what one "
+                                "search allows; found files from cluster " +
+                                    std::to_string(found.Cluster) + " on are sized without them",
+                                1);
         }
         return static_cast<size_t>(sectors * VolumeSectorBytes);
     };
@@ -612,9 +727,9 @@ uint32_t TLostDataSearch::LostFileSize(uint32_t cluster, uint32_t nextFound,
         end = std::min<uint64_t>(end, nextFound);
     }
     const auto& dirs = chains.Clusters();
-    const auto dir =
-        std::upper_bound(dirs.begin(), dirs.end(), cluster,
-                         [](uint32_t value, const TDirCluster& c) { return value < c.Cluster; });
+    const auto dir = std::upper_bound(
+        dirs.begin(), dirs.end(), cluster,
+        [](uint32_t value, const TChainedCluster& c) { return value < c.Cluster; });
     if (dir != dirs.end()) {
         end = std::min<uint64_t>(end, dir->Cluster);
     }
@@ -828,14 +943,18 @@ uint32_t AddVolumeImages(const TFATdrive& drive, devices::TDriveList& drives) {
     return added;
 }
 
-void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
-                  const std::function<void(bool)>& enableMainWindow) {
+models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dialog,
+                                   TClusterDialog& range,
+                                   const std::function<void(bool)>& enableMainWindow) {
     range.ClusterCount = drive.ClusterCount;
     range.StartCluster = 2;
     range.EndCluster = static_cast<uint32_t>(std::min<uint64_t>(drive.LastCluster(), 0xFFFFFFFFu));
     range.BytesPerCluster = drive.BytesPerCluster;
-    if (!range.Execute() || !drive.LostDir) {
-        return;
+    if (!range.Execute()) {
+        return models::TOperationEnd::Cancelled;
+    }
+    if (!drive.LostDir) {
+        return models::TOperationEnd::Completed;
     }
     drive.LostDir->ClearChildren();
     if (!drive.LostDir->Children) {
@@ -845,17 +964,19 @@ void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialo
     uint32_t first = range.StartCluster;
     uint32_t last = range.EndCluster;
     if (!models::ClampClusterRange(first, last, drive.ClusterCount)) {
-        return; // a volume without data clusters has nothing to search
+        return models::TOperationEnd::Completed; // no data clusters: nothing to search
     }
     // Clusters past the end of the device cannot be read: a volume whose boot sector claims
     // more (a rebuilt or damaged one) is searched up to the device's end, which also bounds
-    // the visited bits.
+    // the visited bits and the chains walked.
+    uint64_t volumeLast = std::min<uint64_t>(drive.LastCluster(), 0xFFFFFFFFu);
     if (drive.Device && drive.SectorsPerCluster() != 0) {
         const uint64_t deviceEnd = drive.Device->TotalSectors;
         const uint64_t dataStart = uint64_t{drive.VolumeStart} + drive.FirstDataSector;
         const uint64_t lastOnDevice =
             deviceEnd > dataStart ? (deviceEnd - dataStart) / drive.SectorsPerCluster() + 1 : 2;
-        last = static_cast<uint32_t>(std::min<uint64_t>(last, std::max<uint64_t>(lastOnDevice, 2)));
+        volumeLast = std::min(volumeLast, std::max<uint64_t>(lastOnDevice, 2));
+        last = static_cast<uint32_t>(std::min<uint64_t>(last, volumeLast));
         first = std::min(first, last);
     }
 
@@ -865,14 +986,16 @@ void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialo
     dialog.StepSize = 1;
     dialog.UpdateInterval = 500;
     dialog.Show();
+    bool finished = false;
     {
-        TLostDataSearch search(drive, operation, first, last);
-        search.Run();
+        TLostDataSearch search(drive, operation, first, last, static_cast<uint32_t>(volumeLast));
+        finished = search.Run();
     }
     if (drive.Device) {
         drive.Device->SetCacheEnabled(false);
     }
     dialog.Hide();
+    return operation.End(finished);
 }
 
 } // namespace tw::fat

@@ -10,7 +10,8 @@ class TDriveList;
 
 namespace tw::models {
 class TStatusDialog;
-}
+enum class TOperationEnd : uint8_t;
+} // namespace tw::models
 
 namespace tw::fat {
 
@@ -38,6 +39,7 @@ public:
     }
     [[nodiscard]] bool Test(uint64_t cluster) const;
     void Set(uint64_t cluster);
+    void Clear(uint64_t cluster);
 
 private:
     uint64_t m_First;
@@ -51,8 +53,11 @@ private:
 /// noted in drive.VolumeImages; the clusters of such an image are not searched for this
 /// volume's folders, and a found folder is this volume's only where its "." entry names
 /// its own cluster.
-void FindLostData(TFATdrive& drive, models::TStatusDialog& dialog, TClusterDialog& range,
-                  const std::function<void(bool)>& enableMainWindow);
+/// Returns how the search ended: Completed when it ran to its end (or had nothing to search),
+/// Cancelled when the user stopped it or the range dialog, ReadError after an Abort.
+models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dialog,
+                                   TClusterDialog& range,
+                                   const std::function<void(bool)>& enableMainWindow);
 
 /// Adds to drives the volume of every image the last search of drive noted
 /// (TFATdrive::VolumeImages) where no drive of its device starts yet, named after its label

@@ -7,6 +7,10 @@
 #include "models/status_dialog.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,29 +21,101 @@ namespace {
 constexpr const char* SearchTitle = "Find logical drives - Please wait...";
 constexpr uint32_t SearchUpdateMs = 500;
 
-/// A listed drive (not one rebuilt without a boot sector) already starts at this sector of
-/// this device.
-bool IsListed(const devices::TDriveList& drives, const devices::TDevice& device, uint32_t sector) {
-    for (int i = 0; i < drives.Count(); ++i) {
-        const devices::TCustomDrive& drive = *drives.Items(i);
-        if ((drive.Flags & 2) == 0 && drive.Device == &device && drive.VolumeStart == sector) {
-            return true;
-        }
+/// The boot record fields that fix where a volume's parts lie: bytes per sector to the
+/// 32-bit sector count (the hidden sectors, where the volume says it starts on its disk,
+/// among them), and for FAT32 on to its root cluster. Two boot sectors that agree in them
+/// describe one volume at one place.
+using TLayoutKey = std::array<std::byte, 48 - Boot::BytesPerSector>;
+
+TLayoutKey LayoutOf(std::span<const std::byte> record) {
+    TLayoutKey key{};
+    if (record.size() < Boot::RecordBytes) {
+        return key;
     }
-    return false;
+    const bool fat32 = LoadLE16(record, Boot::SectorsPerFat16) == 0;
+    const size_t end = fat32 ? 48 : Boot::SectorsPerFat32;
+    for (size_t i = Boot::BytesPerSector; i < end; ++i) {
+        key[i - Boot::BytesPerSector] = record[i];
+    }
+    return key;
 }
 
-/// Any drive of the list that starts at this sector of this device.
-const devices::TCustomDrive* DriveStartingAt(const devices::TDriveList& drives,
-                                             const devices::TDevice& device, uint64_t sector) {
-    for (int i = 0; i < drives.Count(); ++i) {
-        const devices::TCustomDrive& drive = *drives.Items(i);
-        if (drive.Device == &device && drive.VolumeStart == sector) {
-            return &drive;
+/// The 512-byte sectors a boot record counts, whether or not its volume can be read.
+uint64_t ClaimedSectors(std::span<const std::byte> record) {
+    const uint16_t total16 = LoadLE16(record, Boot::TotalSectors16);
+    const uint64_t total = total16 != 0 ? total16 : LoadLE32(record, Boot::TotalSectors32);
+    return total *
+           std::max<uint64_t>(1, LoadLE16(record, Boot::BytesPerSector) / VolumeSectorBytes);
+}
+
+/// The drives of one device as the search sees them, indexed: where each starts, and the
+/// extent of each by its layout. Every question costs log n, so that a device whose every
+/// sector holds a boot sector is searched in n log n.
+class TDeviceVolumes {
+public:
+    TDeviceVolumes(const devices::TDriveList& drives, const devices::TDevice& device)
+        : m_Drives(drives), m_Device(device) {
+        Update();
+    }
+    /// Indexes the drives added since the last call; with again, every drive anew (the
+    /// rebuild of a volume may have put a drive in a listed one's place).
+    void Update(bool again = false) {
+        if (again) {
+            m_Indexed = 0;
+            m_Listed.clear();
+            m_Any.clear();
+            m_ByLayout.clear();
+        }
+        for (; m_Indexed < m_Drives.Count(); ++m_Indexed) {
+            const devices::TCustomDrive& drive = *m_Drives.Items(m_Indexed);
+            if (drive.Device != &m_Device) {
+                continue;
+            }
+            m_Any.insert(drive.VolumeStart);
+            if ((drive.Flags & 2) == 0) {
+                m_Listed.insert(drive.VolumeStart);
+            }
+            // A volume that did not open still claims the sectors its boot sector counts.
+            const auto* fat = dynamic_cast<const TFATdrive*>(&drive);
+            const uint64_t sectors = fat == nullptr             ? 0
+                                     : drive.VolumeSectors != 0 ? drive.VolumeSectors
+                                                                : ClaimedSectors(fat->BootRecord);
+            if (sectors != 0) {
+                auto& extents = m_ByLayout[LayoutOf(fat->BootRecord)];
+                uint64_t& end = extents[drive.VolumeStart];
+                end = std::max(end, uint64_t{drive.VolumeStart} + sectors);
+            }
         }
     }
-    return nullptr;
-}
+    /// A listed drive (not one rebuilt without a boot sector) starts at sector.
+    [[nodiscard]] bool Listed(uint64_t sector) const { return m_Listed.contains(sector); }
+    /// Any drive starts at sector.
+    [[nodiscard]] bool Starts(uint64_t sector) const { return m_Any.contains(sector); }
+    /// The start of a volume of the same layout as the boot sector data that holds sector
+    /// after its own start: data, read there, repeats that volume's boot sector.
+    [[nodiscard]] std::optional<uint64_t> Repeats(uint64_t sector,
+                                                  std::span<const std::byte> data) const {
+        const auto layout = m_ByLayout.find(LayoutOf(data));
+        if (layout == m_ByLayout.end()) {
+            return std::nullopt;
+        }
+        const auto after = layout->second.lower_bound(sector);
+        if (after == layout->second.begin()) {
+            return std::nullopt;
+        }
+        const auto& [start, end] = *std::prev(after);
+        return sector < end ? std::optional<uint64_t>(start) : std::nullopt;
+    }
+
+private:
+    const devices::TDriveList& m_Drives;
+    const devices::TDevice& m_Device;
+    int m_Indexed = 0;
+    std::set<uint64_t> m_Listed;
+    std::set<uint64_t> m_Any;
+    /// For each layout: the volumes of it by start, with the sector after each one's end.
+    std::map<TLayoutKey, std::map<uint64_t, uint64_t>> m_ByLayout;
+};
 
 /// The sector holds the same boot record as data: data is a primary boot sector whose copy
 /// lies there, not a copy itself.
@@ -63,19 +139,29 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
 }
 
 /// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
-/// or the copy of a volume whose own boot sector is gone, which then opens from the copy.
-bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, uint32_t sector,
-                        std::span<const std::byte> data) {
+/// a repeat of the boot sector of a volume it lies in, or the copy of a volume whose own
+/// boot sector is gone, which then opens from the copy.
+bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
+                        TDeviceVolumes& volumes, uint32_t sector, std::span<const std::byte> data) {
     const uint32_t offset = LoadLE16(data, Boot::BackupBoot32);
-    if (IsBackupBootSector(data.first(VolumeSectorBytes), offset) && sector >= offset &&
-        !HasCopyAt(device, uint64_t{sector} + offset, data)) {
+    const bool backup =
+        IsBackupBootSector(data.first(VolumeSectorBytes), offset) && sector >= offset;
+    const auto copyOf = [&](uint32_t start) {
+        device.Context().Session.Log.Write("boot sector at sector " + std::to_string(sector) +
+                                               " is the copy of the volume at sector " +
+                                               std::to_string(start),
+                                           3);
+        return false;
+    };
+    // The same volume again: every sector of it could be one, and each a drive. Only the
+    // copy where a FAT32 volume keeps it is noted.
+    if (const std::optional<uint64_t> repeated = volumes.Repeats(sector, data)) {
+        return backup && *repeated == sector - offset ? copyOf(sector - offset) : false;
+    }
+    if (backup && !HasCopyAt(device, uint64_t{sector} + offset, data)) {
         const uint32_t start = sector - offset;
-        if (DriveStartingAt(drives, device, start) != nullptr) {
-            device.Context().Session.Log.Write("boot sector at sector " + std::to_string(sector) +
-                                                   " is the copy of the volume at sector " +
-                                                   std::to_string(start),
-                                               3);
-            return false;
+        if (volumes.Starts(start)) {
+            return copyOf(start);
         }
         std::vector<std::byte> primary(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
         const bool primaryBad = !device.ReadSectors(start, 1, false, primary.data()) ||
@@ -91,12 +177,14 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device, u
                 1);
         }
         SizeLostDrive(drive, device);
+        volumes.Update();
         return true;
     }
-    if (IsListed(drives, device, sector)) {
+    if (volumes.Listed(sector)) {
         return false;
     }
     SizeLostDrive(drives.AddLostDrive(device, sector, sector, 0, true), device);
+    volumes.Update();
     return true;
 }
 
@@ -132,13 +220,13 @@ struct TTableSector {
 /// where the next volume of its device starts, or at the next partition table (the
 /// extended boot record in front of a logical volume).
 void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& device,
-                        const std::vector<TTableSector>& tables) {
+                        const TDeviceVolumes& volumes, const std::vector<TTableSector>& tables) {
     // Only a table in front of a volume found is taken for one: a disk image kept as a file
     // on a volume holds tables too.
     std::vector<uint32_t> bounds;
     for (const TTableSector& table : tables) {
         for (const uint32_t start : table.Starts) {
-            if (DriveStartingAt(drives, device, uint64_t{table.Sector} + start) != nullptr) {
+            if (volumes.Starts(uint64_t{table.Sector} + start)) {
                 bounds.push_back(table.Sector);
                 break;
             }
@@ -169,7 +257,8 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
 } // namespace
 
 uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
-                        devices::TDriveList& drives, models::TStatusDialog& dialog) {
+                        devices::TDriveList& drives, models::TStatusDialog& dialog,
+                        models::TOperationEnd* end) {
     // The range is clamped to the device; a start past the end reads as one sector, so a
     // search always reads at least once.
     const uint32_t lastSector = device.TotalSectors > 0 ? device.TotalSectors - 1 : 0;
@@ -190,6 +279,8 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     std::vector<TTableSector> tables; // in sector order
     analyser.Attach(device);
     models::TOperation operation(device.Context().Session, dialog);
+    TDeviceVolumes volumes(drives, device);
+    bool finished = false;
 
     // The clock is read once per this many sectors, not per sector (where it cost a fifth
     // of the search); few enough that slow reads of a failing disk still let the window
@@ -220,18 +311,21 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
         const bool read = device.ReadSectors(sector, 1, true, buffer.data());
         if (read) {
             if (TFATAnalyser::IsBootSector(buffer) &&
-                AddFoundBootSector(drives, device, sector, buffer)) {
+                AddFoundBootSector(drives, device, volumes, sector, buffer)) {
                 ++found;
             }
             if (analyser.AnalyseSector(drives, sector, buffer)) {
                 ++found;
+                volumes.Update(true);
             }
             if (std::vector<uint32_t> starts = PartitionTableStarts(buffer); !starts.empty()) {
                 tables.push_back({sector, std::move(starts)});
             }
         }
+        // The last sector read ends the search, whatever a drive opened for it answered.
+        finished = read && s == last;
         // An Abort answered to a read error ends the search like Cancel.
-        if (operation.Cancelled()) {
+        if (finished || operation.Cancelled()) {
             break;
         }
         ++stepsDone;
@@ -239,11 +333,18 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
             break;
         }
     }
+    if (finished) {
+        ++stepsDone;
+    }
     reportSteps();
 
     analyser.Detach();
-    BoundRebuiltDrives(drives, device, tables);
+    volumes.Update();
+    BoundRebuiltDrives(drives, device, volumes, tables);
     dialog.Hide();
+    if (end != nullptr) {
+        *end = operation.End(finished);
+    }
     return found;
 }
 

@@ -27,6 +27,10 @@ bool TOperation::Cancelled() {
     return Progress.Cancelled;
 }
 
+bool TOperation::Aborted() const {
+    return m_Context.ReadAborts.Count() != m_AbortsAtStart;
+}
+
 void TOperation::Cancel() {
     Progress.Cancelled = true;
 }

@@ -1,4 +1,5 @@
 #include "diskio/sha256.h"
+#include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/shared_images.h"
 
@@ -539,6 +540,32 @@ TEST_F(Cli, CtrlCEndsALostDataSearchWithStatus130AndKeepsWhatItFound) {
                              "timeout --preserve-status -s INT 0.5");
     EXPECT_EQ(r.Status, 130) << r.Err;
     EXPECT_NE(r.Err.find("the search was cancelled"), std::string::npos) << r.Err;
+}
+
+TEST_F(Cli, ALostDriveSearchThatRanToItsEndSucceedsWhereEverySectorIsABootSector) {
+    // Two floppies' worth and one sector, each sector the boot sector of a 1.44 MB floppy:
+    // a volume at 0 and one at the last sector, whose FAT would lie past the disk's end.
+    test::TFatLayout floppy;
+    floppy.Label = "REPEATED   ";
+    const std::vector<std::byte> boot = test::TFatImageBuilder::BootSector(floppy);
+    const std::string disk = m_Work.File("repeated.img");
+    {
+        std::ofstream out(disk, std::ios::binary);
+        for (int s = 0; s < 2881; ++s) {
+            out.write(reinterpret_cast<const char*>(boot.data()),
+                      static_cast<std::streamsize>(boot.size()));
+        }
+    }
+    const TResult r = RunCli("--disk " + test::Quote(disk) + " lost-drives 0");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Err.find("cancelled"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("lost drives found: 2"), std::string::npos) << r.Err;
+    size_t drives = 0;
+    for (size_t at = r.Out.find("REPEATED"); at != std::string::npos;
+         at = r.Out.find("REPEATED", at + 1)) {
+        ++drives;
+    }
+    EXPECT_EQ(drives, 2u) << r.Out;
 }
 
 TEST_F(Cli, BadUsageAndMissingThingsHaveTheirExitStatus) {

@@ -272,6 +272,59 @@ TEST(FolderChains, ADeletedNameCutByAClusterEndGoesOnOnlyWhereItsRestCanStart) {
     }
 }
 
+TEST(FolderChains, LaterClustersWhoseStartIsGoneGrowAsAFolderDoes) {
+    // Clusters of 16 file entries and no end marker go on somewhere; one that holds the end
+    // marker ends its folder.
+    const auto file = [](uint32_t n) {
+        const std::string digits = std::to_string(n);
+        return TFatImageBuilder::ShortEntry(
+            "F" + std::string(7 - digits.size(), '0') + digits + "TXT", 0x20, 2, 100);
+    };
+    const auto full = [&](uint32_t cluster) {
+        std::vector<TFatImageBuilder::TEntry> records;
+        for (uint32_t i = 0; i < 16; ++i) {
+            records.push_back(file(cluster * 16 + i));
+        }
+        return Cluster(records);
+    };
+    const auto ending = [&](uint32_t cluster) {
+        return Cluster({file(cluster * 16), file(cluster * 16 + 1)});
+    };
+    using TLinks = std::vector<std::pair<uint32_t, uint32_t>>;
+    const struct {
+        const char* What;
+        std::vector<std::pair<uint32_t, std::vector<std::byte>>> Clusters;
+        std::vector<uint32_t> Orphans;
+        TLinks Links;
+    } cases[] = {
+        {"a run whose last cluster ends",
+         {{10, full(10)}, {11, full(11)}, {12, ending(12)}},
+         {10},
+         {{10, 11}, {11, 12}}},
+        {"a run past a gap", {{10, full(10)}, {14, ending(14)}}, {10}, {{10, 14}}},
+        {"clusters that each end", {{10, ending(10)}, {11, ending(11)}}, {10, 11}, {}},
+        {"a run that ends, then one that goes on",
+         {{10, ending(10)}, {11, full(11)}, {12, full(12)}},
+         {10, 11},
+         {{11, 12}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<fat::TDirCluster> clusters;
+        for (const auto& [cluster, bytes] : c.Clusters) {
+            clusters.push_back(fat::ReadDirCluster(cluster, bytes, Bounds));
+            ASSERT_EQ(clusters.back().Kind, fat::TDirClusterKind::Continuation) << c.What;
+        }
+        const fat::TFolderChains chains(clusters);
+        EXPECT_EQ(chains.OrphanStarts(), c.Orphans) << c.What;
+        TLinks links;
+        for (const fat::TFolderLink& link : chains.Links()) {
+            links.emplace_back(link.From, link.To);
+            EXPECT_EQ(chains.Next(link.From), link.To) << c.What;
+        }
+        EXPECT_EQ(links, c.Links) << c.What;
+    }
+}
+
 TEST(FragmentedDeletedFile, ComesBackWholeAroundTheClustersOfALiveFile) {
     // mtools fills a freed gap first: the deleted file took a deleted spacer's clusters, then
     // went on behind a live file.

@@ -7,6 +7,7 @@
 #include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
+#include "models/operation.h"
 #include "models/options.h"
 #include "models/status_dialog.h"
 #include "support/fat_image_builder.h"
@@ -552,6 +553,155 @@ TEST(LostDataRepeats, AFoundFileWithTheBytesOfAListedFileIsNotListed) {
         lost.push_back(item->Name);
     }
     EXPECT_EQ(lost, std::vector<std::string>{"cluster 70.TXT"});
+}
+
+/// Searches the whole volume; how the search ended.
+models::TOperationEnd SearchAll(fat::TFATdrive& drive) {
+    models::TStatusDialog dialog;
+    TWholeRange range;
+    return fat::FindLostData(drive, dialog, range, {});
+}
+
+std::vector<std::string> LostNames(const fat::TFATdrive& drive) {
+    std::vector<std::string> names;
+    for (const auto& item : *drive.LostDir->Children) {
+        names.push_back(item->Name);
+    }
+    return names;
+}
+
+std::span<const std::byte> TextBytes(const std::string& text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+/// An 11-byte short name: the prefix and the number, then the extension.
+std::string NumberedName(const std::string& prefix, uint32_t n, const std::string& extension) {
+    const std::string digits = std::to_string(n);
+    return prefix + std::string(8 - prefix.size() - digits.size(), '0') + digits + extension;
+}
+
+TEST(LostDataCost, EntriesThatAllNameOneCycleAreListedAndItsClustersAreNotFoundAgain) {
+    // 200 entries name the cycle 10 -> 11 -> 10, and TAIL.BIN's chain 30 -> 31 runs into it.
+    // Clusters 11 and 31 hold text, as does cluster 12, which no chain names: only that one
+    // is lost.
+    TFatImageBuilder image{test::TFatLayout{}};
+    image.SetFat(10, 11);
+    image.SetFat(11, 10);
+    image.SetFat(30, 31);
+    image.SetFat(31, 10);
+    std::vector<TFatImageBuilder::TEntry> entries;
+    for (uint32_t i = 0; i < 200; ++i) {
+        entries.push_back(
+            TFatImageBuilder::ShortEntry(NumberedName("LOOP", i, "BIN"), 0x20, 10, 1024));
+    }
+    entries.push_back(TFatImageBuilder::ShortEntry("TAIL    BIN", 0x20, 30, 2048));
+    image.WriteEntries(image.RootSlot(0), entries);
+    for (const uint32_t cluster : {11u, 12u, 31u}) {
+        image.WriteBytes(image.ClusterOffset(cluster), TextBytes(Lines(8, cluster)));
+    }
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_GT(volume.Drive.FATInUse, 0);
+    EXPECT_EQ(SearchAll(volume.Drive), models::TOperationEnd::Completed);
+    EXPECT_EQ(LostNames(volume.Drive), std::vector<std::string>{"cluster 12.TXT"});
+    const auto root = test::Walk(volume.Root(), false, volume.Drive.FATInUse);
+    ASSERT_EQ(root.size(), 201u);
+    for (const test::TSeenItem& item : root) {
+        const uint32_t size = item.Path == "TAIL.BIN" ? 2048 : 1024;
+        EXPECT_EQ(item.Size, size) << item.Path;
+        EXPECT_EQ(item.BytesRead, size) << item.Path << " reads round its chain";
+    }
+}
+
+TEST(LostDataCost, AFoundFileEndsAtTheNextFoundStartThoughItsStructureRunsOn) {
+    // GIFs start at clusters 20 to 29. The blocks of each run on through the next cluster's
+    // header (256 bytes a block divide the cluster), and those of the last end in cluster 30
+    // with the trailer. The GIF at 40 ends in its own cluster.
+    TFatImageBuilder image{test::TFatLayout{}};
+    const std::vector<uint8_t> header = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0, 0, 0};
+    std::vector<std::byte> runOn(512);
+    std::transform(header.begin(), header.end(), runOn.begin(),
+                   [](uint8_t b) { return std::byte{b}; });
+    runOn[13] = std::byte{0x21}; // a graphic control extension, then blocks of 255 bytes
+    runOn[14] = std::byte{0xF9};
+    runOn[15] = runOn[271] = std::byte{255};
+    for (uint32_t cluster = 20; cluster <= 29; ++cluster) {
+        image.WriteBytes(image.ClusterOffset(cluster), runOn);
+    }
+    const std::vector<std::byte> end = {std::byte{0}, std::byte{0x3B}};
+    image.WriteBytes(image.ClusterOffset(30) + 15, end);
+    std::vector<std::byte> small(header.size() + 1);
+    std::transform(header.begin(), header.end(), small.begin(),
+                   [](uint8_t b) { return std::byte{b}; });
+    small.back() = std::byte{0x3B};
+    image.WriteBytes(image.ClusterOffset(40), small);
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    EXPECT_EQ(SearchAll(volume.Drive), models::TOperationEnd::Completed);
+    std::map<std::string, uint32_t> sizes;
+    for (const auto& item : *volume.Drive.LostDir->Children) {
+        sizes[item->Name] = static_cast<const fat::TFATFile&>(*item).Size;
+    }
+    std::map<std::string, uint32_t> expected;
+    for (uint32_t cluster = 20; cluster <= 28; ++cluster) {
+        expected["cluster " + std::to_string(cluster) + ".GIF"] = 512;
+    }
+    expected["cluster 29.GIF"] = 512 + 17; // through the trailer at byte 16 of cluster 30
+    expected["cluster 40.GIF"] = 14;
+    EXPECT_EQ(sizes, expected);
+}
+
+TEST(LostDataCost, AFoundFolderThatALaterOneNamesMovesIntoItAndTheOthersKeepTheirOrder) {
+    // Lost folders start at clusters 20 to 23 ("." names each, ".." the root). 22 holds a
+    // subfolder entry for 20, searched before it; 21 and 23 one for DOCS, the root's own
+    // folder at cluster 10.
+    TFatImageBuilder image{test::TFatLayout{}};
+    const auto folder = [](const char* name, uint32_t cluster) {
+        return TFatImageBuilder::ShortEntry(name, 0x10, cluster, 0);
+    };
+    image.WriteEntry(image.RootSlot(0), folder("DOCS       ", 10));
+    image.Chain({10});
+    image.WriteDotEntries(10, 0);
+    for (uint32_t cluster = 20; cluster <= 23; ++cluster) {
+        image.WriteDotEntries(cluster, 0);
+    }
+    image.WriteEntry(image.ClusterSlot(20, 2),
+                     TFatImageBuilder::ShortEntry("NOTE    TXT", 0x20, 30, 10));
+    image.WriteEntry(image.ClusterSlot(21, 2), folder("DOCS       ", 10));
+    image.WriteEntry(image.ClusterSlot(22, 2), folder("OLDER      ", 20));
+    image.WriteEntry(image.ClusterSlot(23, 2), folder("DOCS       ", 10));
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    EXPECT_EQ(SearchAll(volume.Drive), models::TOperationEnd::Completed);
+    EXPECT_EQ(LostNames(volume.Drive),
+              (std::vector<std::string>{"cluster 21", "cluster 22", "cluster 23"}));
+    const auto lost = test::Walk(static_cast<fat::TFATDirectory&>(*volume.Drive.LostDir), false, 0);
+    EXPECT_NE(test::Find(lost, "cluster 22\\OLDER\\NOTE.TXT"), nullptr);
+}
+
+TEST(LostDataCost, LaterClustersOfAFolderWhoseStartIsGoneMakeOneLostFolder) {
+    // Clusters 10 to 209 each hold 16 file entries and no end marker, as the later clusters
+    // of a large folder do: one folder whose first cluster is gone, not 200.
+    TFatImageBuilder image{test::TFatLayout{}};
+    for (uint32_t cluster = 10; cluster <= 209; ++cluster) {
+        std::vector<TFatImageBuilder::TEntry> entries;
+        for (uint32_t i = 0; i < 16; ++i) {
+            entries.push_back(TFatImageBuilder::ShortEntry(
+                NumberedName("F", cluster * 16 + i, "TXT"), 0x20, 2, 100));
+        }
+        image.WriteEntries(image.ClusterOffset(cluster), entries);
+    }
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 0);
+    volume.Scope.Session.Options.FindLostFiles = false;
+    EXPECT_EQ(SearchAll(volume.Drive), models::TOperationEnd::Completed);
+    EXPECT_EQ(LostNames(volume.Drive), std::vector<std::string>{"cluster 10"});
+    const auto lost = test::Walk(static_cast<fat::TFATDirectory&>(*volume.Drive.LostDir), false, 0,
+                                 test::TWalkContent::HashOnly);
+    EXPECT_EQ(std::count_if(lost.begin(), lost.end(),
+                            [](const test::TSeenItem& item) { return !item.Folder; }),
+              200 * 16);
 }
 
 TEST(VisitedClusters, OutsideTheRangeIsVisitedAndSetsNothing) {

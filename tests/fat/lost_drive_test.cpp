@@ -5,6 +5,7 @@
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "models/log.h"
+#include "models/operation.h"
 #include "models/status_dialog.h"
 #include "support/fake_source.h"
 #include "support/fat_image_builder.h"
@@ -1014,6 +1015,58 @@ TEST_F(LostDrives, CancelStopsAfterTheCurrentSectorAndKeepsItsFind) {
     EXPECT_EQ(DrivesOf(0), (std::vector<std::string>{"2048 LOST16      (lost) 1"}));
 }
 
+TEST(LostDriveRepeats, ABootSectorInsideAVolumeWithItsLayoutAddsNothing) {
+    // Every sector holds the boot sector of a 1.44 MB floppy (2880 sectors): each 2880th
+    // starts a volume of its own, the others repeat the volume they lie in. A boot sector
+    // that says the volume starts elsewhere on its disk (hidden sectors) is one more volume.
+    // A volume may start at the device's last sector, its FAT past the end: nothing reads
+    // there, and the search still ends as having run to its end.
+    struct TCase {
+        const char* What;
+        uint32_t Sectors;
+        uint32_t Elsewhere;
+        std::vector<uint32_t> Starts;
+    };
+    const TCase cases[] = {
+        {"three volumes and the start of a fourth", 3 * 2880 + 100, 0, {0, 2880, 5760, 8640}},
+        {"one that says it starts at sector 100", 2 * 2880, 100, {0, 100, 2880}},
+        {"a volume at the last sector", 2881, 0, {0, 2880}},
+    };
+    const std::vector<std::byte> boot = test::TFatImageBuilder::BootSector(test::TFatLayout{});
+    for (const TCase& c : cases) {
+        test::TSessionScope scope;
+        std::vector<std::byte> disk(uint64_t{c.Sectors} * 512);
+        for (uint64_t s = 0; s < c.Sectors; ++s) {
+            std::copy(boot.begin(), boot.end(),
+                      disk.begin() + static_cast<std::ptrdiff_t>(s * 512));
+        }
+        if (c.Elsewhere != 0) {
+            disk[uint64_t{c.Elsewhere} * 512 + 28] = static_cast<std::byte>(c.Elsewhere);
+        }
+        scope.AttachSource(std::make_shared<test::TFakeSource>(std::move(disk)),
+                           platform::TAttachAs::aaDisk);
+        devices::TDevice device(scope.Session.Devices);
+        device.DriveNumber = 128;
+        device.BytesPerSector = 512;
+        device.TotalSectors = c.Sectors;
+        test::TScriptedPrompter prompter(scope.Session.Prompter);
+        models::TStatusDialog dialog;
+        models::TOperationEnd end = models::TOperationEnd::Cancelled;
+        EXPECT_EQ(
+            fat::FindLostDrives(device, 0, c.Sectors - 1, scope.Session.DriveList, dialog, &end),
+            c.Starts.size())
+            << c.What;
+        EXPECT_EQ(end, models::TOperationEnd::Completed) << c.What;
+        EXPECT_TRUE(prompter.Shown().empty()) << c.What << ": nothing asked";
+        EXPECT_EQ(dialog.Done(), c.Sectors) << c.What;
+        std::vector<uint32_t> starts;
+        for (int i = 0; i < scope.Session.DriveList.Count(); ++i) {
+            starts.push_back(scope.Session.DriveList.Items(i)->VolumeStart);
+        }
+        EXPECT_EQ(starts, c.Starts) << c.What;
+    }
+}
+
 TEST(LostDriveReadErrors, AbortEndsTheSearchAndIgnoreReadsZeros) {
     struct TCase {
         platform::TPromptAnswer Answer;
@@ -1033,8 +1086,12 @@ TEST(LostDriveReadErrors, AbortEndsTheSearchAndIgnoreReadsZeros) {
         devices::TDriveList& drives = scope.Session.DriveList;
         test::TScriptedPrompter prompter(scope.Session.Prompter, c.Answer);
         models::TStatusDialog dialog;
-        EXPECT_EQ(fat::FindLostDrives(device, 0, 99, drives, dialog), 0u);
+        models::TOperationEnd end = models::TOperationEnd::Completed;
+        EXPECT_EQ(fat::FindLostDrives(device, 0, 99, drives, dialog, &end), 0u);
         EXPECT_EQ(dialog.Done(), c.Sectors);
+        EXPECT_EQ(end, c.Answer == platform::TPromptAnswer::paAbort
+                           ? models::TOperationEnd::ReadError
+                           : models::TOperationEnd::Completed);
         EXPECT_EQ(prompter.Shown().size(), 1u);
     }
 }
