@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The settings the window keeps (the skin chosen) go to ~/.config/tarnwell/.
+    QCoreApplication::setOrganizationName("tarnwell");
+    QCoreApplication::setApplicationName("tarnwell");
     // The device options and image paths are the platform's; what remains is the program's.
     std::vector<std::string> args;
     for (const QString& arg : application.arguments().mid(1)) {

@@ -39,6 +39,7 @@
 #include "ui/viewer_dialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,6 +55,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -74,6 +76,10 @@ QString g_StartupError;
 
 /// What the first status panel says when the pointer rests on nothing with a hint.
 const QString DefaultHint = QStringLiteral("Press F1 for help");
+
+/// Where the skin the user chose is kept, and the value that stands for the system's palette.
+const QString SkinSetting = QStringLiteral("View/Skin");
+const QString SystemSkin = QStringLiteral("system");
 
 /// The web address that ends the window caption.
 constexpr const char* VendorAddress = "www.tarnwell.example";
@@ -112,9 +118,16 @@ QString StartupError() {
 
 TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& arguments)
     : Session(session) {
-    // The skin by the tens digit of the tick count.
-    SkinName = ui::SkinNameForTick(platform::GetTickCount());
-    ui::ApplySkin(*qApp, SkinName);
+    // The skin the user chose last; without one, the skin by the tens digit of the tick count.
+    const QString chosen = QSettings().value(SkinSetting).toString();
+    if (chosen == SystemSkin) {
+        SkinName.clear();
+        ui::ApplySystemPalette(*qApp);
+    } else {
+        SkinName = ui::SkinNames().contains(chosen) ? chosen
+                                                    : ui::SkinNameForTick(platform::GetTickCount());
+        ui::ApplySkin(*qApp, SkinName);
+    }
     ProgramName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     setWindowTitle(ProgramName + " " + VendorAddress);
     resize(1144, 712);
@@ -250,58 +263,49 @@ void TMainForm::BuildActions() {
          "Select a logical drive to access"},
         {TMenuAction::Rename, "&Object", "&Rename...", QKeySequence("F2"),
          "Rename selected file or folder"},
-        {TMenuAction::Properties,
-         "&Object",
-         "&Properties...",
-         {},
+        {TMenuAction::Properties, "&Object", "&Properties...", QKeySequence("Alt+Return"),
          "Set properties of selected file or folder"},
         {TMenuAction::ViewAs, "&Object", "&View as...", {}, ""},
-        {TMenuAction::HexDump, "&Object", "&hex dump...", {}, "View file as hex dump"},
-        {TMenuAction::Text, "&Object", "&text...", {}, "View file as text"},
+        {TMenuAction::HexDump, "&Object", "&hex dump...", QKeySequence("Ctrl+H"),
+         "View file as hex dump"},
+        {TMenuAction::Text, "&Object", "&text...", QKeySequence("Ctrl+T"), "View file as text"},
         {TMenuAction::SaveTo, "&Object", "&Save to...", QKeySequence("Ctrl+S"),
          "Save selected files and folders"},
-        {TMenuAction::Find,
-         "&Object",
-         "&Find...",
-         {},
+        {TMenuAction::Find, "&Object", "&Find...", QKeySequence("Ctrl+F"),
          "Search for specific files and directories in the deleted, lost and root folders"},
-        {TMenuAction::Options, "&Object", "&Options...", {}, "Set program options"},
-        {TMenuAction::Exit, "&Object", "E&xit", {}, "Quit the application"},
+        {TMenuAction::Options, "&Object", "&Options...", QKeySequence("Ctrl+Shift+O"),
+         "Set program options"},
+        {TMenuAction::Exit, "&Object", "E&xit", QKeySequence("Ctrl+Q"), "Quit the application"},
         {TMenuAction::SelectAll, "&Edit", "Select &all", QKeySequence("Ctrl+A"),
          "Select all items"},
-        {TMenuAction::InvertSelection,
-         "&Edit",
-         "&Invert selection",
-         {},
+        {TMenuAction::InvertSelection, "&Edit", "&Invert selection", QKeySequence("Ctrl+I"),
          "Invert the selected items"},
-        {TMenuAction::Toolbar, "&View", "&Toolbar", {}, "Toggle the display of the toolbar"},
-        {TMenuAction::StatusBar,
-         "&View",
-         "Stat&us bar",
-         {},
+        {TMenuAction::Toolbar, "&View", "&Toolbar", QKeySequence("Ctrl+Shift+T"),
+         "Toggle the display of the toolbar"},
+        {TMenuAction::StatusBar, "&View", "Stat&us bar", QKeySequence("Ctrl+Shift+U"),
          "Toggle the display of the status bar"},
-        {TMenuAction::LargeIcons, "&View", "&Large Icons", {}, "Display items as large icons"},
-        {TMenuAction::SmallIcons, "&View", "&Small Icons", {}, "Display items as small icons"},
-        {TMenuAction::List, "&View", "L&ist", {}, "Display items as list"},
-        {TMenuAction::Details, "&View", "&Details", {}, "Display items as detailed report"},
-        {TMenuAction::ByName, "&View", "by &name", {}, ""},
-        {TMenuAction::ByDate, "&View", "by &date", {}, ""},
-        {TMenuAction::BySize, "&View", "by &size", {}, ""},
-        {TMenuAction::ByType, "&View", "by &type", {}, ""},
-        {TMenuAction::Descending, "&View", "&descending order", {}, ""},
-        {TMenuAction::Ascending, "&View", "&ascending order", {}, ""},
-        {TMenuAction::DriveInfo, "&Info", "&Drive info...", {}, "Show physical drive information"},
-        {TMenuAction::SystemInfo, "&Info", "&System info...", {}, "Show system information"},
-        {TMenuAction::FindLostData,
-         "&Tools",
-         "&Find lost data...",
-         {},
+        {TMenuAction::LargeIcons, "&View", "&Large Icons", QKeySequence("Ctrl+1"),
+         "Display items as large icons"},
+        {TMenuAction::SmallIcons, "&View", "&Small Icons", QKeySequence("Ctrl+2"),
+         "Display items as small icons"},
+        {TMenuAction::List, "&View", "L&ist", QKeySequence("Ctrl+3"), "Display items as list"},
+        {TMenuAction::Details, "&View", "&Details", QKeySequence("Ctrl+4"),
+         "Display items as detailed report"},
+        {TMenuAction::ByName, "&View", "by &name", QKeySequence("Ctrl+Alt+1"), ""},
+        {TMenuAction::ByDate, "&View", "by &date", QKeySequence("Ctrl+Alt+2"), ""},
+        {TMenuAction::BySize, "&View", "by &size", QKeySequence("Ctrl+Alt+3"), ""},
+        {TMenuAction::ByType, "&View", "by &type", QKeySequence("Ctrl+Alt+4"), ""},
+        {TMenuAction::Descending, "&View", "&descending order", QKeySequence("Ctrl+Alt+Down"), ""},
+        {TMenuAction::Ascending, "&View", "&ascending order", QKeySequence("Ctrl+Alt+Up"), ""},
+        {TMenuAction::DriveInfo, "&Info", "&Drive info...", QKeySequence("Ctrl+D"),
+         "Show physical drive information"},
+        {TMenuAction::SystemInfo, "&Info", "&System info...", QKeySequence("Ctrl+Shift+I"),
+         "Show system information"},
+        {TMenuAction::FindLostData, "&Tools", "&Find lost data...", QKeySequence("Ctrl+L"),
          "Find lost data on selected drive"},
         {TMenuAction::HelpTopics, "&Help", "&Help topics", QKeySequence("F1"), "List help topics"},
-        {TMenuAction::About, "&Help", "&About...", {}, ""},
+        {TMenuAction::About, "&Help", "&About...", QKeySequence("Ctrl+F1"), ""},
     };
-    // The menu bar shows nothing; its items act through their shortcuts and buttons.
-    menuBar()->hide();
     for (const TItem& item : items) {
         auto* action = new QAction(QString::fromUtf8(item.Caption), this);
         action->setShortcut(item.Shortcut);
@@ -310,6 +314,7 @@ void TMainForm::BuildActions() {
         addAction(action);
         m_Actions[item.Id] = action;
     }
+    BuildMenuBar();
     for (const TMenuAction checkable :
          {TMenuAction::Toolbar, TMenuAction::StatusBar, TMenuAction::LargeIcons,
           TMenuAction::SmallIcons, TMenuAction::List, TMenuAction::Details}) {
@@ -388,6 +393,103 @@ void TMainForm::BuildActions() {
             view->edit(view->currentIndex().siblingAtColumn(0));
         }
     });
+}
+
+void TMainForm::BuildMenuBar() {
+    // The six menus in the order of the table; View as and Arrange items are submenus.
+    QMenuBar* bar = menuBar();
+    std::map<QString, QMenu*> menus;
+    for (const char* title : {"&Object", "&Edit", "&View", "&Info", "&Tools", "&Help"}) {
+        QMenu* menu = bar->addMenu(tr(title));
+        menu->setObjectName(QString::fromUtf8(title));
+        menus[QString::fromUtf8(title)] = menu;
+    }
+    const auto add = [&](TMenuAction id) {
+        QAction* action = Action(id);
+        menus[action->property("menu").toString()]->addAction(action);
+    };
+    QMenu* object = menus["&Object"];
+    add(TMenuAction::Drive);
+    object->addSeparator();
+    add(TMenuAction::Rename);
+    add(TMenuAction::Properties);
+    auto* viewAs = new QMenu(object);
+    viewAs->addAction(Action(TMenuAction::HexDump));
+    viewAs->addAction(Action(TMenuAction::Text));
+    Action(TMenuAction::ViewAs)->setMenu(viewAs);
+    add(TMenuAction::ViewAs);
+    add(TMenuAction::SaveTo);
+    object->addSeparator();
+    add(TMenuAction::Find);
+    add(TMenuAction::Options);
+    object->addSeparator();
+    add(TMenuAction::Exit);
+    add(TMenuAction::SelectAll);
+    add(TMenuAction::InvertSelection);
+    QMenu* view = menus["&View"];
+    add(TMenuAction::Toolbar);
+    add(TMenuAction::StatusBar);
+    view->addSeparator();
+    add(TMenuAction::LargeIcons);
+    add(TMenuAction::SmallIcons);
+    add(TMenuAction::List);
+    add(TMenuAction::Details);
+    view->addSeparator();
+    QMenu* arrange = view->addMenu(tr("Arrange &items"));
+    arrange->setObjectName("Arrange &items");
+    for (const TMenuAction id :
+         {TMenuAction::ByName, TMenuAction::ByDate, TMenuAction::BySize, TMenuAction::ByType}) {
+        arrange->addAction(Action(id));
+    }
+    arrange->addSeparator();
+    arrange->addAction(Action(TMenuAction::Descending));
+    arrange->addAction(Action(TMenuAction::Ascending));
+    // The skins: the system's own palette, then the ten of the house.
+    SkinMenu = view->addMenu(tr("S&kin"));
+    SkinMenu->setObjectName("S&kin");
+    auto* skins = new QActionGroup(SkinMenu);
+    const auto addSkin = [&](const QString& name, const QString& caption) {
+        QAction* action = SkinMenu->addAction(caption);
+        action->setCheckable(true);
+        action->setData(name);
+        action->setStatusTip(tr("Draw the window in this colour scheme"));
+        skins->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] { ChooseSkin(name); });
+    };
+    addSkin(QString(), tr("&System colours"));
+    SkinMenu->addSeparator();
+    for (const QString& name : ui::SkinNames()) {
+        addSkin(name, ui::SkinCaption(name));
+    }
+    add(TMenuAction::DriveInfo);
+    add(TMenuAction::SystemInfo);
+    add(TMenuAction::FindLostData);
+    add(TMenuAction::HelpTopics);
+    menus["&Help"]->addSeparator();
+    add(TMenuAction::About);
+    CheckSkin();
+}
+
+void TMainForm::ChooseSkin(const QString& name) {
+    if (name.isEmpty()) {
+        ui::ApplySystemPalette(*qApp);
+    } else if (!ui::ApplySkin(*qApp, name)) {
+        return;
+    }
+    SkinName = name;
+    QSettings().setValue(SkinSetting, name.isEmpty() ? SystemSkin : name);
+    CheckSkin();
+}
+
+void TMainForm::CheckSkin() {
+    if (!SkinMenu) {
+        return;
+    }
+    for (QAction* action : SkinMenu->actions()) {
+        if (action->isCheckable()) {
+            action->setChecked(action->data().toString() == SkinName);
+        }
+    }
 }
 
 void TMainForm::BuildToolbar() {

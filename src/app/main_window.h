@@ -51,8 +51,8 @@ class TAboutDialog;
 class TForm3;
 class TDialogSystemInfo;
 
-/// The window's menu items (they act through shortcuts, toolbar buttons and the list's popup
-/// menu) and the popup menu's own entries.
+/// The window's menu items (in the menu bar, each with its shortcut; some also on toolbar
+/// buttons and in the list's popup menu) and the popup menu's own entries.
 enum class TMenuAction {
     Drive,
     Rename,
@@ -90,9 +90,11 @@ enum class TMenuAction {
     PopupText,
 };
 
-/// The main window: the open drive's folder tree and item list, the toolbar, the hidden
-/// menu whose shortcuts act, and the three status bars. It holds the state of the run.
+/// The main window: the open drive's folder tree and item list, the menu bar, the toolbar and
+/// the three status bars. It holds the state of the run.
 class TMainForm final : public QMainWindow {
+    Q_OBJECT
+
 public:
     /// The window of session, whose prompter and log it serves while it lives. arguments:
     /// the program's arguments after the device options; a first "DEBUG" shows the log
@@ -119,10 +121,14 @@ public:
     private:
         bool& m_Busy;
     };
+    /// The skin in use; empty for the system's own palette. The one chosen in the View menu
+    /// is remembered (QSettings) for the next start, which otherwise picks one by the clock.
     QString SkinName;
     QString ProgramName;
 
     void SetMode(int mode);
+    /// Applies a skin by name (empty: the system's palette) and remembers the choice.
+    void ChooseSkin(const QString& name);
     void ApplyOptions();
     bool DetectAll();
     void MenuDriveClick();
@@ -188,6 +194,8 @@ public:
     /// partitions.
     void RunWelcomeMode(int mode);
     QMenu* PopupMenuBrowseFile = nullptr;
+    /// The View menu's skins: the system's palette (data empty) and the ten skins by name.
+    QMenu* SkinMenu = nullptr;
 
     /// Actions by their menu caption ("&Save to...") and toolbar buttons by name
     /// ("ButtonSaveTo").
@@ -200,6 +208,9 @@ protected:
 
 private:
     void BuildActions();
+    void BuildMenuBar();
+    /// The skin menu checks the skin in use.
+    void CheckSkin();
     void BuildToolbar();
     void BuildBrowser();
     void BuildStatusBars();
