@@ -643,6 +643,11 @@ void TMainForm::BuildStatusBars() {
         statusBar()->addWidget(StatusBar1[i]);
     }
     StatusBar1[0]->setText(DefaultHint);
+    StatusBarMessage = new QLabel(this);
+    StatusBarMessage->setObjectName("StatusBarMessage");
+    StatusBarMessage->setTextFormat(Qt::PlainText);
+    StatusBarMessage->setMinimumWidth(1);
+    statusBar()->addWidget(StatusBarMessage, 1);
 }
 
 void TMainForm::UpdateMemoryUsage() {
@@ -702,7 +707,48 @@ void TMainForm::SetMode(int mode) {
 }
 
 bool TMainForm::DetectAll() {
-    return Session.DetectAll(StatusDialog->Model());
+    TellStatus(QString());
+    const bool done = Session.DetectAll(StatusDialog->Model());
+    TellShortDisks();
+    return done;
+}
+
+QString TMainForm::ShortDiskWarning(const devices::TCustomDrive& drive) const {
+    const uint64_t end = uint64_t{drive.VolumeStart} + drive.VolumeSectors;
+    if (!drive.Device || end <= drive.Device->TotalSectors) {
+        return {};
+    }
+    const QString name = QString::fromStdString(drive.Name).simplified();
+    return tr("%1 ends at sector %2, past the end of %3 (%4 sectors): the disk is shorter than "
+              "its partition table says")
+        .arg(name.isEmpty() ? QString("NONAME") : name)
+        .arg(static_cast<qulonglong>(end))
+        .arg(SourceName(*drive.Device))
+        .arg(drive.Device->TotalSectors);
+}
+
+void TMainForm::TellShortDisks() {
+    QStringList warnings;
+    for (int i = 0; i < Session.DriveList.Count(); ++i) {
+        const QString warning = ShortDiskWarning(*Session.DriveList.Items(i));
+        if (!warning.isEmpty()) {
+            warnings << warning;
+        }
+    }
+    if (warnings.isEmpty()) {
+        return;
+    }
+    QString text = warnings.front();
+    if (warnings.size() > 1) {
+        text += tr(" (and %1 more drives past the end of their disks)").arg(warnings.size() - 1);
+    }
+    TellStatus(text);
+}
+
+void TMainForm::TellStatus(const QString& text) {
+    StatusBarMessage->setText(text);
+    // The panel may be too narrow for the whole text: the tool tip holds it all.
+    StatusBarMessage->setToolTip(text);
 }
 
 bool TMainForm::Rescan() {
@@ -733,8 +779,20 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     }
     const TBusyGuard busy(Busy);
     StatusDialog->Model().UnitBytes = device.BytesPerSector;
-    fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
-                        Session.DriveList, StatusDialog->Model());
+    const uint32_t found =
+        fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
+                            Session.DriveList, StatusDialog->Model());
+    const QString source = SourceName(device);
+    if (StatusDialog->Model().Cancelled) {
+        TellStatus(tr("Lost-drive search of %1 stopped: the list holds what was found so far")
+                       .arg(source));
+    } else if (found == 0) {
+        TellStatus(tr("Lost-drive search of %1: no lost drive found").arg(source));
+    } else {
+        TellStatus(tr("Lost-drive search of %1: lost drives found: %2").arg(source).arg(found));
+    }
+    // A drive found there may reach past the end of the disk, as a listed one may.
+    TellShortDisks();
     return true;
 }
 
@@ -778,6 +836,8 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
         drive->FATInUse = static_cast<uint8_t>(std::min<int>(fatIndex, drive->NumberOfFATs()));
     }
     drive->SkipBadClusters = skipBad;
+    // What the status bar said of the drive before is no longer true of this one.
+    TellStatus(ShortDiskWarning(*drive));
     StatusBar3->setText("Folders");
     Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);
@@ -1006,15 +1066,32 @@ void TMainForm::MenuFindLostDataClick() {
         Browser->CurrentNode = nullptr;
     }
     Browser->TreeModel->ClearChildren(Browser->Tree.LostNode);
+    bool searched = false;
     {
         const TBusyGuard busy(Busy);
         StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
+        ClusterDialog->setResult(QDialog::Rejected);
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
+        searched = ClusterDialog->result() == QDialog::Accepted;
         // The volumes of image files the search met join the drive dialog's list.
         (void)fat::AddVolumeImages(*CurrentDrive, Session.DriveList);
     }
     Browser->ShowCategory(Browser->Tree.LostNode);
+    if (!searched) {
+        return;
+    }
+    const devices::TCustomDirectory* lost = CurrentDrive->LostDir.get();
+    const size_t found = lost && lost->Children ? lost->Children->size() : 0;
+    if (StatusDialog->Model().Cancelled) {
+        TellStatus(tr("Lost-data search stopped: the list holds what was found so far"));
+    } else if (found == 0) {
+        TellStatus(tr("Lost-data search of clusters %1 to %2: nothing found")
+                       .arg(ClusterDialog->StartCluster)
+                       .arg(ClusterDialog->EndCluster));
+    } else {
+        TellStatus(tr("Lost-data search: %1 items found in Lost").arg(found));
+    }
 }
 
 void TMainForm::MenuFindClick() {
@@ -1035,7 +1112,13 @@ void TMainForm::MenuFindClick() {
     if (searched) {
         Browser->ShowCategory(Browser->Tree.SearchedNode);
         const auto& found = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
-        if (!FindDialog->Stopped && (!found.Children || found.Children->empty())) {
+        const size_t hits = found.Children ? found.Children->size() : 0;
+        if (FindDialog->Stopped) {
+            TellStatus(tr("Search stopped: the list holds what was found so far"));
+        } else {
+            TellStatus(tr("Search: %1 found").arg(hits));
+        }
+        if (!FindDialog->Stopped && hits == 0) {
             Session.Prompter.Ask(platform::TPrompt{
                 ProgramName.toStdString(),
                 "Nothing found: no file or folder in Deleted, Lost or Root matches \"" +

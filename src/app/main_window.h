@@ -22,6 +22,10 @@ class QTimer;
 class QTreeView;
 class QToolButton;
 
+namespace tw::devices {
+class TCustomDrive;
+}
+
 namespace tw::fat {
 class TFATdrive;
 }
@@ -139,6 +143,9 @@ public:
     void TellUnreadableSources(const std::vector<std::string>& problems);
     /// The title names the open drive and the image or disk it lies on.
     void UpdateTitle();
+    /// "NAME ends at sector N, past the end of disk.img (M sectors): the disk is shorter than
+    /// its partition table says" for a drive that reaches past its disk's end; else empty.
+    QString ShortDiskWarning(const devices::TCustomDrive& drive) const;
     /// Opens the drive at this index of the drive list as the drive dialog's OK does.
     bool OpenDrive(int driveIndex, int fatIndex, bool skipBad);
     /// The rescan of the drive dialog: DetectAll, then the browser lets go of freed objects.
@@ -167,6 +174,11 @@ public:
     QLabel* StatusBar1[3] = {};
     QLabel* StatusBar2 = nullptr;
     QLabel* StatusBar3 = nullptr;
+    /// The last panel of the status bar: how the last search ended (nothing found, stopped
+    /// with what was found so far), or a drive that reaches past the end of its disk.
+    QLabel* StatusBarMessage = nullptr;
+    /// Puts text into StatusBarMessage (empty clears it).
+    void TellStatus(const QString& text);
     QWidget* Toolbar1 = nullptr;
     ui::TStatusDialogWindow* StatusDialog = nullptr;
     ui::TDebugBoxWindow* DebugBox = nullptr;
@@ -217,6 +229,8 @@ private:
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();
+    /// Tells the first drive of the list that reaches past the end of its disk.
+    void TellShortDisks();
     void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;

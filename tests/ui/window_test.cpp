@@ -6,15 +6,19 @@
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
+#include "devices/device.h"
 #include "support/image_tools.h"
 #include "ui/item_list_model.h"
 #include "ui/skins.h"
+#include "ui/status_dialog_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -72,9 +76,9 @@ private:
     std::string m_Image;
     QPalette m_SystemPalette;
 
-    /// A window over the test image; with open, its drive 0 is open and the window active.
-    std::unique_ptr<app::TMainForm> NewWindow(bool open) {
-        auto window = std::make_unique<app::TMainForm>(m_Scope->Session, QStringList{});
+    /// A window over session's devices, scanned; with open, its drive 0 is open.
+    static std::unique_ptr<app::TMainForm> NewWindow(fat::TRecoverySession& session, bool open) {
+        auto window = std::make_unique<app::TMainForm>(session, QStringList{});
         window->WelcomeShown = true;
         window->show();
         window->activateWindow();
@@ -82,10 +86,13 @@ private:
             return nullptr;
         }
         window->DeviceScanPending = false;
-        if (open && (!window->DetectAll() || !window->OpenDrive(0, -1, true))) {
+        if (!window->DetectAll() || (open && !window->OpenDrive(0, -1, true))) {
             return nullptr;
         }
         return window;
+    }
+    std::unique_ptr<app::TMainForm> NewWindow(bool open) {
+        return NewWindow(m_Scope->Session, open);
     }
 
     static QAction* SkinAction(const app::TMainForm& window, const QString& name) {
@@ -210,6 +217,67 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        }
+    }
+
+    void howASearchEndedIsToldInTheStatusBar() {
+        const std::string empty = m_Dir->File("empty.img");
+        QVERIFY(test::MakeFloppyImage(empty, "EMPTY"));
+        // A disk whose partition table names 12288 sectors from 2048 on, cut to 10240.
+        const std::string cut = m_Dir->File("short.img");
+        QVERIFY(test::MakePartitionedImage(cut, 8, "start=2048, size=12288, type=e\n"));
+        QVERIFY(test::Run("mkfs.fat --offset 2048 " + test::Quote(cut) +
+                          " 6144 >/dev/null 2>&1 && truncate -s 5M " + test::Quote(cut)));
+        enum class TSearch { None, LostDrives, LostData };
+        const struct {
+            const char* Name;
+            std::string Image;
+            TSearch Search;
+            bool Stop;
+            QString Said;
+        } cases[] = {
+            {"lost drives, none found", empty, TSearch::LostDrives, false,
+             "Lost-drive search of empty.img: no lost drive found"},
+            {"lost drives, stopped", m_Image, TSearch::LostDrives, true,
+             "Lost-drive search of floppy.img stopped: the list holds what was found so far"},
+            {"lost data, none found", empty, TSearch::LostData, false, ": nothing found"},
+            {"lost data, stopped", m_Image, TSearch::LostData, true,
+             "Lost-data search stopped: the list holds what was found so far"},
+            {"disk shorter than its table", cut, TSearch::None, false,
+             "past the end of short.img (10240 sectors): the disk is shorter than its partition "
+             "table says"},
+        };
+        for (const auto& c : cases) {
+            test::TSessionScope scope;
+            scope.AttachFile(c.Image);
+            auto window = NewWindow(scope.Session, c.Search == TSearch::LostData);
+            QVERIFY2(window, c.Name);
+            // The range dialog is confirmed; a search to stop is cancelled as it runs.
+            QTimer driver;
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* ok = modal ? modal->findChild<QPushButton*>("OKBtn") : nullptr) {
+                    ok->click();
+                } else if (c.Stop) {
+                    window->StatusDialog->Model().CancelBtnClick();
+                }
+            });
+            driver.start(0);
+            if (c.Search == TSearch::LostDrives) {
+                devices::TDevice* device = nullptr;
+                for (int i = 0; i < scope.Session.DeviceList.Count(); ++i) {
+                    if (scope.Session.DeviceList.Items(i)->SourcePath() == c.Image) {
+                        device = scope.Session.DeviceList.Items(i);
+                    }
+                }
+                QVERIFY2(device, c.Name);
+                QVERIFY2(window->FindLostDrivesOn(*device), c.Name);
+            } else if (c.Search == TSearch::LostData) {
+                window->MenuFindLostDataClick();
+            }
+            driver.stop();
+            const QString said = window->StatusBarMessage->text();
+            QVERIFY2(said.contains(c.Said), qPrintable(QString(c.Name) + ": " + said));
         }
     }
 
