@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -142,6 +143,8 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     m_Contact->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
     m_Contact->setCursor(Qt::PointingHandCursor);
     m_Contact->installEventFilter(this);
+    m_LogicalList->installEventFilter(this);
+    m_PhysicalList->installEventFilter(this);
 
     m_NoDevices = new QLabel(this);
     m_NoDevices->setObjectName("LabelNoDevices");
@@ -219,6 +222,8 @@ void TDriveDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_FATChoices.clear();
     FillLists();
+    // The arrow keys choose a drive (or a disk) from the start.
+    (m_Pages->currentIndex() == LogicalPage ? m_LogicalList : m_PhysicalList)->setFocus();
 }
 
 bool TDriveDlg::event(QEvent* event) {
@@ -232,6 +237,17 @@ bool TDriveDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_Contact && event->type() == QEvent::MouseButtonRelease) {
         QDesktopServices::openUrl(QUrl(VendorChatLink));
         return true;
+    }
+    // With nothing chosen yet, the first arrow key chooses the row that has the focus rather
+    // than the one after it.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::KeyPress && list->selectedItems().isEmpty() &&
+        list->count() > 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            list->setCurrentRow(std::max(list->currentRow(), 0));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -843,6 +843,14 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     SetMode(2);
     Browser->ResetBrowser(CurrentDrive);
     Browser->SetColumns(*drive);
+    // Nothing of the drive before stays: the list's caption names the new drive until a
+    // folder is chosen, and the counts and commands follow the empty list.
+    const QString name = QString::fromStdString(drive->Name).simplified();
+    StatusBar2->setText(
+        tr("%1 on %2: choose a folder")
+            .arg(name.isEmpty() ? QString("NONAME") : name, DescribeDrive(*drive).Name));
+    UpdateMenus();
+    UpdateStatus();
     return true;
 }
 
@@ -946,7 +954,12 @@ void TMainForm::UpdateStatus() {
         for (const devices::TListItem* item : selected) {
             add(*item);
         }
-        StatusBar1[0]->setText(QString("%1 Object(s) selected").arg(selected.size()));
+        QString text = QString("%1 Object(s) selected").arg(selected.size());
+        // A hit of "Searched" names where it was found.
+        if (selected.size() == 1 && !TBrowser::FoundInText(*selected.front()).isEmpty()) {
+            text += ": " + TBrowser::FoundInText(*selected.front());
+        }
+        StatusBar1[0]->setText(text);
     }
     StatusBar1[1]->setText(SizeText(bytes));
     const bool hasParent = Browser->CurrentNode && Browser->CurrentNode->Data &&
@@ -1041,7 +1054,8 @@ void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& fo
         SaveMessage->setTextFormat(Qt::PlainText);
         QPushButton* open = SaveMessage->addButton("Open folder", QMessageBox::ActionRole);
         open->setObjectName("OpenFolder");
-        SaveMessage->addButton(QMessageBox::Ok);
+        // Escape closes the message as OK does (with two buttons it has no escape of its own).
+        SaveMessage->setEscapeButton(SaveMessage->addButton(QMessageBox::Ok));
         connect(open, &QPushButton::clicked, this,
                 [this] { UrlOpener(QUrl::fromLocalFile(m_SavedFolder)); });
     }

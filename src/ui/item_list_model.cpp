@@ -88,6 +88,8 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
                                                   : item.SubItems[static_cast<size_t>(column - 1)]);
     case Qt::DecorationRole:
         return column == 0 ? QVariant(FolderImage(item.ImageIndex)) : QVariant();
+    case Qt::ToolTipRole:
+        return ToolTipOf ? QVariant(ToolTipOf(item, column)) : QVariant();
     case Qt::TextAlignmentRole:
         return column == 1 || column == 3 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                           : QVariant();

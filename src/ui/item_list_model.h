@@ -32,6 +32,8 @@ public:
 
     /// Checks a name typed in place; may change it. False refuses the rename.
     std::function<bool(devices::TListItem& item, std::string& name)> OnRename;
+    /// The tool tip of a cell (empty: none); asked only when the pointer rests on the cell.
+    std::function<QString(const devices::TListItem& item, int column)> ToolTipOf;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

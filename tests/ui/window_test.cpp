@@ -2,11 +2,18 @@
 // its status bar says when a search ends, and how the list and the dialogs answer the keys.
 #include "app/about_dialog.h"
 #include "app/browser.h"
+#include "app/dir_select_dialog.h"
 #include "app/drive_info_dialog.h"
+#include "app/find_dialog.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
+#include "devices/custom_drive.h"
 #include "devices/device.h"
+#include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
+#include "fat/list_order.h"
+#include "fat/session.h"
 #include "support/image_tools.h"
 #include "ui/item_list_model.h"
 #include "ui/skins.h"
@@ -15,15 +22,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <fstream>
@@ -124,8 +135,37 @@ private slots:
             QVERIFY(test::Run(Mtools + "mcopy" + i + test::Quote(source) + " " +
                               test::Quote(std::string("::") + name)));
         }
+        // One deleted file, for the grade of the Condition cell.
+        std::ofstream(m_Dir->File("gone.txt")) << std::string(3000, 'g');
+        QVERIFY(test::Run(Mtools + "mcopy" + i + test::Quote(m_Dir->File("gone.txt")) +
+                          " ::GONE.TXT && " + Mtools + "mdel" + i + "::GONE.TXT"));
         m_Scope = std::make_unique<test::TSessionScope>();
         m_Scope->AttachFile(m_Image);
+    }
+
+    /// The row of the list whose caption is caption; -1 when there is none.
+    static int RowOf(const app::TMainForm& window, const std::string& caption) {
+        const auto& items = window.Browser->List.Items;
+        for (size_t row = 0; row < items.size(); ++row) {
+            if (items[row].Caption == caption) {
+                return static_cast<int>(row);
+            }
+        }
+        return -1;
+    }
+
+    static void Select(app::TMainForm& window, int row) {
+        window.Browser->ListView1->selectionModel()->setCurrentIndex(
+            window.Browser->ListModel->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    static QStringList SelectedCaptions(app::TMainForm& window) {
+        QStringList captions;
+        for (const devices::TListItem* item : window.Browser->SelectedItems()) {
+            captions << QString::fromStdString(item->Caption);
+        }
+        return captions;
     }
 
     void cleanupTestCase() {
@@ -279,6 +319,175 @@ private slots:
             const QString said = window->StatusBarMessage->text();
             QVERIFY2(said.contains(c.Said), qPrintable(QString(c.Name) + ": " + said));
         }
+    }
+
+    void theDriveDialogListTakesTheArrowKeys() {
+        auto window = NewWindow(false);
+        QVERIFY(window);
+        QString focused;
+        QStringList chosen;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog) {
+                (void)QTest::qWaitForWindowActive(dialog);
+            }
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            auto* list = qobject_cast<QListWidget*>(focus);
+            if (!dialog || !list) {
+                return;
+            }
+            // The first Down chooses the first drive, the next one the drive after it.
+            QTest::keyClick(list, Qt::Key_Down);
+            chosen << (list->currentItem() && list->currentItem()->isSelected()
+                           ? QString::number(list->currentRow())
+                           : QString("none"));
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Up);
+            chosen << QString::number(list->currentRow());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window->MenuDriveClick();
+        QCOMPARE(focused, QString("ListView1"));
+        QCOMPARE(chosen, QStringList({"0", "0"}));
+        QCOMPARE(window->CurrentDrive, m_Scope->Session.DriveList.Items(0));
+    }
+
+    void backspaceGoesBackToTheFolderLeftAndSelectsIt() {
+        auto window = NewWindow(true);
+        QVERIFY(window);
+        app::TBrowser& browser = *window->Browser;
+        browser.ApplyTreeChange(browser.Tree.RootNode);
+        for (const char* folder : {"DOCS", "OLD"}) {
+            const int row = RowOf(*window, folder);
+            QVERIFY2(row >= 0, folder);
+            Select(*window, row);
+            browser.ListView1DblClick();
+        }
+        QCOMPARE(RowOf(*window, "DOCS"), -1);
+        // From OLD to DOCS with OLD selected, from DOCS to Root with DOCS selected.
+        for (const auto& [left, now] : {std::pair{"OLD", "D.TXT"}, std::pair{"DOCS", "A.TXT"}}) {
+            QTest::keyClick(browser.ListView1, Qt::Key_Backspace);
+            QVERIFY2(RowOf(*window, now) >= 0, now);
+            QCOMPARE(SelectedCaptions(*window), QStringList{left});
+            QCOMPARE(browser.ListView1->currentIndex().row(), RowOf(*window, left));
+        }
+    }
+
+    void theListCellsTellTheGradeAndWhereAHitWasFound() {
+        auto window = NewWindow(true);
+        QVERIFY(window);
+        app::TBrowser& browser = *window->Browser;
+        const auto tip = [&](int row, int column) {
+            return browser.ListModel->index(row, column).data(Qt::ToolTipRole).toString();
+        };
+        const int condition = 4;
+        QCOMPARE(browser.ListModel->headerData(condition, Qt::Horizontal, Qt::DisplayRole),
+                 QVariant(QString("Condition")));
+        // A deleted file's condition tells its grade; a live file's tells nothing.
+        browser.ApplyTreeChange(browser.Tree.DeletedNode);
+        int deleted = -1;
+        for (size_t row = 0; row < browser.List.Items.size(); ++row) {
+            const devices::TCustomItem* data = browser.List.Items[row].Data;
+            if (data && data->IsDeleted() && !data->IsDirectory()) {
+                deleted = static_cast<int>(row);
+            }
+        }
+        QVERIFY(deleted >= 0);
+        QVERIFY2(tip(deleted, condition).startsWith("likely: ") ||
+                     tip(deleted, condition).startsWith("verified: "),
+                 qPrintable(tip(deleted, condition)));
+        QCOMPARE(tip(deleted, 0), QString());
+        browser.ApplyTreeChange(browser.Tree.RootNode);
+        QCOMPARE(tip(RowOf(*window, "A.TXT"), condition), QString());
+
+        // A hit of Searched names where it lies, in its tool tip and, selected, in the status
+        // bar.
+        QTimer::singleShot(0, window->FindDialog, [&] {
+            window->FindDialog->EditName->setText("D.TXT");
+            window->FindDialog->ButtonStart->click();
+        });
+        window->MenuFindClick();
+        QCOMPARE(window->StatusBarMessage->text(), QString("Search: 1 found"));
+        const int hit = RowOf(*window, "D.TXT");
+        QVERIFY(hit >= 0);
+        QVERIFY2(tip(hit, 0).endsWith("DOCS\\D.TXT"), qPrintable(tip(hit, 0)));
+        Select(*window, hit);
+        window->UpdateStatus();
+        QVERIFY2(window->StatusBar1[0]->text().endsWith(": " + tip(hit, 0)),
+                 qPrintable(window->StatusBar1[0]->text()));
+    }
+
+    void aFolderWithoutADateShowsNone() {
+        fat::TRecoverySession session;
+        fat::TFATdrive drive(session.Context);
+        fat::TFATDirectory found;
+        found.Drive = &drive;
+        found.Name = "FOUND";
+        found.Date = 0;
+        found.Time = 0;
+        QCOMPARE(fat::MakeListItem(found).SubItems[1], std::string());
+        found.Date = (45 << 9) | (3 << 5) | 7; // 7.3.2025
+        QCOMPARE(fat::MakeListItem(found).SubItems[1], std::string("07.03.2025 00:00"));
+    }
+
+    void theSavedMessageClosesWithEscape() {
+        auto window = NewWindow(true);
+        QVERIFY(window);
+        window->Browser->ApplyTreeChange(window->Browser->Tree.RootNode);
+        Select(*window, RowOf(*window, "A.TXT"));
+        const std::string folder = m_Dir->File("saved");
+        QVERIFY(test::Run("mkdir -p " + test::Quote(folder)));
+        QTimer::singleShot(0, [&] {
+            window->DirSelectDialog->SelectDirectory(QString::fromStdString(folder));
+            window->DirSelectDialog->accept();
+        });
+        window->Action(TMenuAction::SaveTo)->trigger();
+        QVERIFY(window->SaveMessage);
+        QTRY_VERIFY(window->SaveMessage->isVisible());
+        QCOMPARE(window->SaveMessage->windowTitle(), QString("Saved"));
+        window->SaveMessage->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->SaveMessage));
+        QTest::keyClick(window->SaveMessage, Qt::Key_Escape);
+        QTRY_VERIFY(!window->SaveMessage->isVisible());
+    }
+
+    void anotherDriveLeavesNothingOfTheOneBefore() {
+        const std::string other = m_Dir->File("other.img");
+        QVERIFY(test::MakeFloppyImage(other, "OTHER"));
+        test::TSessionScope scope;
+        scope.AttachFile(m_Image);
+        scope.AttachFile(other);
+        auto window = NewWindow(scope.Session, false);
+        QVERIFY(window);
+        const auto driveOn = [&](const std::string& image) {
+            for (int i = 0; i < scope.Session.DriveList.Count(); ++i) {
+                const devices::TCustomDrive* drive = scope.Session.DriveList.Items(i);
+                if (drive->Device && drive->Device->SourcePath() == image) {
+                    return i;
+                }
+            }
+            return -1;
+        };
+        QVERIFY(window->OpenDrive(driveOn(m_Image), -1, true));
+        app::TBrowser& browser = *window->Browser;
+        browser.ApplyTreeChange(browser.Tree.RootNode);
+        Select(*window, RowOf(*window, "DOCS"));
+        browser.ListView1DblClick();
+        Select(*window, RowOf(*window, "D.TXT"));
+        window->UpdateStatus();
+        QVERIFY(window->Action(TMenuAction::SaveTo)->isEnabled());
+        QVERIFY(window->Button("ButtonParentDir")->isEnabled());
+
+        QVERIFY(window->OpenDrive(driveOn(other), -1, true));
+        QCOMPARE(window->StatusBar2->text(), QString("OTHER on other.img: choose a folder"));
+        QCOMPARE(window->StatusBar1[0]->text(), QString("0 Object(s)"));
+        QCOMPARE(window->StatusBar1[1]->text(), QString("0 KB"));
+        QVERIFY(!window->Action(TMenuAction::SaveTo)->isEnabled());
+        QVERIFY(!window->Action(TMenuAction::Properties)->isEnabled());
+        QVERIFY(!window->Button("ButtonSaveTo")->isEnabled());
+        QVERIFY(!window->Button("ButtonParentDir")->isEnabled());
+        QVERIFY(window->windowTitle().startsWith("OTHER on other.img"));
     }
 
     void aChosenSkinOutlivesTheWindow() {
