@@ -2,11 +2,13 @@
 #include "app/browser.h"
 
 #include "app/item_commands.h"
+#include "app/language.h"
 #include "devices/custom_drive.h"
 #include "devices/device.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "ui/core_text.h"
 #include "ui/folder_tree_model.h"
 #include "ui/item_list_model.h"
 
@@ -223,12 +225,12 @@ void TBrowser::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
     FitColumns();
     ListWarning.clear();
     if (device && device->ReadFailures != failuresBefore) {
-        ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
+        ListWarning = tr(" - incomplete: sector %1 of %2 could not be read")
                           .arg(device->LastFailedSector)
-                          .arg(QString::fromStdString(device->Name).trimmed());
+                          .arg(DeviceCaption(*device));
     } else if (const auto* fatFolder = dynamic_cast<const fat::TFATDirectory*>(&folder);
                fatFolder && fatFolder->StoppedEarly) {
-        ListWarning = " - may be incomplete: its entries could not be followed to their end";
+        ListWarning = tr(" - may be incomplete: its entries could not be followed to their end");
     }
 }
 
@@ -356,7 +358,7 @@ QString TBrowser::FoundInText(const devices::TListItem& item) {
     if (!item.Data || item.Data->FoundIn.empty()) {
         return {};
     }
-    return QString::fromStdString(item.Data->FoundIn + "\\" + item.Caption);
+    return ui::CorePath(item.Data->FoundIn + "\\" + item.Caption);
 }
 
 QString GradeDescription(fat::TGrade grade) {

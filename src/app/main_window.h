@@ -229,6 +229,8 @@ private:
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();
+    /// The index of drive in the session's drive list; -1 when it is not there.
+    int DriveIndexOf(const devices::TCustomDrive* drive) const;
     /// Tells the first drive of the list that reaches past the end of its disk.
     void TellShortDisks();
     void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);

@@ -43,6 +43,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    /// Whether the column's cells are captions (a condition, a type) rather than values.
+    [[nodiscard]] bool IsCaptionColumn(int column) const;
+
     devices::TListView& m_List;
 };
 
