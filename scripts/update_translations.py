@@ -34,6 +34,23 @@ def key(context, message):
     return (context, source, comment)
 
 
+def indent(root):
+    """Lays the file out as lupdate does, leaving the texts of sources and translations (and
+    the <byte/> elements inside them) untouched."""
+    root.text = "\n"
+    for context in root.findall("context"):
+        context.tail = "\n"
+        children = list(context)
+        context.text = "\n    "
+        for i, child in enumerate(children):
+            child.tail = "\n    " if i < len(children) - 1 else "\n"
+            if child.tag == "message":
+                parts = list(child)
+                child.text = "\n        "
+                for j, part in enumerate(parts):
+                    part.tail = "\n        " if j < len(parts) - 1 else "\n    "
+
+
 def main():
     lupdate = "/usr/lib/qt6/bin/lupdate"
     if not os.path.exists(lupdate):
@@ -78,7 +95,7 @@ def main():
         for context in root.findall("context"):
             root.remove(context)
         root.extend(contexts)
-        ET.indent(tree, space="    ")
+        indent(root)
         with open(target, "w", encoding="utf-8") as out:
             out.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
             out.write(ET.tostring(root, encoding="unicode"))
