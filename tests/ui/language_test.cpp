@@ -84,10 +84,12 @@ QStringList TextsOf(QWidget& root) {
         if (!model) {
             continue;
         }
-        for (int column = 0; column < model->columnCount(); ++column) {
-            texts << model->headerData(column, Qt::Horizontal).toString();
-        }
         const auto* tree = qobject_cast<QTreeView*>(view);
+        if (tree && !tree->isHeaderHidden()) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                texts << model->headerData(column, Qt::Horizontal).toString();
+            }
+        }
         if (qobject_cast<QListWidget*>(view) || (tree && tree->isHeaderHidden())) {
             for (int row = 0; row < model->rowCount(); ++row) {
                 texts << model->index(row, 0).data().toString()
