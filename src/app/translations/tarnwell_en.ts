@@ -55,6 +55,41 @@ Open it in a web browser.</translation>
     </message>
 </context>
 <context>
+    <name>tw::app::TAboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Version: 1.8 Beta 3</source>
+        <translation>Version: 1.8 Beta 3</translation>
+    </message>
+    <message>
+        <source>Please report bugs!</source>
+        <translation>Please report bugs!</translation>
+    </message>
+    <message>
+        <source>Undelete and data recovery tool</source>
+        <translation>Undelete and data recovery tool</translation>
+    </message>
+    <message>
+        <source>For updates visit:</source>
+        <translation>For updates visit:</translation>
+    </message>
+    <message>
+        <source>Thanks to the people who tested Tarnwell!</source>
+        <translation>Thanks to the people who tested Tarnwell!</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>tw::app::TBrowser</name>
     <message>
         <source> - incomplete: sector %1 of %2 could not be read</source>
@@ -79,6 +114,61 @@ Open it in a web browser.</translation>
     <message>
         <source>overwritten: its first cluster is taken by a live file</source>
         <translation>overwritten: its first cluster is taken by a live file</translation>
+    </message>
+</context>
+<context>
+    <name>tw::app::TDialogSystemInfo</name>
+    <message>
+        <source>System Information</source>
+        <translation>System Information</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>File system</translation>
+    </message>
+    <message>
+        <source>Total size</source>
+        <translation>Total size</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>Free space</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation>Drives</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Environment</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1065,45 @@ Are you sure to proceed? </translation>
     <message>
         <source>If you save the options any lost or deleted data<byte value="xd" />on the system drive may be overwritten!<byte value="xd" /><byte value="xd" />Are you sure to proceed?</source>
         <translation>If you save the options any lost or deleted data<byte value="xd" />on the system drive may be overwritten!<byte value="xd" /><byte value="xd" />Are you sure to proceed?</translation>
+    </message>
+</context>
+<context>
+    <name>tw::app::TPreviewDrvDialog</name>
+    <message>
+        <source>Preview logical drive</source>
+        <translation>Preview logical drive</translation>
+    </message>
+    <message>
+        <source>Physical sector:</source>
+        <translation>Physical sector:</translation>
+    </message>
+    <message>
+        <source>Total sectors:</source>
+        <translation>Total sectors:</translation>
+    </message>
+    <message>
+        <source>Sectors per cluster:</source>
+        <translation>Sectors per cluster:</translation>
+    </message>
+    <message>
+        <source>FAT type detected:</source>
+        <translation>FAT type detected:</translation>
+    </message>
+    <message>
+        <source>OEM name:</source>
+        <translation>OEM name:</translation>
+    </message>
+    <message>
+        <source>Volume label:</source>
+        <translation>Volume label:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Root directory (unsorted):</source>
+        <translation>Root directory (unsorted):</translation>
     </message>
 </context>
 <context>

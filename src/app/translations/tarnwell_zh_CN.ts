@@ -55,6 +55,41 @@ Open it in a web browser.</source>
     </message>
 </context>
 <context>
+    <name>tw::app::TAboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Version: 1.8 Beta 3</source>
+        <translation>版本：1.8 测试版 3</translation>
+    </message>
+    <message>
+        <source>Please report bugs!</source>
+        <translation>请报告程序错误！</translation>
+    </message>
+    <message>
+        <source>Undelete and data recovery tool</source>
+        <translation>反删除与数据恢复工具</translation>
+    </message>
+    <message>
+        <source>For updates visit:</source>
+        <translation>获取更新请访问：</translation>
+    </message>
+    <message>
+        <source>Thanks to the people who tested Tarnwell!</source>
+        <translation>感谢所有测试本程序的人！</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>复制链接</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>tw::app::TBrowser</name>
     <message>
         <source> - incomplete: sector %1 of %2 could not be read</source>
@@ -79,6 +114,61 @@ Open it in a web browser.</source>
     <message>
         <source>overwritten: its first cluster is taken by a live file</source>
         <translation>已覆盖：其首簇已被现存文件占用</translation>
+    </message>
+</context>
+<context>
+    <name>tw::app::TDialogSystemInfo</name>
+    <message>
+        <source>System Information</source>
+        <translation>系统信息</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>值</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>File system</source>
+        <translation>文件系统</translation>
+    </message>
+    <message>
+        <source>Total size</source>
+        <translation>总大小</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>可用空间</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>变量</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>硬件</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>软件</translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>环境</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -975,6 +1065,45 @@ Are you sure to proceed? </source>
     <message>
         <source>If you save the options any lost or deleted data<byte value="xd" />on the system drive may be overwritten!<byte value="xd" /><byte value="xd" />Are you sure to proceed?</source>
         <translation>保存选项可能会覆盖系统盘上丢失或已删除的数据！<byte value="xd" /><byte value="xd" />确定要继续吗？</translation>
+    </message>
+</context>
+<context>
+    <name>tw::app::TPreviewDrvDialog</name>
+    <message>
+        <source>Preview logical drive</source>
+        <translation>预览逻辑磁盘</translation>
+    </message>
+    <message>
+        <source>Physical sector:</source>
+        <translation>物理扇区：</translation>
+    </message>
+    <message>
+        <source>Total sectors:</source>
+        <translation>扇区总数：</translation>
+    </message>
+    <message>
+        <source>Sectors per cluster:</source>
+        <translation>每簇扇区数：</translation>
+    </message>
+    <message>
+        <source>FAT type detected:</source>
+        <translation>检测到的 FAT 类型：</translation>
+    </message>
+    <message>
+        <source>OEM name:</source>
+        <translation>OEM 名称：</translation>
+    </message>
+    <message>
+        <source>Volume label:</source>
+        <translation>卷标：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Root directory (unsorted):</source>
+        <translation>根目录（未排序）：</translation>
     </message>
 </context>
 <context>
