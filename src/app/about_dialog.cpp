@@ -37,7 +37,7 @@ QLabel* TextLabel(QWidget* parent, const char* name, const QString& text) {
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutDialog");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
 
     auto* icon = TextLabel(this, "Image1", QString());
     icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
@@ -69,23 +69,23 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
     }
 
     auto* version = new QHBoxLayout;
-    version->addWidget(TextLabel(m_Panel, "Label4", "Version: 1.8 Beta 3"));
+    version->addWidget(TextLabel(m_Panel, "Label4", tr("Version: 1.8 Beta 3")));
     version->addStretch();
-    version->addWidget(TextLabel(m_Panel, "Label7", "Please report bugs!"));
+    version->addWidget(TextLabel(m_Panel, "Label7", tr("Please report bugs!")));
     auto* panelLayout = new QVBoxLayout(m_Panel);
-    panelLayout->addWidget(TextLabel(m_Panel, "Label6", "Undelete and data recovery tool"));
+    panelLayout->addWidget(TextLabel(m_Panel, "Label6", tr("Undelete and data recovery tool")));
     panelLayout->addLayout(version);
     panelLayout->addSpacing(8);
-    panelLayout->addWidget(TextLabel(m_Panel, "Label11", "For updates visit:"));
+    panelLayout->addWidget(TextLabel(m_Panel, "Label11", tr("For updates visit:")));
     panelLayout->addWidget(m_Links[0]);
     panelLayout->addWidget(m_Links[1]);
     panelLayout->addSpacing(8);
     panelLayout->addWidget(
-        TextLabel(m_Panel, "Label8", "Thanks to the people who tested Tarnwell!"));
+        TextLabel(m_Panel, "Label8", tr("Thanks to the people who tested Tarnwell!")));
 
     m_Menu = new QMenu(this);
     m_Menu->setObjectName("PopupMenu1");
-    QAction* copy = m_Menu->addAction("Copy link");
+    QAction* copy = m_Menu->addAction(tr("Copy link"));
     copy->setObjectName("CopyHTMLaddress1");
     connect(copy, &QAction::triggered, this, [this] {
         if (m_MenuLink) {
@@ -93,7 +93,7 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
         }
     });
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("Button1");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,9 +2,13 @@
 #include "app/browser.h"
 
 #include "app/item_commands.h"
+#include "app/language.h"
 #include "devices/custom_drive.h"
 #include "devices/device.h"
+#include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
+#include "fat/fat_drive.h"
+#include "ui/core_text.h"
 #include "ui/folder_tree_model.h"
 #include "ui/item_list_model.h"
 
@@ -123,6 +127,9 @@ TBrowser::TBrowser(QWidget& owner, QWidget& treePane, QWidget& listPane) : QObje
     connect(TreeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         TreeModel->SetExpandedImage(TreeModel->NodeOf(index), false);
     });
+    ListModel->ToolTipOf = [this](const devices::TListItem& item, int column) {
+        return CellToolTip(item, column);
+    };
     ListModel->OnRename = [this](devices::TListItem& item, std::string& name) {
         return !(IsBusy && IsBusy()) && RenameItem(List, item, name);
     };
@@ -218,12 +225,12 @@ void TBrowser::FillList(devices::TCustomDirectory& folder, bool deletedMode) {
     FitColumns();
     ListWarning.clear();
     if (device && device->ReadFailures != failuresBefore) {
-        ListWarning = QString(" - incomplete: sector %1 of %2 could not be read")
+        ListWarning = tr(" - incomplete: sector %1 of %2 could not be read")
                           .arg(device->LastFailedSector)
-                          .arg(QString::fromStdString(device->Name).trimmed());
+                          .arg(DeviceCaption(*device));
     } else if (const auto* fatFolder = dynamic_cast<const fat::TFATDirectory*>(&folder);
                fatFolder && fatFolder->StoppedEarly) {
-        ListWarning = " - may be incomplete: its entries could not be followed to their end";
+        ListWarning = tr(" - may be incomplete: its entries could not be followed to their end");
     }
 }
 
@@ -305,6 +312,7 @@ void TBrowser::ButtonParentDirClick() {
         return;
     }
     devices::TTreeNode* parent = CurrentNode->Parent;
+    const devices::TCustomItem* from = CurrentNode->Data;
     TreeView->setCurrentIndex(TreeModel->IndexOf(parent));
     TreeChangeTimer->stop();
     if (parent->Data && parent->Data->IsDirectory()) {
@@ -312,8 +320,64 @@ void TBrowser::ButtonParentDirClick() {
                  TreeModel->DeletedModeOf(parent));
         ListView1->setFocus();
         CurrentNode = parent;
+        // The folder just left is selected, so that the way back down is one key away.
+        for (size_t row = 0; row < List.Items.size(); ++row) {
+            if (List.Items[row].Data == from) {
+                ListView1->selectionModel()->setCurrentIndex(
+                    ListModel->index(static_cast<int>(row), 0),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                ListView1->scrollTo(ListModel->index(static_cast<int>(row), 0));
+                break;
+            }
+        }
         FolderShown();
     }
+}
+
+QString TBrowser::CellToolTip(const devices::TListItem& item, int column) {
+    if (!item.Data) {
+        return {};
+    }
+    // A hit of "Searched" tells where it was found.
+    if (column == 0 && !item.Data->FoundIn.empty()) {
+        return FoundInText(item);
+    }
+    const auto* file = dynamic_cast<const fat::TFATFile*>(item.Data);
+    auto* drive = file ? dynamic_cast<fat::TFATdrive*>(file->Drive) : nullptr;
+    if (!drive || column < 1 || static_cast<size_t>(column) >= List.Columns.size() ||
+        List.Columns[static_cast<size_t>(column)].Caption != "Condition") {
+        return {};
+    }
+    // The grade of a deleted or found file, read through the FAT it would be saved with.
+    const devices::TCustomItem* items[] = {file};
+    const uint8_t choice = fat::DefaultFATChoice(*drive, items, DeletedMode());
+    return GradeDescription(drive->GradeOf(*file, choice));
+}
+
+QString TBrowser::FoundInText(const devices::TListItem& item) {
+    if (!item.Data || item.Data->FoundIn.empty()) {
+        return {};
+    }
+    return ui::CorePath(item.Data->FoundIn + "\\" + item.Caption);
+}
+
+QString GradeDescription(fat::TGrade grade) {
+    switch (grade) {
+    case fat::TGrade::Verified:
+        return TBrowser::tr("verified: its type's structure checks out over the bytes that would "
+                            "be saved");
+    case fat::TGrade::Likely:
+        return TBrowser::tr("likely: no check tells either way, and no cluster it is read from is "
+                            "taken by anything else");
+    case fat::TGrade::Partial:
+        return TBrowser::tr("partial: some clusters it is read from are taken by another file, or "
+                            "its bytes break its type's structure");
+    case fat::TGrade::Overwritten:
+        return TBrowser::tr("overwritten: its first cluster is taken by a live file");
+    case fat::TGrade::None:
+        break;
+    }
+    return {};
 }
 
 void TBrowser::ListView1ColumnClick(int column) {

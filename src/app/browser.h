@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/view_model.h"
+#include "fat/file_grade.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,8 @@ namespace tw::app {
 /// to show; it tells the window when what the menus and status bars show has changed, and
 /// hands it the files the user opens.
 class TBrowser final : public QObject {
+    Q_OBJECT
+
 public:
     /// The tree view is made in treePane, the list and icon views in listPane; the window
     /// lays them out.
@@ -88,7 +91,13 @@ public:
     void DescendTo(devices::TCustomDirectory* folder);
     /// Opens the selected folder, or hands the selected file to OnOpenFile.
     void ListView1DblClick();
+    /// Shows the parent folder with the folder just left selected (Backspace does this too).
     void ButtonParentDirClick();
+    /// The tool tip of a list cell: where a hit of "Searched" was found, on its name; the grade
+    /// of a deleted or found file, on its condition.
+    QString CellToolTip(const devices::TListItem& item, int column);
+    /// "Deleted\DOCS\NOTES.TXT": where a hit of "Searched" was found; empty for other items.
+    static QString FoundInText(const devices::TListItem& item);
     void ListView1ColumnClick(int column);
     void SortBy(int column, bool ascending);
     void MenuSelectAllClick();
@@ -123,5 +132,9 @@ private:
         }
     }
 };
+
+/// What a grade says of the bytes of a deleted or found file ("verified: …"); empty for a
+/// live file.
+QString GradeDescription(fat::TGrade grade);
 
 } // namespace tw::app

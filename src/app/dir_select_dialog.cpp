@@ -39,7 +39,7 @@ QStringList PathChain(const QString& path) {
 
 TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("DirSelectDialog");
-    setWindowTitle(QString::fromUtf8("选择目录"));
+    setWindowTitle(tr("选择目录"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_Model = new QFileSystemModel(this);
@@ -62,12 +62,12 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
     ShellTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ShellTreeView1->setMinimumSize(233, 177);
 
-    auto* folderCaption = new QLabel(QString::fromUtf8("目录"), this);
+    auto* folderCaption = new QLabel(tr("目录"), this);
     folderCaption->setObjectName("Label1");
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    auto* fatCaption = new QLabel(QString::fromUtf8("选择fat表"), this);
+    auto* fatCaption = new QLabel(tr("选择fat表"), this);
     fatCaption->setObjectName("Label4");
     ComboBoxFAT = new QComboBox(this);
     ComboBoxFAT->setObjectName("ComboBoxFAT");
@@ -75,10 +75,10 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
     auto* spare = new QLabel(this);
     spare->setObjectName("Label5");
 
-    Button1 = new QPushButton("OK", this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
-    Button2 = new QPushButton("Cancel", this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setObjectName("Button2");
     Button2->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -90,10 +90,9 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
     line->setFrameShadow(QFrame::Sunken);
     line->setLineWidth(1);
     line->setMidLineWidth(0);
-    auto* notice = new QLabel(QString::fromUtf8("如果您恢复出来的文件有损坏，请联系我们，") +
-                                  QString::fromUtf8(" 网站 ") + VendorWebAddress +
-                                  QString::fromUtf8("  在线客服 ") + VendorChatNumber +
-                                  QString::fromUtf8("  电话 ") + VendorPhone,
+    auto* notice = new QLabel(tr("如果您恢复出来的文件有损坏，请联系我们，") + tr(" 网站 ") +
+                                  VendorWebAddress + tr("  在线客服 ") + VendorChatNumber +
+                                  tr("  电话 ") + VendorPhone,
                               this);
     notice->setObjectName("Label3");
     notice->setWordWrap(true);
@@ -108,7 +107,7 @@ TDirSelectDialogWindow::TDirSelectDialogWindow(QWidget* parent) : QDialog(parent
     right->addSpacing(12);
     right->addWidget(fatCaption);
     right->addWidget(ComboBoxFAT);
-    CheckBoxReport = new QCheckBox("Write a report (report.csv, report.xml)", this);
+    CheckBoxReport = new QCheckBox(tr("Write a report (report.csv, report.xml)"), this);
     CheckBoxReport->setObjectName("CheckBoxReport");
     right->addWidget(CheckBoxReport);
     right->addWidget(spare);
@@ -235,9 +234,9 @@ void TDirSelectDialogWindow::ShowTypedPath() {
     const QFileInfo info(path);
     QString text = path.endsWith('/') ? path : path + "/";
     if (!info.exists()) {
-        text += "  (a new folder, made when you press OK)";
+        text += tr("  (a new folder, made when you press OK)");
     } else if (!info.isDir()) {
-        text = path + "  (a file, not a folder)";
+        text = path + tr("  (a file, not a folder)");
     }
     Label2->setText(text);
 }
@@ -254,12 +253,13 @@ bool TDirSelectDialogWindow::MakeFolder(const QString& path) {
     // Making the folder already writes to its disk: never to the one being recovered.
     const std::string mount = platform::DestinationOnSource(folder, SourcePath);
     if (!mount.empty()) {
-        Tell("Cannot make the folder " + folder + ": it lies on the disk being recovered (" +
-             mount + "). Choose a folder on another disk.");
+        Tell(tr("Cannot make the folder ").toStdString() + folder +
+             tr(": it lies on the disk being recovered (").toStdString() + mount +
+             tr("). Choose a folder on another disk.").toStdString());
         return false;
     }
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
-        Tell("Cannot make the folder " + folder + ".");
+        Tell(tr("Cannot make the folder ").toStdString() + folder + ".");
         return false;
     }
     return true;
@@ -283,10 +283,12 @@ bool TDirSelectDialogWindow::PathTyped(bool ask) {
         return false;
     }
     if (info.exists()) {
-        Tell(path.toStdString() + " is a file, not a folder.");
+        Tell(path.toStdString() + tr(" is a file, not a folder.").toStdString());
     } else if (Prompter &&
                Prompter->Ask(platform::TPrompt{
-                   "", "The folder " + path.toStdString() + " does not exist. Make it?",
+                   "",
+                   tr("The folder ").toStdString() + path.toStdString() +
+                       tr(" does not exist. Make it?").toStdString(),
                    platform::TPromptIcon::piConfirmation, platform::TPromptButtons::pbYesNo}) ==
                    platform::TPromptAnswer::paYes &&
                MakeFolder(path)) {

@@ -1,6 +1,7 @@
 #include "app/drive_dialog.h"
 
 #include "app/drive_source.h"
+#include "app/language.h"
 #include "app/preview_drv_dialog.h"
 #include "app/vendor_contact.h"
 #include "devices/device.h"
@@ -9,6 +10,7 @@
 #include "fat/session.h"
 #include "platform/device_table.h"
 #include "platform/prompter.h"
+#include "ui/core_text.h"
 #include "ui/disk_bar.h"
 #include "ui/drive_images.h"
 #include "ui/skins.h"
@@ -20,6 +22,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,18 +67,25 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
     return list;
 }
 
+/// A disk as its row says it: "disk.img  (8.0 MB)".
+QString DeviceRowText(const devices::TDevice& device) {
+    const uint64_t sectorBytes = device.BytesPerSector != 0 ? device.BytesPerSector : 512;
+    return DeviceCaption(device) + "  (" +
+           QString::fromStdString(diskio::ByteSizeText(device.TotalSectors * sectorBytes)) + ")";
+}
+
 QString NoDevicesText(const platform::TDeviceTable& table) {
-    QString text = "No disk could be read. Run Tarnwell with permission to read disks (for "
-                   "example as root or as a member of the \"disk\" group), or open an image "
-                   "file with \"" +
-                   QString::fromUtf8("打开镜像文件...") + "\".";
+    QString text = TDriveDlg::tr("No disk could be read. Run Tarnwell with permission to read "
+                                 "disks (for example as root or as a member of the \"disk\" "
+                                 "group), or open an image file with \"") +
+                   TDriveDlg::tr("打开镜像文件...") + "\".";
     const auto& unreadable = table.Unreadable();
     if (!unreadable.empty()) {
         QStringList paths;
         for (const std::string& path : unreadable) {
             paths << QString::fromStdString(path);
         }
-        text += " Not readable: " + paths.join(", ") + ".";
+        text += TDriveDlg::tr(" Not readable: ") + paths.join(", ") + ".";
     }
     return text;
 }
@@ -87,61 +97,62 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     : QDialog(parent), m_Session(session), m_Rescan(std::move(rescan)),
       m_FindLostDrives(std::move(findLostDrives)) {
     setObjectName("DriveDlg");
-    setWindowTitle(QString::fromUtf8("选择磁盘"));
+    setWindowTitle(tr("选择磁盘"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     m_Pages = new QTabWidget(this);
     m_Pages->setObjectName("PageControl1");
     m_LogicalList = MakeList(m_Pages, "ListView1");
     m_PhysicalList = MakeList(m_Pages, "ListView2");
-    m_Pages->addTab(m_LogicalList, QString::fromUtf8("逻辑磁盘"));
-    m_Pages->addTab(m_PhysicalList, QString::fromUtf8("物理磁盘"));
+    m_Pages->addTab(m_LogicalList, tr("逻辑磁盘"));
+    m_Pages->addTab(m_PhysicalList, tr("物理磁盘"));
     m_Pages->setCurrentIndex(LogicalPage);
 
-    m_OK = new QPushButton(QString::fromUtf8("确定"), this);
+    m_OK = new QPushButton(tr("确定"), this);
     m_OK->setObjectName("ButtonOK");
     m_OK->setDefault(true);
     m_OK->setEnabled(false);
-    auto* cancel = new QPushButton(QString::fromUtf8("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName("Button2");
     cancel->setAutoDefault(false);
-    m_Preview = new QPushButton(QString::fromUtf8("预览"), this);
+    m_Preview = new QPushButton(tr("预览"), this);
     m_Preview->setObjectName("ButtonPreview");
     m_Preview->setAutoDefault(false);
     m_Preview->setEnabled(false);
     m_Preview->setVisible(false);
     m_Find = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                             QString::fromUtf8("搜索逻辑分区"), this);
+                             tr("搜索逻辑分区"), this);
     m_Find->setObjectName("ButtonFind");
     m_Find->setAutoDefault(false);
     m_Find->setEnabled(false);
-    auto* rescanButton = new QPushButton(QString::fromUtf8("刷新列表"), this);
+    auto* rescanButton = new QPushButton(tr("刷新列表"), this);
     rescanButton->setObjectName("Button3");
     rescanButton->setAutoDefault(false);
-    auto* openImage = new QPushButton(QString::fromUtf8("打开镜像文件..."), this);
+    auto* openImage = new QPushButton(tr("打开镜像文件..."), this);
     openImage->setObjectName("ButtonOpenImage");
     openImage->setAutoDefault(false);
 
-    m_FATLabel = new QLabel(QString::fromUtf8("使用FAT:"), this);
+    m_FATLabel = new QLabel(tr("使用FAT:"), this);
     m_FATLabel->setObjectName("LabelFAT");
     m_FATCombo = new QComboBox(this);
     m_FATCombo->setObjectName("ComboBoxFAT");
     m_FATLabel->setBuddy(m_FATCombo);
-    m_SkipBad = new QCheckBox(QString::fromUtf8("跳过坏扇区"), this);
+    m_SkipBad = new QCheckBox(tr("跳过坏扇区"), this);
     m_SkipBad->setObjectName("CheckBoxSkipBadClus");
     m_SkipBad->setLayoutDirection(Qt::RightToLeft); // caption on the left
     m_SkipBad->setChecked(true);
 
-    m_Contact = new QLabel(QString::fromUtf8("如果无法识别您的分区，请与我们联系：") +
-                               QString::fromUtf8(" 网站 ") + VendorWebAddress +
-                               QString::fromUtf8("  在线客服 ") + VendorChatNumber +
-                               QString::fromUtf8("  电话 ") + VendorPhone,
-                           this);
+    m_Contact =
+        new QLabel(tr("如果无法识别您的分区，请与我们联系：") + tr(" 网站 ") + VendorWebAddress +
+                       tr("  在线客服 ") + VendorChatNumber + tr("  电话 ") + VendorPhone,
+                   this);
     m_Contact->setObjectName("Label1");
     m_Contact->setWordWrap(true);
     m_Contact->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
     m_Contact->setCursor(Qt::PointingHandCursor);
     m_Contact->installEventFilter(this);
+    m_LogicalList->installEventFilter(this);
+    m_PhysicalList->installEventFilter(this);
 
     m_NoDevices = new QLabel(this);
     m_NoDevices->setObjectName("LabelNoDevices");
@@ -219,6 +230,8 @@ void TDriveDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_FATChoices.clear();
     FillLists();
+    // The arrow keys choose a drive (or a disk) from the start.
+    (m_Pages->currentIndex() == LogicalPage ? m_LogicalList : m_PhysicalList)->setFocus();
 }
 
 bool TDriveDlg::event(QEvent* event) {
@@ -232,6 +245,17 @@ bool TDriveDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_Contact && event->type() == QEvent::MouseButtonRelease) {
         QDesktopServices::openUrl(QUrl(VendorChatLink));
         return true;
+    }
+    // With nothing chosen yet, the first arrow key chooses the row that has the focus rather
+    // than the one after it.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::KeyPress && list->selectedItems().isEmpty() &&
+        list->count() > 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            list->setCurrentRow(std::max(list->currentRow(), 0));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -266,7 +290,7 @@ void TDriveDlg::FillLists(bool keepSelection) {
                 new QListWidgetItem(ui::DriveImage(device.DriveType == 1 || device.DriveType == 2
                                                        ? ui::DriveImageIndex::Removable
                                                        : ui::DriveImageIndex::Fixed),
-                                    QString::fromStdString(device.Name));
+                                    DeviceRowText(device));
             item->setData(IndexRole, i);
             const QString path = QString::fromStdString(device.SourcePath());
             item->setData(SourceRole, SourceName(device));
@@ -278,7 +302,7 @@ void TDriveDlg::FillLists(bool keepSelection) {
             const devices::TDevice* device = driveList.Items(i)->Device;
             auto* item = new QListWidgetItem(
                 ui::DriveImage(ui::DriveTypeImage(device ? device->DriveType : uint8_t{0})),
-                QString::fromStdString(m_Session.DriveText(i)));
+                DriveCaption(m_Session, i));
             item->setData(IndexRole, i);
             const TDriveSource source = DescribeDrive(*driveList.Items(i));
             item->setData(SourceRole, source.Name + ", " + source.Details);
@@ -327,12 +351,9 @@ void TDriveDlg::UpdateDiskBar() {
         const std::string size = diskio::ByteSizeText(uint64_t{each.VolumeSectors} * sectorBytes);
         segments.push_back(ui::TDiskSegment{
             each.VolumeStart, each.VolumeSectors, (each.Flags & 1) != 0, i,
-            (name.isEmpty() ? QString("NONAME") : name).toStdString() + "  " + size});
+            (name.isEmpty() ? ui::CoreText("NONAME") : name).toStdString() + "  " + size});
     }
-    const int index = m_Session.DeviceList.IndexOf(device);
-    m_DiskCaption->setText(
-        QString::fromStdString(index >= 0 ? m_Session.DeviceList.DeviceName(index, true) : "") +
-        "  " + SourceName(*device));
+    m_DiskCaption->setText(DeviceRowText(*device));
     DiskBar->SetDisk(device->TotalSectors, std::move(segments),
                      logicalPage ? SelectedDriveIndex() : -1);
 }
@@ -385,7 +406,7 @@ void TDriveDlg::FillFATChoices() {
         return;
     }
     const QSignalBlocker blocker(m_FATCombo);
-    m_FATCombo->addItem("no");
+    m_FATCombo->addItem(tr("no"));
     for (int copy = 1; copy <= drive->NumberOfFATs(); ++copy) {
         m_FATCombo->addItem(QString::number(copy));
     }
@@ -404,8 +425,8 @@ bool TDriveDlg::OpenImage(const QString& path) {
     std::string error;
     const bool attached = m_Session.AttachImage(path.toStdString(), error);
     if (!attached) {
-        m_Session.Prompter.Ask(platform::TPrompt{QString::fromUtf8("打开镜像文件").toStdString(),
-                                                 error, platform::TPromptIcon::piError,
+        m_Session.Prompter.Ask(platform::TPrompt{tr("打开镜像文件").toStdString(), error,
+                                                 platform::TPromptIcon::piError,
                                                  platform::TPromptButtons::pbOK});
     }
     FillLists();
@@ -468,9 +489,10 @@ void TDriveDlg::FindClicked() {
 
 void TDriveDlg::RescanClicked() {
     const platform::TPromptAnswer answer = m_Session.Prompter.Ask(platform::TPrompt{
-        "Rescan for drives",
-        "This will  also clear all 'lost drives' that have been found from the list!\r\nAre "
-        "you sure to proceed? ",
+        tr("Rescan for drives").toStdString(),
+        tr("This will  also clear all 'lost drives' that have been found from the list!\r\nAre "
+           "you sure to proceed? ")
+            .toStdString(),
         platform::TPromptIcon::piInformation, platform::TPromptButtons::pbYesNo});
     if (answer != platform::TPromptAnswer::paYes) {
         return;
@@ -483,8 +505,8 @@ void TDriveDlg::RescanClicked() {
 
 void TDriveDlg::OpenImageClicked() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QString::fromUtf8("打开镜像文件"), QString(),
-        "Disk images (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;All files (*)");
+        this, tr("打开镜像文件"), QString(),
+        tr("Disk images (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;All files (*)"));
     if (!path.isEmpty()) {
         OpenImage(path);
     }

@@ -1,8 +1,10 @@
 #include "app/drive_info_dialog.h"
 
+#include "app/language.h"
 #include "devices/device.h"
 #include "diskio/sector_access.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -12,20 +14,20 @@
 namespace tw::app {
 
 TDriveInfoDialog::TDriveInfoDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("Drive Info");
+    setWindowTitle(tr("Drive Info"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout();
-    auto field = [&](const char* label, QLineEdit*& edit) {
+    auto field = [&](const QString& label, QLineEdit*& edit) {
         edit = new QLineEdit(this);
         edit->setReadOnly(true);
         form->addRow(label, edit);
     };
-    field("Drive:", EditName);
-    field("Physical cylinders:", EditCyl);
-    field("Physical heads:", EditHeads);
-    field("Physical sectors per track:", EditSecPerTrk);
-    field("Physical sectors:", EditSectors);
-    field("Bytes in a sector:", EditBytesPerSec);
+    field(tr("Drive:"), EditName);
+    field(tr("Physical cylinders:"), EditCyl);
+    field(tr("Physical heads:"), EditHeads);
+    field(tr("Physical sectors per track:"), EditSecPerTrk);
+    field(tr("Physical sectors:"), EditSectors);
+    field(tr("Bytes in a sector:"), EditBytesPerSec);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -41,7 +43,10 @@ void TDriveInfoDialog::showEvent(QShowEvent* event) {
 }
 
 void TDriveInfoDialog::Fill(const devices::TDevice& device) {
-    EditName->setText(QString::fromStdString(device.Name));
+    EditName->setText(device.AccessKind == devices::TAccessKind::akWindowsDrive
+                          ? QCoreApplication::translate("tw::app::Language", "%1 as a volume")
+                                .arg(DeviceCaption(device))
+                          : DeviceCaption(device));
     diskio::TDiskGeometry geometry;
     diskio::TSectorAccess& access = device.Context().SectorAccess;
     if (device.AccessKind == devices::TAccessKind::akBIOS) {

@@ -14,6 +14,8 @@ namespace tw::app {
 /// The geometry of the device that holds the open drive, read afresh from the geometry
 /// query each time (a failed query shows zeros).
 class TDriveInfoDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     explicit TDriveInfoDialog(QWidget* parent = nullptr);
     /// Fills the fields for the device and shows the dialog modally.

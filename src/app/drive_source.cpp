@@ -5,6 +5,7 @@
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace tw::app {
@@ -12,7 +13,7 @@ namespace tw::app {
 QString SourceName(const devices::TDevice& device) {
     const QString path = QString::fromStdString(device.SourcePath());
     if (path.isEmpty()) {
-        return "memory";
+        return QCoreApplication::translate("tw::app::Language", "memory");
     }
     // A block device is known by its path; an image by its file name, which the user chose.
     return path.startsWith("/dev/") ? path : QFileInfo(path).fileName();
@@ -26,7 +27,7 @@ TDriveSource DescribeDrive(const devices::TCustomDrive& drive) {
         source.Name = SourceName(*drive.Device);
         source.Path = QString::fromStdString(drive.Device->SourcePath());
     }
-    source.Details = QString("start sector %1, %2")
+    source.Details = QCoreApplication::translate("tw::app::Language", "start sector %1, %2")
                          .arg(drive.VolumeStart)
                          .arg(QString::fromStdString(
                              diskio::ByteSizeText(uint64_t{drive.VolumeSectors} * sectorBytes)));

@@ -12,23 +12,24 @@ namespace tw::app {
 
 TFATSelectDialog::TFATSelectDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("FATSelectDialog");
-    setWindowTitle("Select FAT");
+    setWindowTitle(tr("Select FAT"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* label =
-        new QLabel("The data to be read is determined via corresponding clusters from:", this);
+        new QLabel(tr("The data to be read is determined via corresponding clusters from:"), this);
     ComboBoxFAT = new QComboBox(this);
     ComboBoxFAT->setObjectName("ComboBoxFAT");
     auto* note = new QLabel(
-        "Note: Select 'no FAT' if data has been deleted or drive has been quick-formatted!", this);
+        tr("Note: Select 'no FAT' if data has been deleted or drive has been quick-formatted!"),
+        this);
     note->setObjectName("LabelNote");
     note->setWordWrap(true);
     note->setStyleSheet(ui::CaptionStyleSheet(ui::TCaption::Contact, true));
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName("CancelBtn");
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,7 @@
 #include "app/find_dialog.h"
 
+#include "ui/core_text.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -33,14 +35,15 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         const QString folder = index.data(TFindDialogWindow::FolderRole).toString();
         if (!folder.isEmpty()) {
-            option->text += QString::fromUtf8("  \u2014  in ") + folder;
+            option->text +=
+                TFindDialogWindow::tr("  \u2014  in ") + ui::CorePath(folder.toStdString());
             option->textElideMode = Qt::ElideMiddle;
         }
     }
 };
 
-QLabel* Caption(const char* text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* Caption(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
@@ -49,13 +52,13 @@ QLabel* Caption(const char* text, const char* name, QWidget* parent) {
 
 TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("FindDialog");
-    setWindowTitle(QString::fromUtf8("搜索"));
+    setWindowTitle(tr("搜索"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(false);
 
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
-    auto* hint = Caption("可以使用类似*.txt这样搜索所有txt文件", "Label6", this);
+    auto* hint = Caption(tr("可以使用类似*.txt这样搜索所有txt文件"), "Label6", this);
     hint->setWordWrap(true);
     LabelScanning = new QLabel(this);
     LabelScanning->setObjectName("LabelScanning");
@@ -69,10 +72,10 @@ TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     // About six lines: the five newest in full and part of the one before.
     ListBoxFound->setFixedHeight(ListBoxFound->fontMetrics().lineSpacing() * 11 / 2 +
                                  2 * ListBoxFound->frameWidth() + 6);
-    ButtonStart = new QPushButton(QString::fromUtf8("&开始"), this);
+    ButtonStart = new QPushButton(tr("&开始"), this);
     ButtonStart->setObjectName("ButtonStart");
     ButtonStart->setDefault(true);
-    ButtonCancel = new QPushButton(QString::fromUtf8("结束"), this);
+    ButtonCancel = new QPushButton(tr("结束"), this);
     ButtonCancel->setObjectName("ButtonCancel");
     ButtonCancel->setAutoDefault(false);
     connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
@@ -83,15 +86,15 @@ TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     bevel->setFrameShape(QFrame::StyledPanel);
     bevel->setFrameShadow(QFrame::Sunken);
     auto* upper = new QGridLayout(bevel);
-    upper->addWidget(Caption("名字", "Label1", bevel), 0, 0);
+    upper->addWidget(Caption(tr("名字"), "Label1", bevel), 0, 0);
     upper->addWidget(EditName, 0, 1);
-    upper->addWidget(Caption("提示", "Label4", bevel), 1, 0, Qt::AlignTop);
+    upper->addWidget(Caption(tr("提示"), "Label4", bevel), 1, 0, Qt::AlignTop);
     hint->setParent(bevel);
     upper->addWidget(hint, 1, 1);
-    upper->addWidget(Caption("扫描", "Label3", bevel), 2, 0);
+    upper->addWidget(Caption(tr("扫描"), "Label3", bevel), 2, 0);
     LabelScanning->setParent(bevel);
     upper->addWidget(LabelScanning, 2, 1);
-    upper->addWidget(Caption("备注", "Label5", bevel), 3, 0);
+    upper->addWidget(Caption(tr("备注"), "Label5", bevel), 3, 0);
     LabelHits->setParent(bevel);
     upper->addWidget(LabelHits, 3, 1);
     upper->setColumnStretch(1, 1);
@@ -102,7 +105,7 @@ TFindDialogWindow::TFindDialogWindow(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel);
-    layout->addWidget(Caption("发现", "Label2", this));
+    layout->addWidget(Caption(tr("发现"), "Label2", this));
     layout->addWidget(ListBoxFound);
     layout->addLayout(buttons);
     setFixedSize(480, sizeHint().height()); // room for a hit's folder after its name
@@ -179,7 +182,7 @@ void TFindDialogWindow::Flush() {
         if (!folder.isEmpty()) {
             QListWidgetItem* item = ListBoxFound->item(first);
             item->setData(FolderRole, folder);
-            item->setToolTip(folder + "\\" + item->text());
+            item->setToolTip(ui::CorePath(folder.toStdString()) + "\\" + item->text());
         }
         ++first;
     }

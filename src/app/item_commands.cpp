@@ -7,6 +7,8 @@
 #include "fat/fat_drive.h"
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
+
 namespace tw::app {
 
 bool RenameItem(devices::TListView& list, devices::TListItem& item, std::string& newName) {
@@ -24,9 +26,13 @@ bool RenameItem(devices::TListView& list, devices::TListItem& item, std::string&
         for (const auto& child : *parent.Children) {
             if (devices::ReplaceDeletedChar(*child) == newName) {
                 data->Drive->Context().Prompter.Ask(platform::TPrompt{
-                    "Information",
-                    oldName + " cannot be renamed: an item with this name already exists. Please "
-                              "choose another name.",
+                    QCoreApplication::translate("tw::app::ItemCommands", "Information")
+                        .toStdString(),
+                    oldName + QCoreApplication::translate(
+                                  "tw::app::ItemCommands",
+                                  " cannot be renamed: an item with this name already exists. "
+                                  "Please choose another name.")
+                                  .toStdString(),
                     platform::TPromptIcon::piInformation, platform::TPromptButtons::pbOK});
                 newName = oldName;
                 return finish(false);

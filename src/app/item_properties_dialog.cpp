@@ -1,6 +1,7 @@
 #include "app/item_properties_dialog.h"
 
 #include "ui/cluster_map_view.h"
+#include "ui/core_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ std::optional<uint32_t> ParseUnsigned32(const QString& text) {
 
 TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("ItemPropertiesDialog");
-    setWindowTitle("Item properties");
+    setWindowTitle(tr("Item properties"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     EditName = new QLineEdit(this);
@@ -48,10 +49,10 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     MapText->setObjectName("ClusterMapText");
     MapText->setWordWrap(true);
 
-    OKBtn = new QPushButton("OK", this);
+    OKBtn = new QPushButton(tr("OK"), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(tr("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &TItemPropertiesDialog::accept);
@@ -60,10 +61,10 @@ TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) 
     connect(EditSize, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
 
     m_Fields = new QFormLayout;
-    m_Fields->addRow("Name:", EditName);
-    m_Fields->addRow("Cluster:", EditCluster);
-    m_Fields->addRow("Size:", EditSize);
-    m_Fields->addRow("Grade:", GradeLabel);
+    m_Fields->addRow(tr("Name:"), EditName);
+    m_Fields->addRow(tr("Cluster:"), EditCluster);
+    m_Fields->addRow(tr("Size:"), EditSize);
+    m_Fields->addRow(tr("Grade:"), GradeLabel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
@@ -80,7 +81,7 @@ bool TItemPropertiesDialog::Execute() {
     EditName->setText(QString::fromStdString(ItemName));
     EditCluster->setText(QString::number(ItemCluster));
     EditSize->setText(QString::number(ItemSize));
-    GradeLabel->setText(QString::fromStdString(ItemGrade));
+    GradeLabel->setText(ui::CoreText(ItemGrade));
     m_Fields->setRowVisible(GradeLabel, !ItemGrade.empty());
     MapView->SetMap(ItemMap);
     MapText->setText(ui::TClusterMapView::Summary(ItemMap));

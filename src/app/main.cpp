@@ -1,5 +1,6 @@
 // The desktop window of Tarnwell: one recovery session, its device options first, then the
 // window over it.
+#include "app/language.h"
 #include "app/main_window.h"
 #include "fat/session.h"
 #include "platform/device_options.h"
@@ -12,6 +13,11 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The settings the window keeps (the skin chosen) go to ~/.config/tarnwell/.
+    QCoreApplication::setOrganizationName("tarnwell");
+    QCoreApplication::setApplicationName("tarnwell");
+    // The user's language: Chinese for zh_*, English otherwise.
+    tw::app::InstallTranslations(application);
     // The device options and image paths are the platform's; what remains is the program's.
     std::vector<std::string> args;
     for (const QString& arg : application.arguments().mid(1)) {

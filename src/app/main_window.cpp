@@ -11,6 +11,7 @@
 #include "app/find_dialog.h"
 #include "app/help.h"
 #include "app/item_commands.h"
+#include "app/language.h"
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
 #include "app/vendor_contact.h"
@@ -29,6 +30,7 @@
 #include "models/log.h"
 #include "models/options.h"
 #include "platform/clock.h"
+#include "ui/core_text.h"
 #include "ui/debug_box_window.h"
 #include "ui/folder_tree_model.h"
 #include "ui/item_list_model.h"
@@ -39,6 +41,7 @@
 #include "ui/viewer_dialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,6 +57,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -73,7 +77,11 @@ namespace {
 QString g_StartupError;
 
 /// What the first status panel says when the pointer rests on nothing with a hint.
-const QString DefaultHint = QStringLiteral("Press F1 for help");
+constexpr const char* DefaultHint = QT_TRANSLATE_NOOP("tw::app::TMainForm", "Press F1 for help");
+
+/// Where the skin the user chose is kept, and the value that stands for the system's palette.
+const QString SkinSetting = QStringLiteral("View/Skin");
+const QString SystemSkin = QStringLiteral("system");
 
 /// The web address that ends the window caption.
 constexpr const char* VendorAddress = "www.tarnwell.example";
@@ -112,9 +120,16 @@ QString StartupError() {
 
 TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& arguments)
     : Session(session) {
-    // The skin by the tens digit of the tick count.
-    SkinName = ui::SkinNameForTick(platform::GetTickCount());
-    ui::ApplySkin(*qApp, SkinName);
+    // The skin the user chose last; without one, the skin by the tens digit of the tick count.
+    const QString chosen = QSettings().value(SkinSetting).toString();
+    if (chosen == SystemSkin) {
+        SkinName.clear();
+        ui::ApplySystemPalette(*qApp);
+    } else {
+        SkinName = ui::SkinNames().contains(chosen) ? chosen
+                                                    : ui::SkinNameForTick(platform::GetTickCount());
+        ui::ApplySkin(*qApp, SkinName);
+    }
     ProgramName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     setWindowTitle(ProgramName + " " + VendorAddress);
     resize(1144, 712);
@@ -159,7 +174,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
     } catch (const std::exception& e) {
         g_StartupError = QString::fromUtf8(e.what());
         QMessageBox::critical(this, ProgramName,
-                              "An exception has occured while starting application:\n" +
+                              tr("An exception has occured while starting application:\n") +
                                   g_StartupError);
     }
 
@@ -182,7 +197,7 @@ bool TMainForm::event(QEvent* event) {
     // The hint of the control or menu item under the pointer goes to the first panel.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        StatusBar1[0]->setText(tip.isEmpty() ? DefaultHint : tip);
+        StatusBar1[0]->setText(tip.isEmpty() ? tr(DefaultHint) : tip);
         return true;
     }
     const bool handled = QMainWindow::event(event);
@@ -246,70 +261,74 @@ void TMainForm::BuildActions() {
         const char* Hint;
     };
     const TItem items[] = {
-        {TMenuAction::Drive, "&Object", "&Drive...", QKeySequence("Ctrl+O"),
-         "Select a logical drive to access"},
-        {TMenuAction::Rename, "&Object", "&Rename...", QKeySequence("F2"),
-         "Rename selected file or folder"},
-        {TMenuAction::Properties,
-         "&Object",
-         "&Properties...",
-         {},
-         "Set properties of selected file or folder"},
-        {TMenuAction::ViewAs, "&Object", "&View as...", {}, ""},
-        {TMenuAction::HexDump, "&Object", "&hex dump...", {}, "View file as hex dump"},
-        {TMenuAction::Text, "&Object", "&text...", {}, "View file as text"},
-        {TMenuAction::SaveTo, "&Object", "&Save to...", QKeySequence("Ctrl+S"),
-         "Save selected files and folders"},
-        {TMenuAction::Find,
-         "&Object",
-         "&Find...",
-         {},
-         "Search for specific files and directories in the deleted, lost and root folders"},
-        {TMenuAction::Options, "&Object", "&Options...", {}, "Set program options"},
-        {TMenuAction::Exit, "&Object", "E&xit", {}, "Quit the application"},
-        {TMenuAction::SelectAll, "&Edit", "Select &all", QKeySequence("Ctrl+A"),
-         "Select all items"},
-        {TMenuAction::InvertSelection,
-         "&Edit",
-         "&Invert selection",
-         {},
-         "Invert the selected items"},
-        {TMenuAction::Toolbar, "&View", "&Toolbar", {}, "Toggle the display of the toolbar"},
-        {TMenuAction::StatusBar,
-         "&View",
-         "Stat&us bar",
-         {},
-         "Toggle the display of the status bar"},
-        {TMenuAction::LargeIcons, "&View", "&Large Icons", {}, "Display items as large icons"},
-        {TMenuAction::SmallIcons, "&View", "&Small Icons", {}, "Display items as small icons"},
-        {TMenuAction::List, "&View", "L&ist", {}, "Display items as list"},
-        {TMenuAction::Details, "&View", "&Details", {}, "Display items as detailed report"},
-        {TMenuAction::ByName, "&View", "by &name", {}, ""},
-        {TMenuAction::ByDate, "&View", "by &date", {}, ""},
-        {TMenuAction::BySize, "&View", "by &size", {}, ""},
-        {TMenuAction::ByType, "&View", "by &type", {}, ""},
-        {TMenuAction::Descending, "&View", "&descending order", {}, ""},
-        {TMenuAction::Ascending, "&View", "&ascending order", {}, ""},
-        {TMenuAction::DriveInfo, "&Info", "&Drive info...", {}, "Show physical drive information"},
-        {TMenuAction::SystemInfo, "&Info", "&System info...", {}, "Show system information"},
-        {TMenuAction::FindLostData,
-         "&Tools",
-         "&Find lost data...",
-         {},
-         "Find lost data on selected drive"},
-        {TMenuAction::HelpTopics, "&Help", "&Help topics", QKeySequence("F1"), "List help topics"},
-        {TMenuAction::About, "&Help", "&About...", {}, ""},
+        {TMenuAction::Drive, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Drive..."), QKeySequence("Ctrl+O"),
+         QT_TR_NOOP("Select a logical drive to access")},
+        {TMenuAction::Rename, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Rename..."),
+         QKeySequence("F2QT_TR_NOOP("), ")Rename selected file or folder"},
+        {TMenuAction::Properties, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Properties..."),
+         QKeySequence("Alt+Return"), QT_TR_NOOP("Set properties of selected file or folder")},
+        {TMenuAction::ViewAs, QT_TR_NOOP("&Object"), QT_TR_NOOP("&View as..."), {}, "QT_TR_NOOP("},
+        {TMenuAction::HexDump, ")&Object", QT_TR_NOOP("&hex dump..."), QKeySequence("Ctrl+H"),
+         QT_TR_NOOP("View file as hex dump")},
+        {TMenuAction::Text, QT_TR_NOOP("&Object"), QT_TR_NOOP("&text..."), QKeySequence("Ctrl+T"),
+         QT_TR_NOOP("View file as text")},
+        {TMenuAction::SaveTo, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Save to..."),
+         QKeySequence("Ctrl+S"), QT_TR_NOOP("Save selected files and folders")},
+        {TMenuAction::Find, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Find..."), QKeySequence("Ctrl+F"),
+         QT_TR_NOOP(
+             "Search for specific files and directories in the deleted, lost and root folders")},
+        {TMenuAction::Options, QT_TR_NOOP("&Object"), QT_TR_NOOP("&Options..."),
+         QKeySequence("Ctrl+Shift+O"), QT_TR_NOOP("Set program options")},
+        {TMenuAction::Exit, QT_TR_NOOP("&Object"), QT_TR_NOOP("E&xit"), QKeySequence("Ctrl+Q"),
+         QT_TR_NOOP("Quit the application")},
+        {TMenuAction::SelectAll, QT_TR_NOOP("&Edit"), QT_TR_NOOP("Select &all"),
+         QKeySequence("Ctrl+A"), QT_TR_NOOP("Select all items")},
+        {TMenuAction::InvertSelection, QT_TR_NOOP("&Edit"), QT_TR_NOOP("&Invert selection"),
+         QKeySequence("Ctrl+I"), QT_TR_NOOP("Invert the selected items")},
+        {TMenuAction::Toolbar, QT_TR_NOOP("&View"), QT_TR_NOOP("&Toolbar"),
+         QKeySequence("Ctrl+Shift+T"), QT_TR_NOOP("Toggle the display of the toolbar")},
+        {TMenuAction::StatusBar, QT_TR_NOOP("&View"), QT_TR_NOOP("Stat&us bar"),
+         QKeySequence("Ctrl+Shift+U"), QT_TR_NOOP("Toggle the display of the status bar")},
+        {TMenuAction::LargeIcons, QT_TR_NOOP("&View"), QT_TR_NOOP("&Large Icons"),
+         QKeySequence("Ctrl+1QT_TR_NOOP("), ")Display items as large icons"},
+        {TMenuAction::SmallIcons, QT_TR_NOOP("&View"), QT_TR_NOOP("&Small Icons"),
+         QKeySequence("Ctrl+2QT_TR_NOOP("), ")Display items as small icons"},
+        {TMenuAction::List, QT_TR_NOOP("&View"), QT_TR_NOOP("L&ist"),
+         QKeySequence("Ctrl+3QT_TR_NOOP("), ")Display items as list"},
+        {TMenuAction::Details, QT_TR_NOOP("&View"), QT_TR_NOOP("&Details"),
+         QKeySequence("Ctrl+4QT_TR_NOOP("), ")Display items as detailed report"},
+        {TMenuAction::ByName, QT_TR_NOOP("&View"), QT_TR_NOOP("by &name"),
+         QKeySequence("Ctrl+Alt+1QT_TR_NOOP("), ")QT_TR_NOOP("},
+        {TMenuAction::ByDate, ")&View", QT_TR_NOOP("by &date"),
+         QKeySequence("Ctrl+Alt+2QT_TR_NOOP("), ")QT_TR_NOOP("},
+        {TMenuAction::BySize, ")&View", QT_TR_NOOP("by &size"),
+         QKeySequence("Ctrl+Alt+3QT_TR_NOOP("), ")QT_TR_NOOP("},
+        {TMenuAction::ByType, ")&View", QT_TR_NOOP("by &type"),
+         QKeySequence("Ctrl+Alt+4QT_TR_NOOP("), ")QT_TR_NOOP("},
+        {TMenuAction::Descending, ")&View", QT_TR_NOOP("&descending order"),
+         QKeySequence("Ctrl+Alt+Down"), "QT_TR_NOOP("},
+        {TMenuAction::Ascending, ")&View", QT_TR_NOOP("&ascending order"),
+         QKeySequence("Ctrl+Alt+Up"), "QT_TR_NOOP("},
+        {TMenuAction::DriveInfo, ")&Info", QT_TR_NOOP("&Drive info..."), QKeySequence("Ctrl+D"),
+         QT_TR_NOOP("Show physical drive information")},
+        {TMenuAction::SystemInfo, QT_TR_NOOP("&Info"), QT_TR_NOOP("&System info..."),
+         QKeySequence("Ctrl+Shift+I"), QT_TR_NOOP("Show system information")},
+        {TMenuAction::FindLostData, QT_TR_NOOP("&Tools"), QT_TR_NOOP("&Find lost data..."),
+         QKeySequence("Ctrl+L"), QT_TR_NOOP("Find lost data on selected drive")},
+        {TMenuAction::HelpTopics, QT_TR_NOOP("&Help"), QT_TR_NOOP("&Help topics"),
+         QKeySequence("F1QT_TR_NOOP("), ")List help topics"},
+        {TMenuAction::About, QT_TR_NOOP("&Help"), QT_TR_NOOP("&About..."),
+         QKeySequence("Ctrl+F1QT_TR_NOOP("), ")"},
     };
-    // The menu bar shows nothing; its items act through their shortcuts and buttons.
-    menuBar()->hide();
     for (const TItem& item : items) {
-        auto* action = new QAction(QString::fromUtf8(item.Caption), this);
+        auto* action = new QAction(tr(item.Caption), this);
         action->setShortcut(item.Shortcut);
-        action->setStatusTip(QString::fromUtf8(item.Hint));
+        action->setStatusTip(*item.Hint ? tr(item.Hint) : QString());
         action->setProperty("menu", QString::fromUtf8(item.Menu));
         addAction(action);
         m_Actions[item.Id] = action;
     }
+    BuildMenuBar();
     for (const TMenuAction checkable :
          {TMenuAction::Toolbar, TMenuAction::StatusBar, TMenuAction::LargeIcons,
           TMenuAction::SmallIcons, TMenuAction::List, TMenuAction::Details}) {
@@ -390,6 +409,104 @@ void TMainForm::BuildActions() {
     });
 }
 
+void TMainForm::BuildMenuBar() {
+    // The six menus in the order of the table; View as and Arrange items are submenus.
+    QMenuBar* bar = menuBar();
+    std::map<QString, QMenu*> menus;
+    for (const char* title : {QT_TR_NOOP("&Object"), QT_TR_NOOP("&Edit"), QT_TR_NOOP("&View"),
+                              QT_TR_NOOP("&Info"), QT_TR_NOOP("&Tools"), QT_TR_NOOP("&Help")}) {
+        QMenu* menu = bar->addMenu(tr(title));
+        menu->setObjectName(QString::fromUtf8(title));
+        menus[QString::fromUtf8(title)] = menu;
+    }
+    const auto add = [&](TMenuAction id) {
+        QAction* action = Action(id);
+        menus[action->property("menu").toString()]->addAction(action);
+    };
+    QMenu* object = menus["&Object"];
+    add(TMenuAction::Drive);
+    object->addSeparator();
+    add(TMenuAction::Rename);
+    add(TMenuAction::Properties);
+    auto* viewAs = new QMenu(object);
+    viewAs->addAction(Action(TMenuAction::HexDump));
+    viewAs->addAction(Action(TMenuAction::Text));
+    Action(TMenuAction::ViewAs)->setMenu(viewAs);
+    add(TMenuAction::ViewAs);
+    add(TMenuAction::SaveTo);
+    object->addSeparator();
+    add(TMenuAction::Find);
+    add(TMenuAction::Options);
+    object->addSeparator();
+    add(TMenuAction::Exit);
+    add(TMenuAction::SelectAll);
+    add(TMenuAction::InvertSelection);
+    QMenu* view = menus["&View"];
+    add(TMenuAction::Toolbar);
+    add(TMenuAction::StatusBar);
+    view->addSeparator();
+    add(TMenuAction::LargeIcons);
+    add(TMenuAction::SmallIcons);
+    add(TMenuAction::List);
+    add(TMenuAction::Details);
+    view->addSeparator();
+    QMenu* arrange = view->addMenu(tr("Arrange &items"));
+    arrange->setObjectName("Arrange &items");
+    for (const TMenuAction id :
+         {TMenuAction::ByName, TMenuAction::ByDate, TMenuAction::BySize, TMenuAction::ByType}) {
+        arrange->addAction(Action(id));
+    }
+    arrange->addSeparator();
+    arrange->addAction(Action(TMenuAction::Descending));
+    arrange->addAction(Action(TMenuAction::Ascending));
+    // The skins: the system's own palette, then the ten of the house.
+    SkinMenu = view->addMenu(tr("S&kin"));
+    SkinMenu->setObjectName("S&kin");
+    auto* skins = new QActionGroup(SkinMenu);
+    const auto addSkin = [&](const QString& name, const QString& caption) {
+        QAction* action = SkinMenu->addAction(caption);
+        action->setCheckable(true);
+        action->setData(name);
+        action->setStatusTip(tr("Draw the window in this colour scheme"));
+        skins->addAction(action);
+        connect(action, &QAction::triggered, this, [this, name] { ChooseSkin(name); });
+    };
+    addSkin(QString(), tr("&System colours"));
+    SkinMenu->addSeparator();
+    for (const QString& name : ui::SkinNames()) {
+        addSkin(name, ui::SkinCaption(name));
+    }
+    add(TMenuAction::DriveInfo);
+    add(TMenuAction::SystemInfo);
+    add(TMenuAction::FindLostData);
+    add(TMenuAction::HelpTopics);
+    menus["&Help"]->addSeparator();
+    add(TMenuAction::About);
+    CheckSkin();
+}
+
+void TMainForm::ChooseSkin(const QString& name) {
+    if (name.isEmpty()) {
+        ui::ApplySystemPalette(*qApp);
+    } else if (!ui::ApplySkin(*qApp, name)) {
+        return;
+    }
+    SkinName = name;
+    QSettings().setValue(SkinSetting, name.isEmpty() ? SystemSkin : name);
+    CheckSkin();
+}
+
+void TMainForm::CheckSkin() {
+    if (!SkinMenu) {
+        return;
+    }
+    for (QAction* action : SkinMenu->actions()) {
+        if (action->isCheckable()) {
+            action->setChecked(action->data().toString() == SkinName);
+        }
+    }
+}
+
 void TMainForm::BuildToolbar() {
     Toolbar1 = new QWidget(this);
     Toolbar1->setFixedHeight(64);
@@ -403,27 +520,33 @@ void TMainForm::BuildToolbar() {
         QStyle::StandardPixmap Picture;
     };
     const TButton buttons[] = {
-        {"ButtonOpenDrive", "打开磁盘", "Select a logical drive to access", true,
-         QStyle::SP_DriveHDIcon},
-        {"ButtonSaveTo", "恢复数据", "Save selected files and folders", true,
-         QStyle::SP_DialogSaveButton},
-        {"ButtonFind", "搜索数据", "Search for specific files and directories", true,
+        {"ButtonOpenDrive", QT_TR_NOOP("打开磁盘"), QT_TR_NOOP("Select a logical drive to access"),
+         true, QStyle::SP_DriveHDIcon},
+        {"ButtonSaveTo", QT_TR_NOOP("恢复数据"), QT_TR_NOOP("Save selected files and folders"),
+         true, QStyle::SP_DialogSaveButton},
+        {"ButtonFind", QT_TR_NOOP("搜索数据"),
+         QT_TR_NOOP("Search for specific files and directories"), true,
          QStyle::SP_FileDialogContentsView},
-        {"ButtonFindLostData", "深度恢复", "Find lost data on selected drive", true,
-         QStyle::SP_BrowserReload},
-        {"ButtonViewList", "直接qq对话", "qq", true, QStyle::SP_MessageBoxInformation},
-        {"ButtonHelp", "联系我们", "Help", true, QStyle::SP_DialogHelpButton},
-        {"ButtonParentDir", "", "Go to parent directory", false, QStyle::SP_FileDialogToParent},
-        {"ButtonViewIcon", "", "Icon view", false, QStyle::SP_FileDialogListView},
-        {"ButtonViewSmallIcon", "", "Small icon view", false, QStyle::SP_FileDialogListView},
-        {"ButtonViewReport", "", "Details view", false, QStyle::SP_FileDialogDetailedView},
+        {"ButtonFindLostData", QT_TR_NOOP("深度恢复"),
+         QT_TR_NOOP("Find lost data on selected drive"), true, QStyle::SP_BrowserReload},
+        {"ButtonViewList", QT_TR_NOOP("直接qq对话"), QT_TR_NOOP("qq"), true,
+         QStyle::SP_MessageBoxInformation},
+        {"ButtonHelp", QT_TR_NOOP("联系我们"), QT_TR_NOOP("Help"), true,
+         QStyle::SP_DialogHelpButton},
+        {"ButtonParentDir", "", QT_TR_NOOP("Go to parent directory"), false,
+         QStyle::SP_FileDialogToParent},
+        {"ButtonViewIcon", "", QT_TR_NOOP("Icon view"), false, QStyle::SP_FileDialogListView},
+        {"ButtonViewSmallIcon", "", QT_TR_NOOP("Small icon view"), false,
+         QStyle::SP_FileDialogListView},
+        {"ButtonViewReport", "", QT_TR_NOOP("Details view"), false,
+         QStyle::SP_FileDialogDetailedView},
     };
     for (const TButton& b : buttons) {
         auto* button = new QToolButton(Toolbar1);
         button->setObjectName(b.Name);
-        button->setText(QString::fromUtf8(b.Caption));
-        button->setToolTip(QString::fromUtf8(b.Hint));
-        button->setStatusTip(QString::fromUtf8(b.Hint));
+        button->setText(*b.Caption ? tr(b.Caption) : QString());
+        button->setToolTip(tr(b.Hint));
+        button->setStatusTip(tr(b.Hint));
         button->setIcon(style()->standardIcon(b.Picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
@@ -436,7 +559,7 @@ void TMainForm::BuildToolbar() {
     layout->addStretch();
     auto* support = new QToolButton(Toolbar1);
     support->setObjectName("Button1");
-    support->setText(QString::fromUtf8("提交您的问题，工程师5分钟与您联系"));
+    support->setText(tr("提交您的问题，工程师5分钟与您联系"));
     layout->addWidget(support);
     m_Buttons["Button1"] = support;
 
@@ -514,23 +637,23 @@ void TMainForm::BuildBrowser() {
     Browser->OnPopup = [this](const QPoint& at) { ShowListPopup(at); };
     Browser->IsBusy = [this] { return Busy; };
     Browser->OnExpandError = [this](const QString& message) {
-        QMessageBox::critical(this, ProgramName, "Error: " + message);
+        QMessageBox::critical(this, ProgramName, tr("Error: ") + message);
     };
 
     PopupMenuBrowseFile = new QMenu(this);
     auto addPopup = [&](const char* caption, TMenuAction id, TMenuAction target) {
-        QAction* entry = PopupMenuBrowseFile->addAction(QString::fromUtf8(caption));
+        QAction* entry = PopupMenuBrowseFile->addAction(tr(caption));
         entry->setObjectName(QString::fromUtf8(caption));
         m_Actions[id] = entry;
         connect(entry, &QAction::triggered, Action(target), &QAction::trigger);
     };
-    addPopup("&Save  to...", TMenuAction::PopupSaveTo, TMenuAction::SaveTo);
+    addPopup(QT_TR_NOOP("&Save  to..."), TMenuAction::PopupSaveTo, TMenuAction::SaveTo);
     PopupMenuBrowseFile->addSeparator();
-    addPopup("&Properties...", TMenuAction::PopupProperties, TMenuAction::Properties);
-    addPopup("&Rename...", TMenuAction::PopupRename, TMenuAction::Rename);
+    addPopup(QT_TR_NOOP("&Properties..."), TMenuAction::PopupProperties, TMenuAction::Properties);
+    addPopup(QT_TR_NOOP("&Rename..."), TMenuAction::PopupRename, TMenuAction::Rename);
     PopupMenuBrowseFile->addSeparator();
-    addPopup("View as &hex dump...", TMenuAction::PopupHexDump, TMenuAction::HexDump);
-    addPopup("View as &text...", TMenuAction::PopupText, TMenuAction::Text);
+    addPopup(QT_TR_NOOP("View as &hex dump..."), TMenuAction::PopupHexDump, TMenuAction::HexDump);
+    addPopup(QT_TR_NOOP("View as &text..."), TMenuAction::PopupText, TMenuAction::Text);
 }
 
 void TMainForm::BuildStatusBars() {
@@ -540,13 +663,18 @@ void TMainForm::BuildStatusBars() {
         StatusBar1[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(StatusBar1[i]);
     }
-    StatusBar1[0]->setText(DefaultHint);
+    StatusBar1[0]->setText(tr(DefaultHint));
+    StatusBarMessage = new QLabel(this);
+    StatusBarMessage->setObjectName("StatusBarMessage");
+    StatusBarMessage->setTextFormat(Qt::PlainText);
+    StatusBarMessage->setMinimumWidth(1);
+    statusBar()->addWidget(StatusBarMessage, 1);
 }
 
 void TMainForm::UpdateMemoryUsage() {
     const struct mallinfo2 info = ::mallinfo2();
     StatusBar1[2]->setText(
-        QString("Memory usage: %1 Bytes").arg(static_cast<qulonglong>(info.uordblks)));
+        tr("Memory usage: %1 Bytes").arg(static_cast<qulonglong>(info.uordblks)));
 }
 
 void TMainForm::ApplyOptions() {
@@ -600,7 +728,57 @@ void TMainForm::SetMode(int mode) {
 }
 
 bool TMainForm::DetectAll() {
-    return Session.DetectAll(StatusDialog->Model());
+    TellStatus(QString());
+    const bool done = Session.DetectAll(StatusDialog->Model());
+    TellShortDisks();
+    return done;
+}
+
+int TMainForm::DriveIndexOf(const devices::TCustomDrive* drive) const {
+    for (int i = 0; i < Session.DriveList.Count(); ++i) {
+        if (Session.DriveList.Items(i) == drive) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString TMainForm::ShortDiskWarning(const devices::TCustomDrive& drive) const {
+    const uint64_t end = uint64_t{drive.VolumeStart} + drive.VolumeSectors;
+    if (!drive.Device || end <= drive.Device->TotalSectors) {
+        return {};
+    }
+    const QString name = QString::fromStdString(drive.Name).simplified();
+    return tr("%1 ends at sector %2, past the end of %3 (%4 sectors): the disk is shorter than "
+              "its partition table says")
+        .arg(name.isEmpty() ? ui::CoreText("NONAME") : name)
+        .arg(static_cast<qulonglong>(end))
+        .arg(SourceName(*drive.Device))
+        .arg(drive.Device->TotalSectors);
+}
+
+void TMainForm::TellShortDisks() {
+    QStringList warnings;
+    for (int i = 0; i < Session.DriveList.Count(); ++i) {
+        const QString warning = ShortDiskWarning(*Session.DriveList.Items(i));
+        if (!warning.isEmpty()) {
+            warnings << warning;
+        }
+    }
+    if (warnings.isEmpty()) {
+        return;
+    }
+    QString text = warnings.front();
+    if (warnings.size() > 1) {
+        text += tr(" (and %1 more drives past the end of their disks)").arg(warnings.size() - 1);
+    }
+    TellStatus(text);
+}
+
+void TMainForm::TellStatus(const QString& text) {
+    StatusBarMessage->setText(text);
+    // The panel may be too narrow for the whole text: the tool tip holds it all.
+    StatusBarMessage->setToolTip(text);
 }
 
 bool TMainForm::Rescan() {
@@ -631,8 +809,20 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     }
     const TBusyGuard busy(Busy);
     StatusDialog->Model().UnitBytes = device.BytesPerSector;
-    fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
-                        Session.DriveList, StatusDialog->Model());
+    const uint32_t found =
+        fat::FindLostDrives(device, SectorDialog->StartSector, SectorDialog->EndSector,
+                            Session.DriveList, StatusDialog->Model());
+    const QString source = SourceName(device);
+    if (StatusDialog->Model().Cancelled) {
+        TellStatus(tr("Lost-drive search of %1 stopped: the list holds what was found so far")
+                       .arg(source));
+    } else if (found == 0) {
+        TellStatus(tr("Lost-drive search of %1: no lost drive found").arg(source));
+    } else {
+        TellStatus(tr("Lost-drive search of %1: lost drives found: %2").arg(source).arg(found));
+    }
+    // A drive found there may reach past the end of the disk, as a listed one may.
+    TellShortDisks();
     return true;
 }
 
@@ -676,11 +866,21 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
         drive->FATInUse = static_cast<uint8_t>(std::min<int>(fatIndex, drive->NumberOfFATs()));
     }
     drive->SkipBadClusters = skipBad;
-    StatusBar3->setText("Folders");
+    // What the status bar said of the drive before is no longer true of this one.
+    TellStatus(ShortDiskWarning(*drive));
+    StatusBar3->setText(tr("Folders"));
     Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);
     Browser->ResetBrowser(CurrentDrive);
     Browser->SetColumns(*drive);
+    // Nothing of the drive before stays: the list's caption names the new drive until a
+    // folder is chosen, and the counts and commands follow the empty list.
+    const QString name = QString::fromStdString(drive->Name).simplified();
+    StatusBar2->setText(tr("%1 on %2: choose a folder")
+                            .arg(name.isEmpty() ? ui::CoreText("NONAME") : name,
+                                 DrivePlace(Session, DriveIndexOf(drive))));
+    UpdateMenus();
+    UpdateStatus();
     return true;
 }
 
@@ -689,7 +889,7 @@ void TMainForm::TellUnreadableSources(const std::vector<std::string>& problems) 
         return;
     }
     std::string text = problems.size() == 1 ? problems.front() + "."
-                                            : std::string("These images cannot be opened:");
+                                            : tr("These images cannot be opened:").toStdString();
     if (problems.size() > 1) {
         for (const std::string& problem : problems) {
             text += "\n" + problem;
@@ -709,8 +909,10 @@ void TMainForm::UpdateTitle() {
     // Two windows, or two drives of one label, are told apart by where the drive lies.
     const QString name = QString::fromStdString(CurrentDrive->Name).simplified();
     const TDriveSource source = DescribeDrive(*CurrentDrive);
-    setWindowTitle((name.isEmpty() ? QString("NONAME") : name) + " on " + source.Name + " (" +
-                   source.Details + ") - " + program);
+    setWindowTitle(tr("%1 on %2 (%3) - %4")
+                       .arg(name.isEmpty() ? ui::CoreText("NONAME") : name,
+                            DrivePlace(Session, DriveIndexOf(CurrentDrive)), source.Details,
+                            program));
 }
 
 QString SizeText(uint64_t bytes) {
@@ -719,12 +921,12 @@ QString SizeText(uint64_t bytes) {
     constexpr uint64_t MB = KB * 1024;
     constexpr uint64_t GB = MB * 1024;
     if (bytes < MB) {
-        return QString("%1 KB").arg(static_cast<qulonglong>(bytes / KB));
+        return TMainForm::tr("%1 KB").arg(static_cast<qulonglong>(bytes / KB));
     }
     if (bytes < GB) {
-        return QString("%1 MB").arg(static_cast<double>(bytes) / MB, 0, 'f', 1);
+        return TMainForm::tr("%1 MB").arg(static_cast<double>(bytes) / MB, 0, 'f', 1);
     }
-    return QString("%1 GB").arg(static_cast<double>(bytes) / GB, 0, 'f', 2);
+    return TMainForm::tr("%1 GB").arg(static_cast<double>(bytes) / GB, 0, 'f', 2);
 }
 
 void TMainForm::UpdateMenus() {
@@ -764,8 +966,8 @@ void TMainForm::UpdateStatus() {
         const auto& folder =
             static_cast<const devices::TCustomDirectory&>(*Browser->CurrentNode->Data);
         StatusBar2->setText(
-            QString("Content of '%1'")
-                .arg(QString::fromStdString(diskio::ShortenPath(folder.GetPath(nullptr), 15))) +
+            tr("Content of '%1'")
+                .arg(ui::CorePath(diskio::ShortenPath(folder.GetPath(nullptr), 15))) +
             Browser->ListWarning);
     }
     const std::vector<devices::TListItem*> selected = Browser->SelectedItems();
@@ -779,12 +981,17 @@ void TMainForm::UpdateStatus() {
         for (const auto& item : Browser->List.Items) {
             add(item);
         }
-        StatusBar1[0]->setText(QString("%1 Object(s)").arg(Browser->List.Items.size()));
+        StatusBar1[0]->setText(tr("%1 Object(s)").arg(Browser->List.Items.size()));
     } else {
         for (const devices::TListItem* item : selected) {
             add(*item);
         }
-        StatusBar1[0]->setText(QString("%1 Object(s) selected").arg(selected.size()));
+        QString text = tr("%1 Object(s) selected").arg(selected.size());
+        // A hit of "Searched" names where it was found.
+        if (selected.size() == 1 && !TBrowser::FoundInText(*selected.front()).isEmpty()) {
+            text += ": " + TBrowser::FoundInText(*selected.front());
+        }
+        StatusBar1[0]->setText(text);
     }
     StatusBar1[1]->setText(SizeText(bytes));
     const bool hasParent = Browser->CurrentNode && Browser->CurrentNode->Data &&
@@ -821,7 +1028,7 @@ void TMainForm::SaveSelected() {
 namespace {
 
 QString Count(uint64_t count, const char* one, const char* many) {
-    return QString("%1 %2").arg(count).arg(count == 1 ? one : many);
+    return TMainForm::tr("%1 %2").arg(count).arg(TMainForm::tr(count == 1 ? one : many));
 }
 
 /// The first failure of a save, and how many more there were.
@@ -829,7 +1036,7 @@ QString FailureText(const std::vector<fat::TSaveFailure>& failures) {
     const fat::TSaveFailure& first = failures.front();
     QString text = QString::fromStdString(first.Path + ": " + first.Reason);
     if (failures.size() > 1) {
-        text += QString(" (and %1 more)").arg(failures.size() - 1);
+        text += TMainForm::tr(" (and %1 more)").arg(failures.size() - 1);
     }
     return text;
 }
@@ -841,35 +1048,39 @@ void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& fo
     const uint64_t files = report.FilesSaved + report.FilesPartial;
     QString text;
     if (files > 0) {
-        text = QString("Saved %1 (%2) to %3.")
-                   .arg(Count(files, "file", "files"),
+        text = tr("Saved %1 (%2) to %3.")
+                   .arg(Count(files, QT_TR_NOOP("file"), QT_TR_NOOP("files")),
                         QString::fromStdString(diskio::ByteSizeText(report.BytesSaved)), shown);
         if (report.FilesPartial > 0) {
-            text += "\n" + Count(report.FilesPartial, "file was", "files were") +
-                    " saved only as far as the volume holds it.";
+            text += "\n" +
+                    Count(report.FilesPartial, QT_TR_NOOP("file was"), QT_TR_NOOP("files were")) +
+                    tr(" saved only as far as the volume holds it.");
         }
         if (report.FilesWithUnreadable > 0) {
-            text += "\n" + Count(report.FilesWithUnreadable, "file holds", "files hold") +
-                    " zeros where sectors could not be read.";
+            text += "\n" +
+                    Count(report.FilesWithUnreadable, QT_TR_NOOP("file holds"),
+                          QT_TR_NOOP("files hold")) +
+                    tr(" zeros where sectors could not be read.");
         }
         const size_t notSaved =
             report.Failures.size() - std::min<size_t>(report.Failures.size(), report.FilesPartial);
         if (notSaved > 0) {
-            text += "\n" + Count(notSaved, "item was", "items were") + " not saved.";
+            text += "\n" + Count(notSaved, QT_TR_NOOP("item was"), QT_TR_NOOP("items were")) +
+                    tr(" not saved.");
         }
         if (report.Stopped) {
-            text += "\nSaving was stopped before the end.";
+            text += "\n" + tr("Saving was stopped before the end.");
         }
     } else {
-        text = "Nothing was saved to " + shown + ": ";
+        text = tr("Nothing was saved to ") + shown + tr(": ");
         if (report.Stopped) {
-            text += "saving was stopped.";
+            text += tr("saving was stopped.");
         } else if (!report.Failures.empty()) {
             text += FailureText(report.Failures) + ".";
         } else if (report.ItemsKept > 0) {
-            text += "the files already there were kept.";
+            text += tr("the files already there were kept.");
         } else {
-            text += "the selection holds no files.";
+            text += tr("the selection holds no files.");
         }
     }
     if (!SaveMessage) {
@@ -877,14 +1088,15 @@ void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& fo
         SaveMessage->setObjectName("SaveMessage");
         SaveMessage->setWindowModality(Qt::NonModal);
         SaveMessage->setTextFormat(Qt::PlainText);
-        QPushButton* open = SaveMessage->addButton("Open folder", QMessageBox::ActionRole);
+        QPushButton* open = SaveMessage->addButton(tr("Open folder"), QMessageBox::ActionRole);
         open->setObjectName("OpenFolder");
-        SaveMessage->addButton(QMessageBox::Ok);
+        // Escape closes the message as OK does (with two buttons it has no escape of its own).
+        SaveMessage->setEscapeButton(SaveMessage->addButton(QMessageBox::Ok));
         connect(open, &QPushButton::clicked, this,
                 [this] { UrlOpener(QUrl::fromLocalFile(m_SavedFolder)); });
     }
     m_SavedFolder = folder;
-    SaveMessage->setWindowTitle(files > 0 ? "Saved" : "Nothing saved");
+    SaveMessage->setWindowTitle(files > 0 ? tr("Saved") : tr("Nothing saved"));
     SaveMessage->setIcon(files > 0 && report.Failures.empty() && !report.Stopped
                              ? QMessageBox::Information
                              : QMessageBox::Warning);
@@ -904,15 +1116,32 @@ void TMainForm::MenuFindLostDataClick() {
         Browser->CurrentNode = nullptr;
     }
     Browser->TreeModel->ClearChildren(Browser->Tree.LostNode);
+    bool searched = false;
     {
         const TBusyGuard busy(Busy);
         StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
+        ClusterDialog->setResult(QDialog::Rejected);
         fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
                           [this](bool on) { centralWidget()->setEnabled(on); });
+        searched = ClusterDialog->result() == QDialog::Accepted;
         // The volumes of image files the search met join the drive dialog's list.
         (void)fat::AddVolumeImages(*CurrentDrive, Session.DriveList);
     }
     Browser->ShowCategory(Browser->Tree.LostNode);
+    if (!searched) {
+        return;
+    }
+    const devices::TCustomDirectory* lost = CurrentDrive->LostDir.get();
+    const size_t found = lost && lost->Children ? lost->Children->size() : 0;
+    if (StatusDialog->Model().Cancelled) {
+        TellStatus(tr("Lost-data search stopped: the list holds what was found so far"));
+    } else if (found == 0) {
+        TellStatus(tr("Lost-data search of clusters %1 to %2: nothing found")
+                       .arg(ClusterDialog->StartCluster)
+                       .arg(ClusterDialog->EndCluster));
+    } else {
+        TellStatus(tr("Lost-data search: %1 items found in Lost").arg(found));
+    }
 }
 
 void TMainForm::MenuFindClick() {
@@ -933,10 +1162,17 @@ void TMainForm::MenuFindClick() {
     if (searched) {
         Browser->ShowCategory(Browser->Tree.SearchedNode);
         const auto& found = static_cast<devices::TCustomDirectory&>(*CurrentDrive->SearchedDir);
-        if (!FindDialog->Stopped && (!found.Children || found.Children->empty())) {
+        const size_t hits = found.Children ? found.Children->size() : 0;
+        if (FindDialog->Stopped) {
+            TellStatus(tr("Search stopped: the list holds what was found so far"));
+        } else {
+            TellStatus(tr("Search: %1 found").arg(hits));
+        }
+        if (!FindDialog->Stopped && hits == 0) {
             Session.Prompter.Ask(platform::TPrompt{
                 ProgramName.toStdString(),
-                "Nothing found: no file or folder in Deleted, Lost or Root matches \"" +
+                tr("Nothing found: no file or folder in Deleted, Lost or Root matches \"")
+                        .toStdString() +
                     FindDialog->Pattern + "\".",
                 platform::TPromptIcon::piInformation, platform::TPromptButtons::pbOK});
         }
@@ -957,9 +1193,9 @@ void TMainForm::ViewSelected(bool hex, bool askFAT) {
     auto& file = static_cast<fat::TFATFile&>(*selected.front()->Data);
     auto& drive = static_cast<fat::TFATdrive&>(*file.Drive);
     FATSelectDialog->ComboBoxFAT->clear();
-    FATSelectDialog->ComboBoxFAT->addItem("no FAT (consecutive)");
+    FATSelectDialog->ComboBoxFAT->addItem(tr("no FAT (consecutive)"));
     for (unsigned n = 1; n <= drive.NumberOfFATs(); ++n) {
-        FATSelectDialog->ComboBoxFAT->addItem(QString("FAT %1").arg(n));
+        FATSelectDialog->ComboBoxFAT->addItem(tr("FAT %1").arg(n));
     }
     const devices::TCustomItem* items[] = {&file};
     const int preselected = fat::DefaultFATChoice(drive, items, Browser->DeletedMode());

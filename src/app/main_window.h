@@ -22,6 +22,10 @@ class QTimer;
 class QTreeView;
 class QToolButton;
 
+namespace tw::devices {
+class TCustomDrive;
+}
+
 namespace tw::fat {
 class TFATdrive;
 }
@@ -51,8 +55,8 @@ class TAboutDialog;
 class TForm3;
 class TDialogSystemInfo;
 
-/// The window's menu items (they act through shortcuts, toolbar buttons and the list's popup
-/// menu) and the popup menu's own entries.
+/// The window's menu items (in the menu bar, each with its shortcut; some also on toolbar
+/// buttons and in the list's popup menu) and the popup menu's own entries.
 enum class TMenuAction {
     Drive,
     Rename,
@@ -90,9 +94,11 @@ enum class TMenuAction {
     PopupText,
 };
 
-/// The main window: the open drive's folder tree and item list, the toolbar, the hidden
-/// menu whose shortcuts act, and the three status bars. It holds the state of the run.
+/// The main window: the open drive's folder tree and item list, the menu bar, the toolbar and
+/// the three status bars. It holds the state of the run.
 class TMainForm final : public QMainWindow {
+    Q_OBJECT
+
 public:
     /// The window of session, whose prompter and log it serves while it lives. arguments:
     /// the program's arguments after the device options; a first "DEBUG" shows the log
@@ -119,10 +125,14 @@ public:
     private:
         bool& m_Busy;
     };
+    /// The skin in use; empty for the system's own palette. The one chosen in the View menu
+    /// is remembered (QSettings) for the next start, which otherwise picks one by the clock.
     QString SkinName;
     QString ProgramName;
 
     void SetMode(int mode);
+    /// Applies a skin by name (empty: the system's palette) and remembers the choice.
+    void ChooseSkin(const QString& name);
     void ApplyOptions();
     bool DetectAll();
     void MenuDriveClick();
@@ -133,6 +143,9 @@ public:
     void TellUnreadableSources(const std::vector<std::string>& problems);
     /// The title names the open drive and the image or disk it lies on.
     void UpdateTitle();
+    /// "NAME ends at sector N, past the end of disk.img (M sectors): the disk is shorter than
+    /// its partition table says" for a drive that reaches past its disk's end; else empty.
+    QString ShortDiskWarning(const devices::TCustomDrive& drive) const;
     /// Opens the drive at this index of the drive list as the drive dialog's OK does.
     bool OpenDrive(int driveIndex, int fatIndex, bool skipBad);
     /// The rescan of the drive dialog: DetectAll, then the browser lets go of freed objects.
@@ -161,6 +174,11 @@ public:
     QLabel* StatusBar1[3] = {};
     QLabel* StatusBar2 = nullptr;
     QLabel* StatusBar3 = nullptr;
+    /// The last panel of the status bar: how the last search ended (nothing found, stopped
+    /// with what was found so far), or a drive that reaches past the end of its disk.
+    QLabel* StatusBarMessage = nullptr;
+    /// Puts text into StatusBarMessage (empty clears it).
+    void TellStatus(const QString& text);
     QWidget* Toolbar1 = nullptr;
     ui::TStatusDialogWindow* StatusDialog = nullptr;
     ui::TDebugBoxWindow* DebugBox = nullptr;
@@ -188,6 +206,8 @@ public:
     /// partitions.
     void RunWelcomeMode(int mode);
     QMenu* PopupMenuBrowseFile = nullptr;
+    /// The View menu's skins: the system's palette (data empty) and the ten skins by name.
+    QMenu* SkinMenu = nullptr;
 
     /// Actions by their menu caption ("&Save to...") and toolbar buttons by name
     /// ("ButtonSaveTo").
@@ -200,12 +220,19 @@ protected:
 
 private:
     void BuildActions();
+    void BuildMenuBar();
+    /// The skin menu checks the skin in use.
+    void CheckSkin();
     void BuildToolbar();
     void BuildBrowser();
     void BuildStatusBars();
     void ShowListPopup(const QPoint& globalPosition);
     void TreeSelectionChanged();
     void UpdateMemoryUsage();
+    /// The index of drive in the session's drive list; -1 when it is not there.
+    int DriveIndexOf(const devices::TCustomDrive* drive) const;
+    /// Tells the first drive of the list that reaches past the end of its disk.
+    void TellShortDisks();
     void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;

@@ -23,82 +23,82 @@ namespace tw::app {
 TOptionsDialog::TOptionsDialog(models::TOptions& options, platform::TPrompter& prompter,
                                QWidget* parent)
     : QDialog(parent), m_Options(options), m_Prompter(prompter) {
-    setWindowTitle("Options");
+    setWindowTitle(tr("Options"));
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     layout->addWidget(Pages);
 
     auto* display = new QWidget(Pages);
     auto* displayLayout = new QVBoxLayout(display);
-    auto* fileList = new QGroupBox("File list", display);
+    auto* fileList = new QGroupBox(tr("File list"), display);
     auto* fileListForm = new QFormLayout(fileList);
     auto* fontRow = new QHBoxLayout();
     EditFont = new QLineEdit(fileList);
     EditFont->setReadOnly(true);
-    auto* selectFont = new QPushButton("S&elect...", fileList);
+    auto* selectFont = new QPushButton(tr("S&elect..."), fileList);
     fontRow->addWidget(EditFont);
     fontRow->addWidget(selectFont);
-    fileListForm->addRow("Font:", fontRow);
+    fileListForm->addRow(tr("Font:"), fontRow);
     PanelSample = new QLabel("AaBbYyZz", fileList);
     PanelSample->setFrameShape(QFrame::Panel);
     PanelSample->setFrameShadow(QFrame::Sunken);
-    fileListForm->addRow("Sample:", PanelSample);
+    fileListForm->addRow(tr("Sample:"), PanelSample);
     displayLayout->addWidget(fileList);
     displayLayout->addStretch();
-    Pages->addTab(display, "Display");
+    Pages->addTab(display, tr("Display"));
 
     auto* files = new QWidget(Pages);
     auto* filesLayout = new QVBoxLayout(files);
-    auto* deletedChar = new QGroupBox("Deleted character", files);
+    auto* deletedChar = new QGroupBox(tr("Deleted character"), files);
     auto* deletedForm = new QFormLayout(deletedChar);
-    RadioButtonCharAnsi = new QRadioButton("1 Byte (Ansi):", deletedChar);
+    RadioButtonCharAnsi = new QRadioButton(tr("1 Byte (Ansi):"), deletedChar);
     EditDeletedCharAnsi = new QLineEdit(deletedChar);
     EditDeletedCharAnsi->setMaxLength(1);
-    RadioButtonCharMultibyte = new QRadioButton("2 Byte (multi-byte):", deletedChar);
+    RadioButtonCharMultibyte = new QRadioButton(tr("2 Byte (multi-byte):"), deletedChar);
     EditDeletedCharMultibyte = new QLineEdit(deletedChar);
     EditDeletedCharMultibyte->setMaxLength(2);
     deletedForm->addRow(RadioButtonCharAnsi, EditDeletedCharAnsi);
     deletedForm->addRow(RadioButtonCharMultibyte, EditDeletedCharMultibyte);
     filesLayout->addWidget(deletedChar);
-    auto* lostFiles = new QGroupBox("Lost files", files);
+    auto* lostFiles = new QGroupBox(tr("Lost files"), files);
     auto* lostForm = new QFormLayout(lostFiles);
-    CheckBoxFindLostFiles = new QCheckBox("Find lost files", lostFiles);
+    CheckBoxFindLostFiles = new QCheckBox(tr("Find lost files"), lostFiles);
     lostForm->addRow(CheckBoxFindLostFiles,
-                     new QLabel("(files not referenced from a directory)", lostFiles));
+                     new QLabel(tr("(files not referenced from a directory)"), lostFiles));
     EditLostDefaultSize = new QLineEdit(lostFiles);
-    lostForm->addRow("Default file size:", EditLostDefaultSize);
+    lostForm->addRow(tr("Default file size:"), EditLostDefaultSize);
     filesLayout->addWidget(lostFiles);
     filesLayout->addStretch();
-    Pages->addTab(files, "Files");
+    Pages->addTab(files, tr("Files"));
 
     auto* access = new QWidget(Pages);
     auto* accessLayout = new QVBoxLayout(access);
-    GroupBoxPhysical9X = new QGroupBox("Physical drives (Win9x)", access);
+    GroupBoxPhysical9X = new QGroupBox(tr("Physical drives (Win9x)"), access);
     auto* physical = new QVBoxLayout(GroupBoxPhysical9X);
-    CheckBoxUserINT13 = new QCheckBox("Use BIOS services (INT13)", GroupBoxPhysical9X);
+    CheckBoxUserINT13 = new QCheckBox(tr("Use BIOS services (INT13)"), GroupBoxPhysical9X);
     CheckBoxUserINT13EXT =
-        new QCheckBox("Use BIOS services (INT13 Extensions)", GroupBoxPhysical9X);
+        new QCheckBox(tr("Use BIOS services (INT13 Extensions)"), GroupBoxPhysical9X);
     physical->addWidget(CheckBoxUserINT13);
     physical->addWidget(CheckBoxUserINT13EXT);
     accessLayout->addWidget(GroupBoxPhysical9X);
-    GroupBoxLogical9X = new QGroupBox("Logical drives (Win9x)", access);
+    GroupBoxLogical9X = new QGroupBox(tr("Logical drives (Win9x)"), access);
     auto* logical = new QVBoxLayout(GroupBoxLogical9X);
     CheckBoxUserINT25 =
-        new QCheckBox("Use Windows 'absolute read' services (INT25) ", GroupBoxLogical9X);
+        new QCheckBox(tr("Use Windows 'absolute read' services (INT25) "), GroupBoxLogical9X);
     logical->addWidget(CheckBoxUserINT25);
     accessLayout->addWidget(GroupBoxLogical9X);
-    CheckBoxEnableCache = new QCheckBox("Enable read-ahead caching", access);
-    CheckBoxEnableWinErrorMsg = new QCheckBox("Enable Windows serious error messages", access);
+    CheckBoxEnableCache = new QCheckBox(tr("Enable read-ahead caching"), access);
+    CheckBoxEnableWinErrorMsg = new QCheckBox(tr("Enable Windows serious error messages"), access);
     accessLayout->addWidget(CheckBoxEnableCache);
     accessLayout->addWidget(CheckBoxEnableWinErrorMsg);
     accessLayout->addStretch();
-    Pages->addTab(access, "Drive access");
+    Pages->addTab(access, tr("Drive access"));
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-    auto* save = buttons->addButton("&Save", QDialogButtonBox::ActionRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    auto* save = buttons->addButton(tr("&Save"), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -162,8 +162,9 @@ bool TOptionsDialog::Edit() {
 void TOptionsDialog::ButtonSaveClick() {
     const platform::TPromptAnswer answer = m_Prompter.Ask(
         platform::TPrompt{"",
-                          "If you save the options any lost or deleted data\ron the system drive "
-                          "may be overwritten!\r\rAre you sure to proceed?",
+                          tr("If you save the options any lost or deleted data\ron the system "
+                             "drive may be overwritten!\r\rAre you sure to proceed?")
+                              .toStdString(),
                           platform::TPromptIcon::piWarning, platform::TPromptButtons::pbYesNo});
     if (answer == platform::TPromptAnswer::paYes) {
         StoreOptions();

@@ -17,6 +17,8 @@ namespace tw::app {
 /// The options dialog over the one options record: pages "Display", "Files" and "Drive
 /// access". Nothing is stored on disk.
 class TOptionsDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     /// Edits options; its question before saving goes to prompter.
     TOptionsDialog(models::TOptions& options, platform::TPrompter& prompter,

@@ -5,6 +5,7 @@
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "platform/text_codec.h"
+#include "ui/core_text.h"
 #include "ui/images.h"
 
 #include <QFormLayout>
@@ -46,7 +47,7 @@ QString BootText(const fat::TFATdrive& drive, size_t offset, size_t length) {
 
 TPreviewDrvDialog::TPreviewDrvDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("PreviewDrvDialog");
-    setWindowTitle("Preview logical drive");
+    setWindowTitle(tr("Preview logical drive"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* fields = new QFormLayout;
@@ -54,27 +55,28 @@ TPreviewDrvDialog::TPreviewDrvDialog(QWidget* parent) : QDialog(parent) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setReadOnly(true);
-        fields->addRow(label, edit);
+        fields->addRow(tr(label), edit);
         return edit;
     };
-    m_PhysSec = addField("Physical sector:", "EditPhysSec");
-    m_TotalSec = addField("Total sectors:", "EditTotalSec");
-    m_SecPerClus = addField("Sectors per cluster:", "EditSecPerClus");
-    m_FAT = addField("FAT type detected:", "EditFAT");
-    m_OEM = addField("OEM name:", "EditOEM");
-    m_VolLabel = addField("Volume label:", "EditVolLabel");
+    m_PhysSec = addField(QT_TR_NOOP("Physical sector:"), "EditPhysSec");
+    m_TotalSec = addField(QT_TR_NOOP("Total sectors:"), "EditTotalSec");
+    m_SecPerClus = addField(QT_TR_NOOP("Sectors per cluster:"), "EditSecPerClus");
+    m_FAT = addField(QT_TR_NOOP("FAT type detected:"), "EditFAT");
+    m_OEM = addField(QT_TR_NOOP("OEM name:"), "EditOEM");
+    m_VolLabel = addField(QT_TR_NOOP("Volume label:"), "EditVolLabel");
 
     m_Root = new QTreeWidget(this);
     m_Root->setObjectName("ListView1");
     m_Root->setRootIsDecorated(false);
-    m_Root->setHeaderLabels({"Name", "Size", "Date modified"});
+    m_Root->setHeaderLabels(
+        {ui::CoreText("Name"), ui::CoreText("Size"), ui::CoreText("Date modified")});
     m_Root->setColumnWidth(0, 100);
     m_Root->setColumnWidth(2, 100);
     m_Root->setSortingEnabled(true);
     m_Root->sortByColumn(0, Qt::AscendingOrder);
     m_Root->header()->setSectionsClickable(false);
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
@@ -83,7 +85,7 @@ TPreviewDrvDialog::TPreviewDrvDialog(QWidget* parent) : QDialog(parent) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(new QLabel("Root directory (unsorted):", this));
+    layout->addWidget(new QLabel(tr("Root directory (unsorted):"), this));
     layout->addWidget(m_Root, 1);
     layout->addLayout(buttons);
 }

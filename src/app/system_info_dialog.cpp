@@ -37,7 +37,7 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, std::initializer_list<T
     list->setColumnCount(static_cast<int>(columns.size()));
     QStringList captions;
     for (const TColumn& column : columns) {
-        captions << QString::fromUtf8(column.Caption);
+        captions << TDialogSystemInfo::tr(column.Caption);
     }
     list->setHeaderLabels(captions);
     int column = 0;
@@ -101,43 +101,45 @@ TDialogSystemInfo::TDialogSystemInfo(const platform::TSystemFacts& facts, QWidge
 }
 
 void TDialogSystemInfo::Build() {
-    setWindowTitle("System Information");
+    setWindowTitle(tr("System Information"));
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     ListView1 =
-        MakeList(PageControl1, "ListView1", {{"Parameter", 130, false}, {"Value", 280, false}});
+        MakeList(PageControl1, "ListView1",
+                 {{QT_TR_NOOP("Parameter"), 130, false}, {QT_TR_NOOP("Value"), 280, false}});
     ListView2 =
-        MakeList(PageControl1, "ListView2", {{"Parameter", 130, false}, {"Value", 280, false}});
+        MakeList(PageControl1, "ListView2",
+                 {{QT_TR_NOOP("Parameter"), 130, false}, {QT_TR_NOOP("Value"), 280, false}});
     ListView3 = MakeList(PageControl1, "ListView3",
-                         {{"Name", 150, false},
-                          {"File system", 80, false},
-                          {"Total size", 90, true},
-                          {"Free space", 90, true}});
+                         {{QT_TR_NOOP("Name"), 150, false},
+                          {QT_TR_NOOP("File system"), 80, false},
+                          {QT_TR_NOOP("Total size"), 90, true},
+                          {QT_TR_NOOP("Free space"), 90, true}});
     ListView3->setIconSize(QSize(16, 16));
-    ListView4 =
-        MakeList(PageControl1, "ListView4", {{"Variable", 150, false}, {"Value", 400, false}});
+    ListView4 = MakeList(PageControl1, "ListView4",
+                         {{QT_TR_NOOP("Variable"), 150, false}, {QT_TR_NOOP("Value"), 400, false}});
     const struct {
         QTreeWidget* List;
         QStyle::StandardPixmap Picture;
         const char* Caption;
-    } sheets[] = {{ListView1, QStyle::SP_ComputerIcon, "Hardware"},
-                  {ListView2, QStyle::SP_FileDialogInfoView, "Software"},
-                  {ListView3, QStyle::SP_DriveHDIcon, "Drives"},
-                  {ListView4, QStyle::SP_FileDialogDetailedView, "Environment"}};
+    } sheets[] = {{ListView1, QStyle::SP_ComputerIcon, QT_TR_NOOP("Hardware")},
+                  {ListView2, QStyle::SP_FileDialogInfoView, QT_TR_NOOP("Software")},
+                  {ListView3, QStyle::SP_DriveHDIcon, QT_TR_NOOP("Drives")},
+                  {ListView4, QStyle::SP_FileDialogDetailedView, QT_TR_NOOP("Environment")}};
     int number = 1;
     for (const auto& sheet : sheets) {
         auto* page = new QWidget(PageControl1);
         page->setObjectName(QString("TabSheet%1").arg(number++));
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(sheet.List);
-        PageControl1->addTab(page, style()->standardIcon(sheet.Picture), sheet.Caption);
+        PageControl1->addTab(page, style()->standardIcon(sheet.Picture), tr(sheet.Caption));
     }
     layout->addWidget(PageControl1);
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    Button1 = new QPushButton("OK", this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName("Button1");
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);

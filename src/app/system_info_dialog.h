@@ -17,6 +17,8 @@ namespace tw::app {
 /// later showing presents the same values, so the drive sizes are those of that moment.
 /// The environment is shown on screen only and never copied anywhere else.
 class TDialogSystemInfo final : public QDialog {
+    Q_OBJECT
+
 public:
     /// Reads the facts of this machine and the primary screen.
     explicit TDialogSystemInfo(QWidget* parent = nullptr);

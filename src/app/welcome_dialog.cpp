@@ -30,8 +30,8 @@ QPushButton* PictureButton(QWidget* parent, const char* name, QStyle::StandardPi
     return button;
 }
 
-QLabel* BoldLabel(QWidget* parent, const char* name, const char* utf8Text) {
-    auto* label = new QLabel(QString::fromUtf8(utf8Text), parent);
+QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -44,12 +44,12 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const char* utf8Text) {
 
 TWelcomeDialog::TWelcomeDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("WelcomeDialog");
-    setWindowTitle(QString::fromUtf8("选择恢复模式"));
+    setWindowTitle(tr("选择恢复模式"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    m_Contact = new QLabel(QString::fromUtf8("如果您恢复出来的文件有损坏，请联系我们，网站：") +
-                               VendorWebAddress + QString::fromUtf8("，qq:") + VendorQQNumber,
+    m_Contact = new QLabel(tr("如果您恢复出来的文件有损坏，请联系我们，网站：") + VendorWebAddress +
+                               tr("，qq:") + VendorQQNumber,
                            this);
     m_Contact->setObjectName("Label3");
     m_Contact->setWordWrap(true);
@@ -70,13 +70,13 @@ TWelcomeDialog::TWelcomeDialog(QWidget* parent) : QDialog(parent) {
     connect(findLostDrive, &QPushButton::clicked, this, [this] { RunMode(ModeFindLostDrive); });
 
     auto* chat = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion),
-                                 QString::fromUtf8("直接联系qq"), this);
+                                 tr("直接联系qq"), this);
     chat->setObjectName("BitBtn4");
     chat->setAutoDefault(false);
     connect(chat, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QQChatUrl(VendorQQNumber)); });
 
-    m_OK = new QPushButton(QString::fromUtf8("关闭"), this);
+    m_OK = new QPushButton(tr("关闭"), this);
     m_OK->setObjectName("OKBtn");
     m_OK->setDefault(true);
     connect(m_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -84,13 +84,13 @@ TWelcomeDialog::TWelcomeDialog(QWidget* parent) : QDialog(parent) {
     auto* modes = new QGridLayout;
     modes->setHorizontalSpacing(16);
     modes->addWidget(undelete, 0, 0);
-    modes->addWidget(BoldLabel(this, "Label1", "恢复删除的数据"), 0, 1);
+    modes->addWidget(BoldLabel(this, "Label1", tr("恢复删除的数据")), 0, 1);
     modes->addWidget(findLostData, 1, 0);
     modes->addWidget(
-        BoldLabel(this, "Label20", "恢复丢失的数据，快速格式化，或者系统崩溃导致的数据丢失！"), 1,
-        1);
+        BoldLabel(this, "Label20", tr("恢复丢失的数据，快速格式化，或者系统崩溃导致的数据丢失！")),
+        1, 1);
     modes->addWidget(findLostDrive, 2, 0);
-    modes->addWidget(BoldLabel(this, "Label27", "寻找丢失的分区"), 2, 1);
+    modes->addWidget(BoldLabel(this, "Label27", tr("寻找丢失的分区")), 2, 1);
     modes->setColumnStretch(1, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -46,6 +46,9 @@ public:
     uint8_t Status = StatusLive;
     uint8_t Condition = ConditionNotJudged;
     TCustomDirectory* Parent = nullptr;
+    /// Where a copy in "Searched" was found: the path of the folder that lists the original
+    /// ("Deleted\DOCS"); empty for every other item.
+    std::string FoundIn;
 
     [[nodiscard]] virtual bool IsDirectory() const = 0;
     [[nodiscard]] bool IsDeleted() const { return (Status & StatusDeleted) != 0; }

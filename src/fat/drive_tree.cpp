@@ -69,6 +69,12 @@ std::string ConditionText(const devices::TCustomItem& item) {
     return item.IsDeleted() ? "good" : "";
 }
 
+/// An entry without a date (a found folder's, which no entry of a parent gives) shows none,
+/// rather than the day before 1.1.1980.
+std::string DateCell(uint16_t time, uint16_t date) {
+    return date == 0 ? std::string() : diskio::FATDateTimeToText(time, date);
+}
+
 std::string TypeText(const devices::TCustomItem& item) {
     std::string type;
     (void)diskio::GetShellTypeName(
@@ -86,14 +92,13 @@ devices::TListItem MakeListItem(devices::TCustomItem& item) {
     if (item.IsDirectory()) {
         auto& folder = static_cast<TFATDirectory&>(item);
         row.ImageIndex = item.IsDeleted() ? DeletedFolder : Folder;
-        row.SubItems = {"", diskio::FATDateTimeToText(folder.Time, folder.Date),
+        row.SubItems = {"", DateCell(folder.Time, folder.Date),
                         diskio::UIntToText(folder.FirstCluster), ConditionText(item),
                         TypeText(item)};
     } else {
         auto& file = static_cast<TFATFile&>(item);
         row.ImageIndex = item.IsDeleted() ? DeletedFile : File;
-        row.SubItems = {diskio::UIntToText(file.Size),
-                        diskio::FATDateTimeToText(file.Time, file.Date),
+        row.SubItems = {diskio::UIntToText(file.Size), DateCell(file.Time, file.Date),
                         diskio::UIntToText(file.FirstCluster), ConditionText(item), TypeText(item)};
     }
     return row;

@@ -39,6 +39,7 @@ bool FindByName(TFATdrive& drive, TFindDialog& dialog) {
                 dialog.AddHitIn(devices::ReplaceDeletedChar(file), file.GetPath(nullptr));
                 auto copy = std::make_unique<TFATFile>();
                 file.CopyTo(*copy);
+                copy->FoundIn = file.Parent ? file.Parent->GetPath(nullptr) : std::string();
                 copy->Parent = &searched;
                 searched.Children->push_back(std::move(copy));
                 dialog.PumpMessages();
@@ -51,6 +52,7 @@ bool FindByName(TFATdrive& drive, TFindDialog& dialog) {
                                 folder.Parent ? folder.Parent->GetPath(nullptr) : std::string());
                 auto copy = std::make_unique<TFATDirectory>();
                 folder.CopyTo(*copy);
+                copy->FoundIn = folder.Parent ? folder.Parent->GetPath(nullptr) : std::string();
                 copy->Parent = &searched;
                 copy->TreeFilled = false;
                 searched.Children->push_back(std::move(copy));

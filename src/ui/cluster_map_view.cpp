@@ -15,8 +15,8 @@ constexpr int Gap = 1;
 
 TClusterMapView::TClusterMapView(QWidget* parent) : QWidget(parent) {
     setObjectName("ClusterMap");
-    setToolTip("Green: read for the file. Orange: read, but another file claims it too. "
-               "Red: passed over, another file's. Grey: passed over, free.");
+    setToolTip(tr("Green: read for the file. Orange: read, but another file claims it too. "
+                  "Red: passed over, another file's. Grey: passed over, free."));
 }
 
 void TClusterMapView::SetMap(const fat::TClusterMap& map) {
@@ -44,17 +44,17 @@ QString TClusterMapView::Summary(const fat::TClusterMap& map) {
     for (const fat::TClusterUse use : map.Cells) {
         ++counts[static_cast<size_t>(use)];
     }
-    QString text = QString("Clusters from %1: %2 read").arg(map.First).arg(counts[0]);
+    QString text = tr("Clusters from %1: %2 read").arg(map.First).arg(counts[0]);
     if (counts[1] != 0) {
-        text += QString(", %1 also claimed by another file").arg(counts[1]);
+        text += tr(", %1 also claimed by another file").arg(counts[1]);
     }
     if (counts[2] != 0) {
-        text += QString(", %1 passed over (another file's)").arg(counts[2]);
+        text += tr(", %1 passed over (another file's)").arg(counts[2]);
     }
     if (counts[3] != 0) {
-        text += QString(", %1 passed over (free)").arg(counts[3]);
+        text += tr(", %1 passed over (free)").arg(counts[3]);
     }
-    return map.Cut ? text + ", and more" : text;
+    return map.Cut ? text + tr(", and more") : text;
 }
 
 int TClusterMapView::CellSize() const {

@@ -13,6 +13,8 @@ namespace tw::ui {
 /// (read, read but claimed by another file too, passed over as another file's, passed over
 /// and free).
 class TClusterMapView final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TClusterMapView(QWidget* parent = nullptr);
 

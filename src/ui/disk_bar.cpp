@@ -51,7 +51,7 @@ void TDiskBar::SetDisk(uint64_t diskSectors, std::vector<TDiskSegment> segments,
     m_Selected = selected;
     QStringList tips;
     for (const TDiskSegment& segment : m_Segments) {
-        tips << QString("%1: sectors %2 to %3")
+        tips << tr("%1: sectors %2 to %3")
                     .arg(QString::fromStdString(segment.Label))
                     .arg(segment.StartSector)
                     .arg(segment.StartSector + (segment.Sectors ? segment.Sectors - 1 : 0));

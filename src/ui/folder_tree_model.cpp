@@ -1,6 +1,7 @@
 #include "ui/folder_tree_model.h"
 
 #include "devices/custom_drive.h"
+#include "ui/core_text.h"
 #include "ui/images.h"
 
 #include <exception>
@@ -71,6 +72,9 @@ QVariant TFolderTreeModel::data(const QModelIndex& index, int role) const {
     const TTreeNode* node = NodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
+        // The four categories are the core's captions; the folders below them are names.
+        return node->Parent == &m_Tree.Root ? CoreText(node->Text)
+                                            : QString::fromStdString(node->Text);
     case Qt::EditRole:
         return QString::fromStdString(node->Text);
     case Qt::DecorationRole:

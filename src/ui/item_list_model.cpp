@@ -2,6 +2,7 @@
 
 #include "devices/custom_drive.h"
 #include "fat/list_order.h"
+#include "ui/core_text.h"
 #include "ui/images.h"
 
 #include <unordered_map>
@@ -75,6 +76,14 @@ int TItemListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_List.Columns.size());
 }
 
+bool TItemListModel::IsCaptionColumn(int column) const {
+    if (column <= 0 || static_cast<size_t>(column) >= m_List.Columns.size()) {
+        return false;
+    }
+    const std::string& caption = m_List.Columns[static_cast<size_t>(column)].Caption;
+    return caption == "Condition" || caption == "Type";
+}
+
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(m_List.Items.size())) {
         return {};
@@ -84,10 +93,18 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return QString::fromStdString(column == 0 ? item.Caption
-                                                  : item.SubItems[static_cast<size_t>(column - 1)]);
+        if (column == 0) {
+            return QString::fromStdString(item.Caption);
+        }
+        // The condition and the type are captions of the core; the other cells are values.
+        if (IsCaptionColumn(column)) {
+            return CoreText(item.SubItems[static_cast<size_t>(column - 1)]);
+        }
+        return QString::fromStdString(item.SubItems[static_cast<size_t>(column - 1)]);
     case Qt::DecorationRole:
         return column == 0 ? QVariant(FolderImage(item.ImageIndex)) : QVariant();
+    case Qt::ToolTipRole:
+        return ToolTipOf ? QVariant(ToolTipOf(item, column)) : QVariant();
     case Qt::TextAlignmentRole:
         return column == 1 || column == 3 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                           : QVariant();
@@ -116,7 +133,7 @@ QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, in
         section >= static_cast<int>(m_List.Columns.size())) {
         return {};
     }
-    return QString::fromStdString(m_List.Columns[static_cast<size_t>(section)].Caption);
+    return CoreText(m_List.Columns[static_cast<size_t>(section)].Caption);
 }
 
 Qt::ItemFlags TItemListModel::flags(const QModelIndex& index) const {

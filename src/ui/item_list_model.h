@@ -32,6 +32,8 @@ public:
 
     /// Checks a name typed in place; may change it. False refuses the rename.
     std::function<bool(devices::TListItem& item, std::string& name)> OnRename;
+    /// The tool tip of a cell (empty: none); asked only when the pointer rests on the cell.
+    std::function<QString(const devices::TListItem& item, int column)> ToolTipOf;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +43,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    /// Whether the column's cells are captions (a condition, a type) rather than values.
+    [[nodiscard]] bool IsCaptionColumn(int column) const;
+
     devices::TListView& m_List;
 };
 

@@ -51,18 +51,18 @@ TRangeDialogBase::TRangeDialogBase(QWidget* parent, const QString& caption, cons
     m_StartSlider->setValue(0);
     m_EndSlider->setValue(models::RangeSliderMax);
 
-    auto* sizeCaption = new QLabel("Size to scan:", this);
+    auto* sizeCaption = new QLabel(tr("Size to scan:"), this);
     sizeCaption->setObjectName("Label1");
     m_SizeLabel = new QLabel(this);
     m_SizeLabel->setObjectName("LabelSize");
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("OKBtn");
     ok->setDefault(true);
-    auto* apply = new QPushButton("Apply", this);
+    auto* apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName("Button1");
     apply->setAutoDefault(false);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName("CancelBtn");
     cancel->setAutoDefault(false);
 
@@ -119,7 +119,7 @@ void TRangeDialogBase::ShowRange(const std::string& startCaption, const std::str
 }
 
 TSectorDialog::TSectorDialog(QWidget* parent)
-    : TRangeDialogBase(parent, "Select sector range", "Sec") {
+    : TRangeDialogBase(parent, tr("Select sector range"), "Sec") {
     setObjectName("SectorDialog");
 }
 
@@ -176,7 +176,7 @@ void TSectorDialog::Refresh() {
 }
 
 TClusterDialogWindow::TClusterDialogWindow(QWidget* parent)
-    : TRangeDialogBase(parent, "Select cluster range", "Clus") {
+    : TRangeDialogBase(parent, tr("Select cluster range"), "Clus") {
     setObjectName("ClusterDialog");
 }
 

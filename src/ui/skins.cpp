@@ -1,7 +1,9 @@
 #include "ui/skins.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include <array>
@@ -21,23 +23,26 @@ struct TSkin {
 
 const std::array<TSkin, 10>& Skins() {
     static const std::array<TSkin, 10> skins{{
-        {"Acryl (internal)", QColor(236, 240, 245), Qt::white, QColor(86, 132, 196), Qt::black},
-        {"Beijing (internal)", QColor(244, 232, 214), QColor(255, 250, 240), QColor(178, 34, 34),
-         Qt::black},
-        {"BlueGauze (internal)", QColor(222, 234, 248), Qt::white, QColor(60, 110, 190), Qt::black},
-        {"BlueIce (internal)", QColor(214, 230, 245), QColor(248, 252, 255), QColor(40, 120, 200),
-         Qt::black},
-        {"Desert (internal)", QColor(238, 226, 200), QColor(252, 246, 232), QColor(190, 130, 60),
-         Qt::black},
-        {"Golden (internal)", QColor(246, 236, 196), QColor(255, 252, 236), QColor(200, 160, 40),
-         Qt::black},
-        {"MacOS (internal)", QColor(232, 232, 232), Qt::white, QColor(56, 117, 215), Qt::black},
-        {"Office12Style (internal)", QColor(221, 231, 244), Qt::white, QColor(255, 200, 90),
-         Qt::black},
-        {"WMP11 (internal)", QColor(60, 64, 72), QColor(40, 44, 52), QColor(90, 150, 220),
-         Qt::white},
-        {"Office2007 Black (internal)", QColor(70, 70, 70), QColor(50, 50, 50),
-         QColor(255, 190, 80), Qt::white},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Acryl (internal)"), QColor(236, 240, 245), Qt::white,
+         QColor(86, 132, 196), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Beijing (internal)"), QColor(244, 232, 214),
+         QColor(255, 250, 240), QColor(178, 34, 34), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "BlueGauze (internal)"), QColor(222, 234, 248),
+         Qt::white, QColor(60, 110, 190), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "BlueIce (internal)"), QColor(214, 230, 245),
+         QColor(248, 252, 255), QColor(40, 120, 200), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Desert (internal)"), QColor(238, 226, 200),
+         QColor(252, 246, 232), QColor(190, 130, 60), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Golden (internal)"), QColor(246, 236, 196),
+         QColor(255, 252, 236), QColor(200, 160, 40), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "MacOS (internal)"), QColor(232, 232, 232), Qt::white,
+         QColor(56, 117, 215), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Office12Style (internal)"), QColor(221, 231, 244),
+         Qt::white, QColor(255, 200, 90), Qt::black},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "WMP11 (internal)"), QColor(60, 64, 72),
+         QColor(40, 44, 52), QColor(90, 150, 220), Qt::white},
+        {QT_TRANSLATE_NOOP("tw::ui::Skins", "Office2007 Black (internal)"), QColor(70, 70, 70),
+         QColor(50, 50, 50), QColor(255, 190, 80), Qt::white},
     }};
     return skins;
 }
@@ -71,6 +76,10 @@ QColor TextFor(const QColor& background) {
 QString SkinNameForTick(uint32_t tick) {
     // The tens digit of the millisecond count; a reading of one digit gives 0.
     return QString::fromLatin1(Skins()[(tick / 10) % 10].Name);
+}
+
+QString SkinCaption(const QString& name) {
+    return QCoreApplication::translate("tw::ui::Skins", name.toUtf8().constData());
 }
 
 QStringList SkinNames() {
@@ -108,6 +117,10 @@ bool ApplySkin(QApplication& application, const QString& name) {
     for (const TSkin& skin : Skins()) {
         if (name != QLatin1String(skin.Name)) {
             continue;
+        }
+        // The style the application started with, so that the system's colours can come back.
+        if (!application.property("tarnwellSystemStyle").isValid()) {
+            application.setProperty("tarnwellSystemStyle", application.style()->name());
         }
         application.setStyle(QStyleFactory::create("Fusion"));
         // The selection keeps the skin's colour where black or white text can be read on it;
@@ -162,6 +175,18 @@ bool ApplySkin(QApplication& application, const QString& name) {
         return true;
     }
     return false;
+}
+
+void ApplySystemPalette(QApplication& application) {
+    const QString started = application.property("tarnwellSystemStyle").toString();
+    if (!started.isEmpty()) {
+        if (QStyle* style = QStyleFactory::create(started)) {
+            application.setStyle(style);
+        }
+    }
+    // A palette that sets no colour is resolved against the platform's and the style's.
+    application.setPalette(QPalette());
+    application.setProperty("tarnwellSkin", QString());
 }
 
 QColor CaptionColour(TCaption caption) {

@@ -19,10 +19,15 @@ constexpr double MinContrastRatio = 4.5;
 QString SkinNameForTick(uint32_t tick);
 /// The ten skins, in the order of the tens digit.
 QStringList SkinNames();
+/// A skin's name as the menu shows it, in the language of the window.
+QString SkinCaption(const QString& name);
 /// Applies the named skin's palette and style sheet; returns false for an unknown name.
 /// Every text role of the palette (window, buttons, lists, selected rows, tool tips, and
 /// the disabled texts) reaches MinContrastRatio against its background.
 bool ApplySkin(QApplication& application, const QString& name);
+/// Gives the application back the style it started with and that style's own palette: the
+/// system's colours, no skin.
+void ApplySystemPalette(QApplication& application);
 
 /// The contrast ratio of two colours as WCAG 2 defines it: 1 (the same) to 21 (black on
 /// white); the order does not matter.

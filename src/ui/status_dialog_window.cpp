@@ -1,5 +1,7 @@
 #include "ui/status_dialog_window.h"
 
+#include "ui/core_text.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -43,14 +45,14 @@ void TStatusDialogWindow::SetVisible(bool visible) {
 }
 
 void TStatusDialogWindow::Refresh(const models::TStatusDialog& dialog) {
-    setWindowTitle(QString::fromStdString(dialog.Title()));
+    setWindowTitle(CoreText(dialog.Title()));
     for (int i = 0; i < 4; ++i) {
-        m_Lines[i]->setText(QString::fromStdString(dialog.Line(i + 1)));
+        m_Lines[i]->setText(CoreText(dialog.Line(i + 1)));
     }
     m_Bar->setVisible(dialog.BarVisible());
     m_Bar->setValue(dialog.BarPosition());
-    m_TimeLeft->setText(QString::fromStdString(dialog.TimeLeftLine()));
-    m_Speed->setText(QString::fromStdString(dialog.SpeedLine()));
+    m_TimeLeft->setText(CoreText(dialog.TimeLeftLine()));
+    m_Speed->setText(CoreText(dialog.SpeedLine()));
     m_Speed->setVisible(!dialog.SpeedLine().empty());
 }
 

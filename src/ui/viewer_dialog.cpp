@@ -6,6 +6,7 @@
 #include "platform/text_codec.h"
 #include "ui/hex_dump.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -134,14 +135,16 @@ std::vector<TStyledRun> ViewerTextRuns(const TViewerBytes& bytes) {
         if (runs.empty() || !runs.back().SameStyle(plain)) {
             runs.push_back(plain);
         }
-        runs.back().Text += endsLine ? "[truncated]" : "\n[truncated]";
+        const std::string truncated =
+            QCoreApplication::translate("tw::ui::TViewerDialog", "[truncated]").toStdString();
+        runs.back().Text += endsLine ? truncated : "\n" + truncated;
     }
     return runs;
 }
 
 TViewerDialog::TViewerDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("ViewerDialog");
-    setWindowTitle("View");
+    setWindowTitle(tr("View"));
     resize(696, 532);
 
     m_Pages = new QStackedWidget(this);
@@ -182,7 +185,7 @@ TViewerDialog::TViewerDialog(QWidget* parent) : QDialog(parent) {
 
 void TViewerDialog::ViewAsHex(fat::TFATdrive& drive, fat::TFATFile& file, uint8_t fatChoice) {
     m_HexDump->setEnabled(false);
-    setWindowTitle("View as hex: " + QString::fromStdString(devices::ReplaceDeletedChar(file)));
+    setWindowTitle(tr("View as hex: ") + QString::fromStdString(devices::ReplaceDeletedChar(file)));
     fat::TFATStream stream(drive, file, fatChoice);
     m_HexDump->SetStream(&stream);
     m_HexDump->setEnabled(true);
@@ -193,7 +196,8 @@ void TViewerDialog::ViewAsHex(fat::TFATdrive& drive, fat::TFATFile& file, uint8_
 
 void TViewerDialog::ViewAsText(fat::TFATdrive& drive, fat::TFATFile& file, uint8_t fatChoice) {
     m_HexDump->setEnabled(false);
-    setWindowTitle("View as text: " + QString::fromStdString(devices::ReplaceDeletedChar(file)));
+    setWindowTitle(tr("View as text: ") +
+                   QString::fromStdString(devices::ReplaceDeletedChar(file)));
     {
         fat::TFATStream stream(drive, file, fatChoice);
         fat::TFATStreamSource source(stream);

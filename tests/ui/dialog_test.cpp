@@ -242,12 +242,13 @@ void TDialogTest::cleanupTestCase() {
 void TDialogTest::ListsShowEveryDriveAndOnlyBiosDisks() {
     TWorld world({g_Images->Floppy, g_Images->Disk});
     TDriveDialog d(world);
-    // The floppy answers as BIOS disk 0 and as drive A:; only the BIOS disks are searched.
-    QCOMPARE(Texts(d.Physical),
-             (QStringList{"floppy disk #1   (1.41 MB)", "fixed disk #2   (32.00 MB)"}));
-    QCOMPARE(Texts(d.Logical),
-             (QStringList{"FLOPPY        on floppy disk #1", "DATA          on fixed disk #2",
-                          "NONAME   on fixed disk #2", "FLOPPY        on Windows drive A:"}));
+    // The floppy answers as a disk and as a volume; only the disks are searched. Both are
+    // named in Linux words: the image, its partitions in the order of their starts.
+    QCOMPARE(Texts(d.Physical), (QStringList{"floppy.img  (1.4 MB)", "disk.img  (32.0 MB)"}));
+    QCOMPARE(
+        Texts(d.Logical),
+        (QStringList{"FLOPPY on floppy.img", "DATA on partition 1 of disk.img",
+                     "NONAME on partition 2 of disk.img", "FLOPPY on floppy.img as a volume"}));
     QVERIFY(d.NoDevices->isHidden());
 }
 
@@ -402,7 +403,9 @@ void TDialogTest::FindSearchesTheChosenDeviceAndShowsLostDrives() {
     d.Find->click();
     QCOMPARE(d.Pages->currentIndex(), TDriveDlg::LogicalPage);
     QCOMPARE(d.Logical->count(), 5);
-    QCOMPARE(d.Logical->item(4)->text(), QString("DATA        (lost)   on fixed disk #2"));
+    QVERIFY2(d.Logical->item(4)->text().startsWith("DATA (lost) on lost drive at sector ") &&
+                 d.Logical->item(4)->text().endsWith(" of disk.img"),
+             qPrintable(d.Logical->item(4)->text()));
 
     // On the logical page the search runs on the selected drive's device.
     d.OnFind = nullptr;
@@ -483,12 +486,14 @@ void TDialogTest::OpeningAnImageAddsItsDrivesAndKeepsTheOthers() {
     QCOMPARE(session.DeviceList.Count(), 3);
     QCOMPARE(session.DeviceList.Items(0), disk);
     QCOMPARE(session.DriveList.Items(2), lost);
-    QCOMPARE(Texts(d.Physical),
-             (QStringList{"fixed disk #1   (32.00 MB)", "floppy disk #2   (1.41 MB)"}));
-    QCOMPARE(Texts(d.Logical),
-             (QStringList{"DATA          on fixed disk #1", "NONAME   on fixed disk #1",
-                          "DATA        (lost)   on fixed disk #1",
-                          "FLOPPY        on floppy disk #2", "FLOPPY        on Windows drive A:"}));
+    QCOMPARE(Texts(d.Physical), (QStringList{"disk.img  (32.0 MB)", "floppy.img  (1.4 MB)"}));
+    const QStringList logical = Texts(d.Logical);
+    QCOMPARE(logical.size(), 5);
+    QCOMPARE(logical.mid(0, 2),
+             (QStringList{"DATA on partition 1 of disk.img", "NONAME on partition 2 of disk.img"}));
+    QVERIFY2(logical[2].startsWith("DATA (lost) on lost drive at sector "), qPrintable(logical[2]));
+    QCOMPARE(logical.mid(3),
+             (QStringList{"FLOPPY on floppy.img", "FLOPPY on floppy.img as a volume"}));
     // The new drive reads: its root holds the floppy's volume label entry only.
     QVERIFY(world.Drive(3).RootDir != nullptr);
 
@@ -561,10 +566,10 @@ void TDialogTest::RowsSayWhereEachDriveLies() {
     }
     QCOMPARE(rows,
              (QStringList{
-                 "FLOPPY        on floppy disk #1 | floppy.img, start sector 0, 1.4 MB, FAT12",
-                 "SAME          on fixed disk #2 | twins.img, start sector 2048, 8.0 MB, FAT16",
-                 "SAME          on fixed disk #2 | twins.img, start sector 18432, 8.0 MB, FAT16",
-                 "FLOPPY        on Windows drive A: | floppy.img, start sector 0, 1.4 MB, FAT12",
+                 "FLOPPY on floppy.img | floppy.img, start sector 0, 1.4 MB, FAT12",
+                 "SAME on partition 1 of twins.img | twins.img, start sector 2048, 8.0 MB, FAT16",
+                 "SAME on partition 2 of twins.img | twins.img, start sector 18432, 8.0 MB, FAT16",
+                 "FLOPPY on floppy.img as a volume | floppy.img, start sector 0, 1.4 MB, FAT12",
              }));
     QCOMPARE(d.Physical->item(1)->data(TDriveDlg::SourceRole).toString(), QString("twins.img"));
     QCOMPARE(d.Logical->item(1)->toolTip(),

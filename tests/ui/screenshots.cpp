@@ -1,5 +1,6 @@
 // Takes pictures of the main window, the drive dialog and the progress dialog on an image,
-// so that the captions can be checked by eye. Usage: tw_ui_screenshots IMAGE OUTPUT_DIR
+// so that the captions can be checked by eye, in the language the environment chooses (as
+// the window does). Usage: tw_ui_screenshots IMAGE OUTPUT_DIR
 #include "app/about_dialog.h"
 #include "app/browser.h"
 #include "app/contact_form.h"
@@ -9,6 +10,7 @@
 #include "app/fat_select_dialog.h"
 #include "app/find_dialog.h"
 #include "app/item_properties_dialog.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "app/options_dialog.h"
 #include "app/system_info_dialog.h"
@@ -39,6 +41,7 @@ using namespace tw;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    app::InstallTranslations(application);
     if (argc < 3) {
         std::fprintf(stderr, "usage: tw_ui_screenshots IMAGE OUTPUT_DIR\n");
         return 2;

@@ -569,7 +569,7 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         window->DriveInfoDialog->Fill(*window->CurrentDevice);
-        QVERIFY(window->DriveInfoDialog->EditName->text().startsWith("Windows drive C:"));
+        QCOMPARE(window->DriveInfoDialog->EditName->text(), QString("vol.img as a volume"));
         QCOMPARE(window->DriveInfoDialog->EditSectors->text(), QString("32768"));
         QCOMPARE(window->DriveInfoDialog->EditBytesPerSec->text(), QString("512"));
     }
