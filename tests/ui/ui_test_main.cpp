@@ -912,7 +912,7 @@ private slots:
         auto window = OpenWindow();
         QVERIFY(window);
         QVERIFY2(window->windowTitle().startsWith(
-                     "UITEST on vol.img (start sector 0, 16.0 MB, FAT16) - "),
+                     "UITEST on vol.img as a volume (start sector 0, 16.0 MB, FAT16) - "),
                  qPrintable(window->windowTitle()));
         QVERIFY(window->windowTitle().endsWith("www.tarnwell.example"));
         QVERIFY(window->Rescan());

@@ -215,6 +215,9 @@ private slots:
         auto window = NewWindow(true);
         QVERIFY(window);
         app::TBrowser& browser = *window->Browser;
+        // Shortcuts reach the active window only.
+        window->show();
+        QApplication::setActiveWindow(window.get());
         const auto press = [&](const char* keys) {
             const QKeySequence sequence(QString::fromLatin1(keys));
             QTest::keySequence(window.get(), sequence);
@@ -255,8 +258,7 @@ private slots:
             QWidget* shown = ModalOpenedBy([&] { press(dialog.Keys); });
             QVERIFY2(shown == dialog.Dialog, dialog.Keys);
             QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-            window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QApplication::setActiveWindow(window.get());
         }
     }
 
@@ -331,10 +333,14 @@ private slots:
             if (dialog) {
                 (void)QTest::qWaitForWindowActive(dialog);
             }
-            QWidget* focus = QApplication::focusWidget();
+            // The dialog's own focus: an offscreen window need not become the active one.
+            QWidget* focus = dialog ? dialog->focusWidget() : nullptr;
             focused = focus ? focus->objectName() : QString();
             auto* list = qobject_cast<QListWidget*>(focus);
             if (!dialog || !list) {
+                if (dialog) {
+                    static_cast<QDialog*>(dialog)->reject(); // a failure, never a hang
+                }
                 return;
             }
             // The first Down chooses the first drive, the next one the drive after it.

@@ -496,6 +496,30 @@ Are you sure to proceed? </translation>
         <translation>&amp;Properties...</translation>
     </message>
     <message>
+        <source>Rename selected file or folder</source>
+        <translation>Rename selected file or folder</translation>
+    </message>
+    <message>
+        <source>Display items as large icons</source>
+        <translation>Display items as large icons</translation>
+    </message>
+    <message>
+        <source>Display items as small icons</source>
+        <translation>Display items as small icons</translation>
+    </message>
+    <message>
+        <source>Display items as list</source>
+        <translation>Display items as list</translation>
+    </message>
+    <message>
+        <source>Display items as detailed report</source>
+        <translation>Display items as detailed report</translation>
+    </message>
+    <message>
+        <source>List help topics</source>
+        <translation>List help topics</translation>
+    </message>
+    <message>
         <source>Set properties of selected file or folder</source>
         <translation>Set properties of selected file or folder</translation>
     </message>

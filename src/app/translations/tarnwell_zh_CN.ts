@@ -496,6 +496,30 @@ Are you sure to proceed? </source>
         <translation>属性(&amp;P)...</translation>
     </message>
     <message>
+        <source>Rename selected file or folder</source>
+        <translation>重命名所选文件或文件夹</translation>
+    </message>
+    <message>
+        <source>Display items as large icons</source>
+        <translation>以大图标显示项目</translation>
+    </message>
+    <message>
+        <source>Display items as small icons</source>
+        <translation>以小图标显示项目</translation>
+    </message>
+    <message>
+        <source>Display items as list</source>
+        <translation>以列表显示项目</translation>
+    </message>
+    <message>
+        <source>Display items as detailed report</source>
+        <translation>以详细信息显示项目</translation>
+    </message>
+    <message>
+        <source>List help topics</source>
+        <translation>列出帮助主题</translation>
+    </message>
+    <message>
         <source>Set properties of selected file or folder</source>
         <translation>设置所选文件或文件夹的属性</translation>
     </message>
