@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ namespace tw::app {
 
 namespace {
 
-std::vector<std::unique_ptr<QTranslator>>& Installed() {
-    static std::vector<std::unique_ptr<QTranslator>> translators;
+/// The translators installed, owned by the application (their parent): a pointer turns null
+/// once the application has deleted them at its end.
+std::vector<QPointer<QTranslator>>& Installed() {
+    static std::vector<QPointer<QTranslator>> translators;
     return translators;
 }
 
@@ -51,8 +54,11 @@ QString WindowLanguage() {
 }
 
 bool InstallTranslations(QCoreApplication& application, const QString& language) {
-    for (const auto& translator : Installed()) {
-        QCoreApplication::removeTranslator(translator.get());
+    for (const QPointer<QTranslator>& translator : Installed()) {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator.data());
+            delete translator.data();
+        }
     }
     Installed().clear();
     const QString chosen = language.isEmpty() ? WindowLanguage() : language;
@@ -62,7 +68,7 @@ bool InstallTranslations(QCoreApplication& application, const QString& language)
         auto translator = std::make_unique<QTranslator>(&application);
         if (!folder.isEmpty() && translator->load("tarnwell_" + chosen, folder)) {
             QCoreApplication::installTranslator(translator.get());
-            Installed().push_back(std::move(translator));
+            Installed().push_back(translator.release());
             found = true;
             break;
         }
@@ -71,7 +77,7 @@ bool InstallTranslations(QCoreApplication& application, const QString& language)
     auto qt = std::make_unique<QTranslator>(&application);
     if (chosen != "en" && qt->load("qtbase_" + chosen, qtFolder)) {
         QCoreApplication::installTranslator(qt.get());
-        Installed().push_back(std::move(qt));
+        Installed().push_back(qt.release());
     }
     return found;
 }
