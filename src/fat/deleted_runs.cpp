@@ -38,35 +38,41 @@ bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t clust
     return false;
 }
 
-const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
-    if (m_DeletedRuns) {
-        return *m_DeletedRuns;
-    }
-    m_DeletedRuns = std::make_unique<std::vector<TDeletedRun>>();
+std::vector<TDeletedRun>
+TFATdrive::RunsOfDeletedFiles(const std::function<bool(const TFATFile&)>& keep) {
+    std::vector<TDeletedRun> runs;
     if (BytesPerCluster == 0 || !DeletedDir) {
-        return *m_DeletedRuns;
+        return runs;
     }
     // Through "Deleted", whose folders are always loaded with their deleted entries (Root's
     // may be loaded as the live list, without them).
     static_cast<TFATDirectory&>(*DeletedDir)
         .ForEach(
             [&](devices::TCustomItem& item) {
-                if (item.IsDeleted() && !item.IsDirectory()) {
-                    const auto& file = static_cast<const TFATFile&>(item);
-                    if (IsValidCluster(file.FirstCluster) && file.Size > 0) {
-                        const uint64_t clusters =
-                            (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
-                        const uint64_t last =
-                            std::min(file.FirstCluster + clusters - 1, LastCluster());
-                        m_DeletedRuns->push_back({file.FirstCluster, static_cast<uint32_t>(last),
-                                                  file.FirstCluster, WrittenStamp(file)});
-                    }
+                if (!item.IsDeleted() || item.IsDirectory()) {
+                    return true;
+                }
+                const auto& file = static_cast<const TFATFile&>(item);
+                if (IsValidCluster(file.FirstCluster) && file.Size > 0 && keep(file)) {
+                    const uint64_t clusters =
+                        (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
+                    const uint64_t last = std::min(file.FirstCluster + clusters - 1, LastCluster());
+                    runs.push_back({file.FirstCluster, static_cast<uint32_t>(last),
+                                    file.FirstCluster, WrittenStamp(file)});
                 }
                 return true;
             },
             true, false, true);
-    std::sort(m_DeletedRuns->begin(), m_DeletedRuns->end(),
+    std::sort(runs.begin(), runs.end(),
               [](const TDeletedRun& a, const TDeletedRun& b) { return a.First < b.First; });
+    return runs;
+}
+
+const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
+    if (!m_DeletedRuns) {
+        m_DeletedRuns = std::make_unique<std::vector<TDeletedRun>>(
+            RunsOfDeletedFiles([](const TFATFile&) { return true; }));
+    }
     return *m_DeletedRuns;
 }
 
@@ -181,40 +187,16 @@ const std::vector<TDeletedRun>& TFATdrive::IntactDeletedRuns() {
     if (m_IntactDeletedRuns) {
         return *m_IntactDeletedRuns;
     }
-    m_IntactDeletedRuns = std::make_unique<std::vector<TDeletedRun>>();
-    if (BytesPerCluster == 0 || !DeletedDir) {
-        return *m_IntactDeletedRuns;
-    }
     // Each file read as its plain run, passing over only what the FAT gives away: a run
     // whose bytes hang together as its type's (or as text) still holds its own file.
-    static_cast<TFATDirectory&>(*DeletedDir)
-        .ForEach(
-            [&](devices::TCustomItem& item) {
-                if (!item.IsDeleted() || item.IsDirectory()) {
-                    return true;
-                }
-                const auto& file = static_cast<const TFATFile&>(item);
-                if (!IsValidCluster(file.FirstCluster) || file.Size == 0) {
-                    return true;
-                }
-                TFATFileReader plain;
-                InitReader(plain, file.FirstCluster, file.Size);
-                plain.SkipTaken = SkipsTakenClusters(true, 0);
-                const std::string type = StructureTypeOf(file.Name);
-                if (!EndsInLastCluster(CheckRun(type.empty() ? "TXT" : type, plain, 0),
-                                       plain.Size)) {
-                    return true;
-                }
-                const uint64_t clusters =
-                    (uint64_t{file.Size} + BytesPerCluster - 1) / BytesPerCluster;
-                const uint64_t last = std::min(file.FirstCluster + clusters - 1, LastCluster());
-                m_IntactDeletedRuns->push_back({file.FirstCluster, static_cast<uint32_t>(last),
-                                                file.FirstCluster, WrittenStamp(file)});
-                return true;
-            },
-            true, false, true);
-    std::sort(m_IntactDeletedRuns->begin(), m_IntactDeletedRuns->end(),
-              [](const TDeletedRun& a, const TDeletedRun& b) { return a.First < b.First; });
+    m_IntactDeletedRuns =
+        std::make_unique<std::vector<TDeletedRun>>(RunsOfDeletedFiles([&](const TFATFile& file) {
+            TFATFileReader plain;
+            InitReader(plain, file.FirstCluster, file.Size);
+            plain.SkipTaken = SkipsTakenClusters(true, 0);
+            const std::string type = StructureTypeOf(file.Name);
+            return EndsInLastCluster(CheckRun(type.empty() ? "TXT" : type, plain, 0), plain.Size);
+        }));
     return *m_IntactDeletedRuns;
 }
 

@@ -367,6 +367,8 @@ private:
     /// The run a deleted file is read from when it passes over what the FAT gives away
     /// (reader's settings otherwise) goes through a run of another deleted file.
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
+    /// The runs of the deleted files that keep says to keep, by first cluster.
+    std::vector<TDeletedRun> RunsOfDeletedFiles(const std::function<bool(const TFATFile&)>& keep);
     std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
     std::unique_ptr<std::vector<TDeletedRun>> m_IntactDeletedRuns;
     /// The last cluster that FAT copy m_LastFreeOfCopy leaves free (0: none), found once a

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -139,6 +140,8 @@ private:
     /// A folder found on its own earlier is another's subfolder: it leaves the top of "Lost"
     /// with the next SweepLost.
     void RemoveFromLost(uint32_t cluster, uint32_t sector);
+    /// Takes out of the top of "Lost" the folders for which drop says so.
+    void EraseLostFolders(const std::function<bool(const TFATDirectory&)>& drop);
     /// Takes out of "Lost" the folders RemoveFromLost marked: one pass over the list, however
     /// many folders name others.
     void SweepLost();
@@ -233,28 +236,25 @@ void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint32_t sector) {
         }
         return;
     }
-    auto& items = *m_Drive.LostDir->Children;
-    std::erase_if(items, [&](const std::unique_ptr<devices::TCustomItem>& item) {
-        if (!item->IsDirectory()) {
-            return false;
-        }
-        const auto& folder = static_cast<const TFATDirectory&>(*item);
+    EraseLostFolders([&](const TFATDirectory& folder) {
         return folder.FirstCluster == 0 && folder.FirstSector == sector;
     });
+}
+
+void TLostDataSearch::EraseLostFolders(const std::function<bool(const TFATDirectory&)>& drop) {
+    std::erase_if(*m_Drive.LostDir->Children,
+                  [&](const std::unique_ptr<devices::TCustomItem>& item) {
+                      return item->IsDirectory() && drop(static_cast<const TFATDirectory&>(*item));
+                  });
 }
 
 void TLostDataSearch::SweepLost() {
     if (m_Unlisted == 0 || !m_Drive.LostDir || !m_Drive.LostDir->Children) {
         return;
     }
-    std::erase_if(*m_Drive.LostDir->Children,
-                  [&](const std::unique_ptr<devices::TCustomItem>& item) {
-                      if (!item->IsDirectory()) {
-                          return false;
-                      }
-                      const auto& folder = static_cast<const TFATDirectory&>(*item);
-                      return folder.FirstCluster != 0 && !m_TopLost.Test(folder.FirstCluster);
-                  });
+    EraseLostFolders([&](const TFATDirectory& folder) {
+        return folder.FirstCluster != 0 && !m_TopLost.Test(folder.FirstCluster);
+    });
     m_Unlisted = 0;
 }
 
@@ -467,22 +467,17 @@ void TLostDataSearch::DropImageFolders() {
     if (m_ImageRuns.empty()) {
         return;
     }
-    std::erase_if(*m_Drive.LostDir->Children,
-                  [&](const std::unique_ptr<devices::TCustomItem>& item) {
-                      if (!item->IsDirectory()) {
-                          return false;
-                      }
-                      const auto& folder = static_cast<const TFATDirectory&>(*item);
-                      if (folder.FirstCluster == 0 || !InImage(folder.FirstCluster) ||
-                          m_Drive.StartsWithDotEntries(folder.FirstCluster, 0)) {
-                          return false;
-                      }
-                      m_Drive.Log().Write("lost folder " + folder.Name +
-                                              " lies inside a volume image, whose entries name "
-                                              "its own clusters; it is left out",
-                                          3);
-                      return true;
-                  });
+    EraseLostFolders([&](const TFATDirectory& folder) {
+        if (folder.FirstCluster == 0 || !InImage(folder.FirstCluster) ||
+            m_Drive.StartsWithDotEntries(folder.FirstCluster, 0)) {
+            return false;
+        }
+        m_Drive.Log().Write("lost folder " + folder.Name +
+                                " lies inside a volume image, whose entries name its own "
+                                "clusters; it is left out",
+                            3);
+        return true;
+    });
 }
 
 void TLostDataSearch::Search() {

@@ -824,106 +824,112 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
                                        "saved"}}));
 }
 
-TEST(SavingWithAReport, ADeletedFileIsReadOnceForItsBytesItsHashAndItsGrade) {
-    using test::TFatImageBuilder;
-    TFatImageBuilder image{test::TFatLayout{}};
-    std::vector<std::byte> bitmap = test::PatternBytes(16 * 512, 9);
-    bitmap[0] = std::byte{'B'};
-    bitmap[1] = std::byte{'M'};
-    // The header's size (8192) and where its pixels start (54).
-    for (const auto& [at, value] :
-         {std::pair{2, 0}, {3, 32}, {4, 0}, {5, 0}, {10, 54}, {11, 0}, {12, 0}, {13, 0}}) {
-        bitmap[static_cast<size_t>(at)] = static_cast<std::byte>(value);
+/// A floppy whose one deleted file is a bitmap of clusters bitmap bytes at cluster 40 (a live
+/// file keeps the FAT in use), saved from "Deleted" with both reports into a fake folder.
+class DeletedBitmap : public ::testing::Test {
+protected:
+    static constexpr uint32_t FirstCluster = 40;
+
+    void Make(uint32_t clusters) {
+        using test::TFatImageBuilder;
+        TFatImageBuilder image{test::TFatLayout{}};
+        Bitmap = test::PatternBytes(size_t{clusters} * 512, 9);
+        const uint32_t size = clusters * 512;
+        // "BM", the file's size, and where its pixels start (54).
+        const uint8_t header[] = {'B',
+                                  'M',
+                                  static_cast<uint8_t>(size),
+                                  static_cast<uint8_t>(size >> 8),
+                                  static_cast<uint8_t>(size >> 16),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  54,
+                                  0,
+                                  0,
+                                  0};
+        for (size_t i = 0; i < sizeof header; ++i) {
+            Bitmap[i] = static_cast<std::byte>(header[i]);
+        }
+        image.WriteBytes(image.ClusterOffset(FirstCluster), Bitmap);
+        image.Chain({30});
+        auto deleted = TFatImageBuilder::ShortEntry("PHOTO   BMP", 0x20, FirstCluster, size);
+        deleted[0] = std::byte{0xE5};
+        image.WriteEntries(
+            image.RootSlot(0),
+            std::vector<TFatImageBuilder::TEntry>{
+                TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512), deleted});
+        Start = image.ClusterOffset(FirstCluster);
+        Volume = std::make_unique<test::TBuiltVolume>(image.Take());
+        ASSERT_TRUE(Volume->Opened);
+        Volume->Deleted().FillList(List, true);
+        ASSERT_EQ(List.Items.size(), 1u);
+        List.Items[0].Selected = true;
     }
-    image.WriteBytes(image.ClusterOffset(40), bitmap);
-    image.Chain({30});
-    auto deleted = TFatImageBuilder::ShortEntry("PHOTO   BMP", 0x20, 40, 16 * 512);
-    deleted[0] = std::byte{0xE5};
-    image.WriteEntries(image.RootSlot(0),
-                       std::vector<TFatImageBuilder::TEntry>{
-                           TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512), deleted});
-    const uint64_t start = image.ClusterOffset(40);
-    test::TBuiltVolume volume(image.Take());
-    ASSERT_TRUE(volume.Opened);
-    devices::TListView list;
-    volume.Deleted().FillList(list, true);
-    ASSERT_EQ(list.Items.size(), 1u);
-    list.Items[0].Selected = true;
-    test::TFakeTargetFolder target("/out");
-    models::TStatusDialog dialog;
-    TScriptedDestination destination("/out");
-    destination.WriteReport = true;
-    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-    volume.Source->ClearTransfers();
-    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, true, environment);
+    [[nodiscard]] const fat::TFATFile& Photo() const {
+        return static_cast<const fat::TFATFile&>(*List.Items[0].Data);
+    }
+    fat::TSaveReport Save() {
+        models::TStatusDialog dialog;
+        TScriptedDestination destination("/out");
+        destination.WriteReport = true;
+        fat::TSaveEnvironment environment{dialog, destination, {}, &Target};
+        return fat::SaveItems(Volume->Drive, List, true, environment);
+    }
+    [[nodiscard]] std::string Text(const std::string& path) const {
+        const std::vector<std::byte>& bytes = Target.Files.at(path);
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    std::vector<std::byte> Bitmap;
+    uint64_t Start = 0;
+    std::unique_ptr<test::TBuiltVolume> Volume;
+    devices::TListView List;
+    test::TFakeTargetFolder Target{"/out"};
+};
+
+TEST_F(DeletedBitmap, WithAReportItIsReadOnceForItsBytesItsHashAndItsGrade) {
+    Make(16);
+    Volume->Source->ClearTransfers();
+    const fat::TSaveReport report = Save();
     ASSERT_EQ(report.Files.size(), 1u);
     EXPECT_EQ(report.Files[0].Grade, "verified");
     uint64_t read = 0;
-    for (const auto& transfer : volume.Source->Transfers()) {
-        const uint64_t from = std::max(transfer.Offset, start);
-        const uint64_t to = std::min(transfer.Offset + transfer.Bytes, start + bitmap.size());
+    for (const auto& transfer : Volume->Source->Transfers()) {
+        const uint64_t from = std::max(transfer.Offset, Start);
+        const uint64_t to = std::min(transfer.Offset + transfer.Bytes, Start + Bitmap.size());
         read += to > from ? to - from : 0;
     }
-    EXPECT_LE(read, bitmap.size() + 512) << "the grade checks the bytes that were saved";
+    EXPECT_LE(read, Bitmap.size() + 512) << "the grade checks the bytes that were saved";
 }
 
-TEST(SavingUnreadableSectors, AFileWithAnIgnoredSectorIsPartialAndItsReportNamesTheZeros) {
-    // A deleted bitmap whose third sector cannot be read: the read error is ignored, so the
-    // file is saved whole, with zeros there. Its header still checks out over those bytes.
-    using test::TFatImageBuilder;
-    TFatImageBuilder image{test::TFatLayout{}};
-    std::vector<std::byte> bitmap = test::PatternBytes(4 * 512, 7);
-    const std::byte header[] = {std::byte{'B'}, std::byte{'M'}, std::byte{0}, std::byte{8}};
-    std::copy(std::begin(header), std::end(header), bitmap.begin());
-    bitmap[10] = std::byte{54};
-    image.WriteBytes(image.ClusterOffset(40), bitmap);
-    image.Chain({30});
-    auto deleted = TFatImageBuilder::ShortEntry("PHOTO   BMP", 0x20, 40, 4 * 512);
-    deleted[0] = std::byte{0xE5};
-    image.WriteEntries(image.RootSlot(0),
-                       std::vector<TFatImageBuilder::TEntry>{
-                           TFatImageBuilder::ShortEntry("LIVE    DAT", 0x20, 30, 512), deleted});
-    const uint64_t badSector = image.ClusterOffset(42) / 512;
-    test::TBuiltVolume volume(image.Take());
-    ASSERT_TRUE(volume.Opened);
-    volume.Source->FailSector(badSector);
-    test::TScriptedPrompter prompter(volume.Scope.Session.Prompter, TPromptAnswer::paIgnore);
-
-    devices::TListView list;
-    volume.Deleted().FillList(list, true);
-    ASSERT_EQ(list.Items.size(), 1u);
-    list.Items[0].Selected = true;
-    const auto& photo = static_cast<const fat::TFATFile&>(*list.Items[0].Data);
-    EXPECT_EQ(volume.Drive.GradeOf(photo, 0), fat::TGrade::Partial)
+TEST_F(DeletedBitmap, WithAnIgnoredSectorItIsPartialAndItsReportNamesTheZeros) {
+    // Its third sector cannot be read: the read error is ignored, so the file is saved whole,
+    // with zeros there. Its header still checks out over those bytes.
+    Make(4);
+    Volume->Source->FailSector(Start / 512 + 2);
+    test::TScriptedPrompter prompter(Volume->Scope.Session.Prompter, TPromptAnswer::paIgnore);
+    EXPECT_EQ(Volume->Drive.GradeOf(Photo(), 0), fat::TGrade::Partial)
         << "zeros for an unreadable sector are no evidence of the file's bytes";
 
-    test::TFakeTargetFolder target("/out");
-    models::TStatusDialog dialog;
-    TScriptedDestination destination("/out");
-    destination.WriteReport = true;
-    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, true, environment);
-
-    std::vector<std::byte> expected = bitmap;
+    const fat::TSaveReport report = Save();
+    std::vector<std::byte> expected = Bitmap;
     std::fill_n(expected.begin() + 1024, 512, std::byte{0});
-    EXPECT_EQ(target.Files.at("/out/_HOTO.BMP"), expected);
+    EXPECT_EQ(Target.Files.at("/out/_HOTO.BMP"), expected);
     EXPECT_EQ(report.FilesSaved, 1u);
     EXPECT_EQ(report.FilesWithUnreadable, 1u);
     ASSERT_EQ(report.Files.size(), 1u);
     EXPECT_EQ(report.Files[0].Grade, "partial");
     EXPECT_EQ(report.Files[0].Filled, (std::vector<fat::TFileRange>{{1024, 512}}));
-    const auto text = [&](const std::string& path) {
-        const std::vector<std::byte>& bytes = target.Files.at(path);
-        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    };
-    EXPECT_NE(text("/out/report.csv").find(",1024-1535\n"), std::string::npos)
-        << text("/out/report.csv");
-    const std::string xml = text("/out/report.xml");
-    const uint64_t start = TFatImageBuilder(test::TFatLayout{}).ClusterOffset(40);
+    EXPECT_NE(Text("/out/report.csv").find(",1024-1535\n"), std::string::npos)
+        << Text("/out/report.csv");
+    const std::string xml = Text("/out/report.xml");
     for (const std::string& run :
-         {"<byte_run offset='0' img_offset='" + std::to_string(start) + "' len='1024'/>",
+         {"<byte_run offset='0' img_offset='" + std::to_string(Start) + "' len='1024'/>",
           std::string("<byte_run offset='1024' fill='0' len='512'/>"),
-          "<byte_run offset='1536' img_offset='" + std::to_string(start + 1536) +
+          "<byte_run offset='1536' img_offset='" + std::to_string(Start + 1536) +
               "' len='512'/>"}) {
         EXPECT_NE(xml.find(run), std::string::npos) << run << "\n" << xml;
     }
