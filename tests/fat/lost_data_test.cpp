@@ -454,7 +454,8 @@ TEST(VolumeImage, IsReadAsADriveOnlyWhereTheFileHoldsTheWholeVolumeInOneRun) {
         }
         auto& image = static_cast<fat::TFATdrive&>(*drives.Items(0));
         ASSERT_NE(image.RootDir, nullptr) << c.What;
-        const test::TSeenItem* file = test::Find(test::Walk(image.Root(), false, 1), "DOCS\\A.TXT");
+        const std::vector<test::TSeenItem> seen = test::Walk(image.Root(), false, 1);
+        const test::TSeenItem* file = test::Find(seen, "DOCS\\A.TXT");
         ASSERT_NE(file, nullptr) << c.What;
         EXPECT_TRUE(file->Bytes == InnerFile()) << c.What;
     }
