@@ -593,6 +593,20 @@ void TLostDataSearch::Search() {
                 ? std::optional<uint64_t>(
                       std::min<uint64_t>(found.TextBytes, m_Drive.ReadableSize(0xFFFFFFFFu)))
                 : FoundFileSize(found, nextFound != 0 ? nextFound : uint64_t{m_Last} + 1);
+        const uint64_t capBytes =
+            uint64_t{nextFound > found.Cluster ? nextFound - found.Cluster : 0} *
+            m_Drive.BytesPerCluster;
+        if (found.TextBytes == 0 && nextFound > found.Cluster &&
+            (!structure || *structure + m_Drive.BytesPerCluster > capBytes)) {
+            // The structure did not end before the next found start: an archive or a document
+            // may hold a picture, and sound frames may look like a signature, at a cluster's
+            // start. The walk past it reads within the search's budget, which bounds what
+            // all such walks read together.
+            if (const std::optional<uint64_t> whole = FoundFileSize(found, uint64_t{m_Last} + 1);
+                whole && (!structure || *whole > *structure)) {
+                structure = whole;
+            }
+        }
         if (structure && m_Drive.BytesPerCluster != 0) {
             // Bytes past the start of an intact deleted file are that file's, not this one's.
             const uint64_t clusters =

@@ -614,10 +614,11 @@ TEST(LostDataCost, EntriesThatAllNameOneCycleAreListedAndItsClustersAreNotFoundA
     }
 }
 
-TEST(LostDataCost, AFoundFileEndsAtTheNextFoundStartThoughItsStructureRunsOn) {
+TEST(LostDataCost, AFoundFileRunsPastTheNextFoundStartOnlyToItsStructuresEnd) {
     // GIFs start at clusters 20 to 29. The blocks of each run on through the next cluster's
     // header (256 bytes a block divide the cluster), and those of the last end in cluster 30
-    // with the trailer. The GIF at 40 ends in its own cluster.
+    // with the trailer: the first one's structure takes them all, as an archive takes the
+    // pictures it holds. The GIF at 40 ends in its own cluster.
     TFatImageBuilder image{test::TFatLayout{}};
     const std::vector<uint8_t> header = {'G', 'I', 'F', '8', '9', 'a', 16, 0, 16, 0, 0, 0, 0};
     std::vector<std::byte> runOn(512);
@@ -643,12 +644,9 @@ TEST(LostDataCost, AFoundFileEndsAtTheNextFoundStartThoughItsStructureRunsOn) {
     for (const auto& item : *volume.Drive.LostDir->Children) {
         sizes[item->Name] = static_cast<const fat::TFATFile&>(*item).Size;
     }
-    std::map<std::string, uint32_t> expected;
-    for (uint32_t cluster = 20; cluster <= 28; ++cluster) {
-        expected["cluster " + std::to_string(cluster) + ".GIF"] = 512;
-    }
-    expected["cluster 29.GIF"] = 512 + 17; // through the trailer at byte 16 of cluster 30
-    expected["cluster 40.GIF"] = 14;
+    const std::map<std::string, uint32_t> expected = {
+        {"cluster 20.GIF", 10 * 512 + 17}, // through the trailer at byte 16 of cluster 30
+        {"cluster 40.GIF", 14}};
     EXPECT_EQ(sizes, expected);
 }
 
