@@ -218,8 +218,12 @@ void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
                                const std::function<bool(const TFATFileReader&)>& verifies) {
     // Windows clears the high word of a FAT32 entry's first cluster when it deletes the
     // entry: the file may start in any 65536-cluster block at the same low word. A block
-    // wins when the cluster there is free and the bytes from it hang together.
-    for (uint64_t high = 1; (high << 16) <= LastCluster(); ++high) {
+    // wins when the cluster there is free and the bytes from it hang together. Each check
+    // reads up to the file's size: a few are checked at most, so that a large file on a
+    // large volume (a block every 65536 clusters) is not read once per block.
+    constexpr int MaxChecked = 4;
+    int checked = 0;
+    for (uint64_t high = 1; (high << 16) <= LastCluster() && checked < MaxChecked; ++high) {
         const uint64_t candidate = high << 16 | (file.FirstCluster & 0xFFFFu);
         if (!IsValidCluster(candidate)) {
             break;
@@ -233,6 +237,7 @@ void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
         }
         TFATFileReader tried = reader;
         tried.StartCluster = tried.CurrentCluster = static_cast<uint32_t>(candidate);
+        ++checked;
         if (verifies(tried)) {
             Log().Write("deleted file " + file.Name + " starts at cluster " +
                             std::to_string(candidate) +
