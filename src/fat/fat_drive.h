@@ -291,6 +291,11 @@ public:
     /// (a text file under another name, such as a note saved as ".jpg"). runs: the clusters
     /// they are read from. Reads the file.
     [[nodiscard]] bool HoldsItsBytes(const TFATFile& file, std::vector<TClusterRun>& runs);
+    /// Calls visit with the index and number of each cluster reader (prepared for its file)
+    /// reads from, in order, until visit answers false. False when the clusters leave the
+    /// volume before the file's end.
+    bool WalkReadClusters(const TFATFileReader& reader, uint8_t fatChoice,
+                          const std::function<bool(uint64_t, uint32_t)>& visit);
     /// Some cluster that reader (prepared for its file) reads from holds sectors that could
     /// not be read and were delivered as zeros.
     [[nodiscard]] bool ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoice);

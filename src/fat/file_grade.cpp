@@ -96,21 +96,17 @@ TGrade TFATdrive::GradeOf(const TFATFile& file, uint8_t fatChoice, const TFATFil
 
     // Which of the clusters it is read from something else holds (see ClaimsAgainst).
     const auto claimed = ClaimsAgainst(reader, file, fatChoice == 0);
-    const uint32_t first = reader.StartCluster; // where the file is read from
-    const TClaim firstClaim = claimed(first);
-    if (firstClaim == TClaim::Live) {
+    bool overwritten = false;
+    bool taken = false;
+    const bool inVolume = WalkReadClusters(reader, fatChoice, [&](uint64_t k, uint32_t cluster) {
+        const TClaim claim = claimed(cluster);
+        overwritten = k == 0 && claim == TClaim::Live;
+        taken = claim != TClaim::None;
+        return !taken;
+    });
+    taken = taken || !inVolume; // a file that runs past the volume has no end there
+    if (overwritten) {
         return TGrade::Overwritten;
-    }
-    bool taken = firstClaim != TClaim::None;
-    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
-    uint32_t cluster = first;
-    for (uint64_t k = 1; k < clusters && !taken; ++k) {
-        cluster = NextDataCluster(reader, cluster, fatChoice);
-        if (!IsValidCluster(cluster)) {
-            taken = true; // the file runs past the volume: its end is not there
-            break;
-        }
-        taken = claimed(cluster) != TClaim::None;
     }
     if (taken || verdict == TStructureVerdict::Broken) {
         return TGrade::Partial;
@@ -124,39 +120,48 @@ bool TFATdrive::HoldsItsBytes(const TFATFile& file, std::vector<TClusterRun>& ru
         BytesPerCluster == 0 || !IsValidCluster(file.FirstCluster)) {
         return false;
     }
-    const TGrade grade = GradeOf(file, 0);
-    if (grade == TGrade::Overwritten) {
-        return false;
-    }
     TFATFileReader reader;
     InitReader(reader, file.FirstCluster, file.Size);
     PrepareRead(reader, file, 0);
+    const TGrade grade = GradeOf(file, 0, &reader);
+    if (grade == TGrade::Overwritten) {
+        return false;
+    }
     const auto claims = ClaimsAgainst(reader, file, true);
     bool claimed = false;
-    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
-    uint32_t cluster = reader.StartCluster;
-    for (uint64_t k = 0; k < clusters; ++k) {
-        if (k > 0) {
-            cluster = NextDataCluster(reader, cluster, 0);
-        }
-        if (!IsValidCluster(cluster)) {
-            runs.clear();
-            return false; // the file runs past the volume
-        }
+    const bool inVolume = WalkReadClusters(reader, 0, [&](uint64_t, uint32_t cluster) {
         claimed = claimed || claims(cluster) != TClaim::None;
         if (!runs.empty() && uint64_t{runs.back().First} + runs.back().Count == cluster) {
             ++runs.back().Count;
         } else {
             runs.push_back(TClusterRun{cluster, 1});
         }
-    }
-    if (grade == TGrade::Verified) {
         return true;
-    }
-    if (claimed || ReadsFilledSectors(reader, 0) ||
-        !EndsInLastCluster(CheckRun("TXT", reader, 0), reader.Size)) {
+    });
+    // Verified bytes are the file's; text is, where nothing else claims its clusters.
+    const bool intact = inVolume && (grade == TGrade::Verified ||
+                                     (!claimed && !ReadsFilledSectors(reader, 0) &&
+                                      EndsInLastCluster(CheckRun("TXT", reader, 0), reader.Size)));
+    if (!intact) {
         runs.clear();
-        return false;
+    }
+    return intact;
+}
+
+bool TFATdrive::WalkReadClusters(const TFATFileReader& reader, uint8_t fatChoice,
+                                 const std::function<bool(uint64_t, uint32_t)>& visit) {
+    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
+    uint32_t cluster = reader.StartCluster;
+    for (uint64_t k = 0; k < clusters; ++k) {
+        if (k > 0) {
+            cluster = NextDataCluster(reader, cluster, fatChoice);
+        }
+        if (!IsValidCluster(cluster)) {
+            return false;
+        }
+        if (!visit(k, cluster)) {
+            return true;
+        }
     }
     return true;
 }
@@ -165,20 +170,12 @@ bool TFATdrive::ReadsFilledSectors(const TFATFileReader& reader, uint8_t fatChoi
     if (Device == nullptr || Device->Filled.Empty() || BytesPerCluster == 0) {
         return false;
     }
-    const uint64_t clusters = (uint64_t{reader.Size} + BytesPerCluster - 1) / BytesPerCluster;
-    uint32_t cluster = reader.StartCluster;
-    for (uint64_t k = 0; k < clusters && IsValidCluster(cluster); ++k) {
-        if (k > 0) {
-            cluster = NextDataCluster(reader, cluster, fatChoice);
-            if (!IsValidCluster(cluster)) {
-                break;
-            }
-        }
-        if (SectorsFilled(ClusterToSector(cluster), SectorsPerCluster())) {
-            return true;
-        }
-    }
-    return false;
+    bool filled = false;
+    WalkReadClusters(reader, fatChoice, [&](uint64_t, uint32_t cluster) {
+        filled = SectorsFilled(ClusterToSector(cluster), SectorsPerCluster());
+        return !filled;
+    });
+    return filled;
 }
 
 TClusterMap TFATdrive::ClusterMapOf(const TFATFile& file, uint8_t fatChoice) {

@@ -611,12 +611,9 @@ void TLostDataSearch::Search() {
             // Bytes past the start of an intact deleted file are that file's, not this one's.
             const uint64_t clusters =
                 (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
-            structure = std::min<uint64_t>(*structure, UnclaimedFrom(found.Cluster, clusters) *
-                                                           m_Drive.BytesPerCluster);
-        }
-        if (structure && m_Drive.BytesPerCluster != 0) {
-            coveredUntil = found.Cluster +
-                           (*structure + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
+            const uint64_t own = UnclaimedFrom(found.Cluster, clusters);
+            structure = std::min<uint64_t>(*structure, own * m_Drive.BytesPerCluster);
+            coveredUntil = found.Cluster + own;
         }
         auto file = std::make_unique<TFATFile>();
         file->Name = "cluster " + std::to_string(found.Cluster) + "." + found.Type;
