@@ -797,9 +797,13 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     if (Busy) {
         return false;
     }
-    SectorDialog->SectorCount = device.TotalSectors;
+    // The range dialog numbers sectors in 32 bits; the command line's lost-drives searches
+    // disks past 2 TiB to their end.
+    const auto sectors =
+        static_cast<uint32_t>(std::min<uint64_t>(device.TotalSectors, 0xFFFFFFFFu));
+    SectorDialog->SectorCount = sectors;
     SectorDialog->StartSector = 0;
-    SectorDialog->EndSector = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
+    SectorDialog->EndSector = sectors == 0 ? 0 : sectors - 1;
     SectorDialog->BytesPerSector = device.BytesPerSector;
     if (!SectorDialog->Execute()) {
         return false;

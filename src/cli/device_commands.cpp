@@ -149,18 +149,18 @@ int CommandDevices(TCliContext& context, const std::vector<std::string>& args) {
         const bool bios = device.AccessKind == devices::TAccessKind::akBIOS;
         if (json) {
             std::printf("{\"index\":%d,\"name\":%s,\"source\":%s,\"access\":\"%s\","
-                        "\"number\":%u,\"sectors\":%u,\"bytes_per_sector\":%u,"
+                        "\"number\":%u,\"sectors\":%llu,\"bytes_per_sector\":%u,"
                         "\"read_ahead\":%u}\n",
                         i, JsonString(device.Name).c_str(), JsonString(device.SourcePath()).c_str(),
                         bios ? "BIOS" : "Letter", static_cast<unsigned>(device.DriveNumber),
-                        device.TotalSectors, static_cast<unsigned>(device.BytesPerSector),
-                        device.ReadAheadSectors);
+                        static_cast<unsigned long long>(device.TotalSectors),
+                        static_cast<unsigned>(device.BytesPerSector), device.ReadAheadSectors);
             continue;
         }
-        std::printf("%-3d %s %-6s %6u %10u %6u %9u\n", i, PadToWidth(device.Name, 34).c_str(),
+        std::printf("%-3d %s %-6s %6u %10llu %6u %9u\n", i, PadToWidth(device.Name, 34).c_str(),
                     bios ? "BIOS" : "Letter", static_cast<unsigned>(device.DriveNumber),
-                    device.TotalSectors, static_cast<unsigned>(device.BytesPerSector),
-                    device.ReadAheadSectors);
+                    static_cast<unsigned long long>(device.TotalSectors),
+                    static_cast<unsigned>(device.BytesPerSector), device.ReadAheadSectors);
     }
     return ExitDone;
 }

@@ -195,17 +195,20 @@ int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
         const auto& drive = static_cast<const fat::TFATdrive&>(*drives.Items(i));
         const std::string text = context.Session.DriveText(i);
         if (json) {
-            std::printf("{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%u,"
-                        "\"sectors\":%u,\"lost\":%s}\n",
+            std::printf("{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%llu,"
+                        "\"sectors\":%llu,\"lost\":%s}\n",
                         i, JsonString(text).c_str(),
                         context.Session.DeviceList.IndexOf(drive.Device),
-                        JsonString(fat::FatTypeText(drive.FATType)).c_str(), drive.VolumeStart,
-                        drive.VolumeSectors, (drive.Flags & 1) != 0 ? "true" : "false");
+                        JsonString(fat::FatTypeText(drive.FATType)).c_str(),
+                        static_cast<unsigned long long>(drive.VolumeStart),
+                        static_cast<unsigned long long>(drive.VolumeSectors),
+                        (drive.Flags & 1) != 0 ? "true" : "false");
             continue;
         }
-        std::printf("%-3d %s %-6s %12u %12u\n", i, PadToWidth(text, 48).c_str(),
-                    fat::FatTypeText(drive.FATType).c_str(), drive.VolumeStart,
-                    drive.VolumeSectors);
+        std::printf("%-3d %s %-6s %12llu %12llu\n", i, PadToWidth(text, 48).c_str(),
+                    fat::FatTypeText(drive.FATType).c_str(),
+                    static_cast<unsigned long long>(drive.VolumeStart),
+                    static_cast<unsigned long long>(drive.VolumeSectors));
     }
     std::fflush(stdout);
     for (int i = 0; i < drives.Count(); ++i) {

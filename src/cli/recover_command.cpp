@@ -126,7 +126,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
             TTerminalProgress view(context.Quiet);
             models::TStatusDialog dialog(&view);
             view.Dialog = &dialog;
-            const uint32_t last = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
+            const uint64_t last = device.TotalSectors == 0 ? 0 : device.TotalSectors - 1;
             (void)fat::FindLostDrives(device, 0, last, context.Session.DriveList, dialog);
         }
     }

@@ -18,6 +18,16 @@ namespace tw::cli {
 
 namespace {
 
+bool ParseSectorNumber(const std::string& text, uint64_t& value) {
+    const std::optional<uint64_t> n = diskio::ParseDecimal(text, UINT64_MAX);
+    if (!n) {
+        Fail("'" + text + "' is not a sector number");
+        return false;
+    }
+    value = *n;
+    return true;
+}
+
 bool ParseNumber(const std::string& text, uint32_t& value) {
     const std::optional<uint64_t> n = diskio::ParseDecimal(text, 0xFFFFFFFFu);
     if (!n) {
@@ -138,10 +148,10 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
     if (const int status = ParseDeviceIndex(context, positional[0], device); status != ExitDone) {
         return status;
     }
-    uint32_t first = 0;
-    uint32_t last = device->TotalSectors == 0 ? 0 : device->TotalSectors - 1;
+    uint64_t first = 0;
+    uint64_t last = device->TotalSectors == 0 ? 0 : device->TotalSectors - 1;
     for (const auto& [name, value] : options) {
-        if (!ParseNumber(value, name == "--start" ? first : last)) {
+        if (!ParseSectorNumber(value, name == "--start" ? first : last)) {
             return ExitUsage;
         }
     }

@@ -16,13 +16,13 @@ bool TCachedSectorSource::ReadSectors(uint64_t first, uint32_t count, bool showE
     }
     const uint32_t bytes = Inner->SectorBytes();
     // A request at or past the end bypasses the cache: a fill there would have no size.
-    const bool usable = Enabled && ReadAheadSectors > 0 && bytes != 0 && first < SectorLimit &&
-                        SectorLimit <= 0xFFFFFFFFu && count > 0 && count <= 0xFFFF;
+    const bool usable =
+        Enabled && ReadAheadSectors > 0 && bytes != 0 && first < SectorLimit && count > 0;
     if (!usable) {
         return Inner->ReadSectors(first, count, showErrors, out);
     }
-    auto sector = static_cast<uint32_t>(first);
-    auto left = static_cast<uint16_t>(count);
+    uint64_t sector = first;
+    uint32_t left = count;
     if (m_Slots.Lookup(m_Owner, bytes, sector, left, out)) {
         return true;
     }
@@ -43,7 +43,7 @@ bool TCachedSectorSource::ReadSectors(uint64_t first, uint32_t count, bool showE
         victim.Owner = m_Owner;
         victim.Age = MaxSlotAge;
         victim.FirstSector = sector;
-        victim.LastSector = static_cast<uint32_t>(sector + n - 1);
+        victim.LastSector = sector + n - 1;
         if (m_Slots.Lookup(m_Owner, bytes, sector, left, out)) {
             return true;
         }

@@ -120,16 +120,16 @@ public:
     /// file); bit 1 rebuilt without a boot sector; bit 2 the first FAT looked empty; bit 3 the
     /// image of a volume kept as a file of another volume.
     uint8_t Flags = 0;
-    uint32_t BootSector = 0;
-    uint32_t VolumeStart = 0;
-    uint32_t VolumeSectors = 0;
+    uint64_t BootSector = 0;
+    uint64_t VolumeStart = 0;
+    uint64_t VolumeSectors = 0;
     std::unique_ptr<TCustomDirectory> RootDir;
     std::unique_ptr<TCustomDirectory> DeletedDir;
     std::unique_ptr<TCustomDirectory> LostDir;
     std::unique_ptr<TCustomDirectory> SearchedDir;
 
     /// Reads count sectors relative to VolumeStart.
-    [[nodiscard]] virtual bool ReadSectors(uint32_t sector, uint16_t count, bool showErrors,
+    [[nodiscard]] virtual bool ReadSectors(uint64_t sector, uint32_t count, bool showErrors,
                                            void* buffer) = 0;
     /// Reads and checks the boot sector and creates the category folders. With quiet set,
     /// no message box is shown.

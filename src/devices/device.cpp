@@ -4,6 +4,7 @@
 #include "diskio/sector_access.h"
 #include "platform/clock.h"
 #include "platform/device_table.h"
+#include "platform/system_family.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,14 +33,16 @@ void TDevice::SetSource(std::unique_ptr<platform::TSectorSource> source) {
     m_Source = std::move(source);
     if (m_Source) {
         BytesPerSector = static_cast<uint16_t>(m_Source->SectorBytes());
-        TotalSectors =
-            static_cast<uint32_t>(std::min<uint64_t>(m_Source->SectorCount(), 0xFFFFFFFFu));
+        TotalSectors = m_Source->SectorCount();
     }
 }
 
 platform::TSectorSource& TDevice::Source() {
     if (m_Source) {
         return *m_Source;
+    }
+    if (platform::TSectorSource* direct = DirectSource()) {
+        return *direct;
     }
     // The disk services address the device as it stands now: tests and the device list set
     // its number and size after construction.
@@ -49,6 +52,36 @@ platform::TSectorSource& TDevice::Source() {
     m_Services.Bytes = BytesPerSector == 0 ? 512 : BytesPerSector;
     m_Services.Count = TotalSectors;
     return m_Services;
+}
+
+platform::TSectorSource* TDevice::DirectSource() {
+    if (platform::SystemFamilyChosen()) {
+        return nullptr;
+    }
+    if (!m_DirectTried) {
+        m_DirectTried = true;
+        const platform::TDeviceTable& table = m_Context.SectorAccess.Table;
+        const platform::TDeviceEntry* entry = AccessKind == TAccessKind::akBIOS
+                                                  ? table.FindBios(DriveNumber)
+                                                  : table.FindLetter(DriveNumber);
+        uint32_t error = 0;
+        std::shared_ptr<platform::TByteSource> bytes = entry ? entry->Open(error) : nullptr;
+        if (bytes) {
+            m_Direct = std::make_unique<diskio::TDirectSectorSource>(
+                std::move(bytes),
+                BytesPerSector != 0 ? BytesPerSector : entry->Geometry.BytesPerSector,
+                m_Context.Session.Prompter, m_Context.Session.ReadAborts);
+            m_Direct->Filled = &Filled;
+        }
+    }
+    if (!m_Direct) {
+        return nullptr;
+    }
+    // Tests and the device list set the number and size after construction.
+    m_Direct->DriveNumber = DriveNumber;
+    m_Direct->AsksOnError = AccessKind == TAccessKind::akBIOS;
+    m_Direct->Count = TotalSectors;
+    return m_Direct.get();
 }
 
 std::string TDevice::SourcePath() const {
@@ -62,7 +95,7 @@ std::string TDevice::SourcePath() const {
     return entry ? entry->SourcePath : std::string();
 }
 
-bool TDevice::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
+bool TDevice::ReadSectors(uint64_t sector, uint32_t count, bool showErrors, void* buffer) {
     m_Cache.Inner = &Source();
     m_Cache.Enabled = m_Context.Cache.Enabled && CacheEnabled && BytesPerSector != 0;
     m_Cache.ReadAheadSectors = ReadAheadSectors;
@@ -95,7 +128,7 @@ void TDevice::CalibrateReadAhead() {
     // is measured in far less than the full 100 ms.
     while (static_cast<uint32_t>(platform::GetTickCount() - t0) < CalibrationMs && lastOk &&
            i < TotalSectors && 10 * i < cap) {
-        lastOk = ReadSectors(static_cast<uint32_t>(i), 1, false, buffer.data());
+        lastOk = ReadSectors(i, 1, false, buffer.data());
         ++i;
     }
     if (!lastOk) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/cached_sector_source.h"
+#include "diskio/direct_sector_source.h"
 #include "diskio/services_sector_source.h"
 #include "models/session_context.h"
 #include "platform/sector_source.h"
@@ -49,7 +50,7 @@ public:
     uint8_t DriveType = 0;
     /// Bit 0: removable media.
     uint16_t MediaFlags = 0;
-    uint32_t TotalSectors = 0;
+    uint64_t TotalSectors = 0;
     uint16_t BytesPerSector = 0;
     /// 1 when sector 0 holds a partition table.
     uint16_t Partitioned = 0;
@@ -67,7 +68,7 @@ public:
 
     /// Reads count device sectors from sector on into buffer (count × BytesPerSector bytes).
     /// True when every sector was delivered.
-    [[nodiscard]] bool ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer);
+    [[nodiscard]] bool ReadSectors(uint64_t sector, uint32_t count, bool showErrors, void* buffer);
     /// Some sector of first .. first + count - 1 was delivered as zeros (see Filled).
     [[nodiscard]] bool WasFilled(uint64_t first, uint64_t count) const {
         return Filled.Overlaps(first, count);
@@ -91,6 +92,12 @@ private:
     TDeviceContext m_Context;
     std::unique_ptr<platform::TSectorSource> m_Source;
     diskio::TServicesSectorSource m_Services;
+    /// The image file or block device read straight, made at the first read (see
+    /// platform::SystemFamilyChosen); null while the disk services serve.
+    std::unique_ptr<diskio::TDirectSectorSource> m_Direct;
+    bool m_DirectTried = false;
+    /// The direct source of the device table's entry for this device, or null.
+    platform::TSectorSource* DirectSource();
     TCachedSectorSource m_Cache;
 };
 

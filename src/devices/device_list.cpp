@@ -3,6 +3,8 @@
 #include "diskio/sector_access.h"
 #include "models/log.h"
 #include "models/status_dialog.h"
+#include "platform/device_table.h"
+#include "platform/system_family.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +12,25 @@
 
 namespace tw::devices {
 
-std::string DeviceSizeText(uint32_t totalSectors) {
-    const double mb = totalSectors / 2048.0;
+namespace {
+
+/// The sectors a device has: the disk services count in 32 bits, so a disk read directly
+/// takes its count from its table entry.
+uint64_t SectorsOf(const platform::TDeviceTable& table, TAccessKind kind, uint8_t number,
+                   uint64_t servicesCount) {
+    if (platform::SystemFamilyChosen()) {
+        return servicesCount;
+    }
+    const platform::TDeviceEntry* entry =
+        kind == TAccessKind::akBIOS ? table.FindBios(number) : table.FindLetter(number);
+    return entry != nullptr && entry->SectorCount() > servicesCount ? entry->SectorCount()
+                                                                    : servicesCount;
+}
+
+} // namespace
+
+std::string DeviceSizeText(uint64_t totalSectors) {
+    const double mb = static_cast<double>(totalSectors) / 2048.0;
     char text[64];
     if (mb >= 1000) {
         std::snprintf(text, sizeof text, "   (%.2f GB)", mb / 1024);
@@ -80,7 +99,8 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         auto device = std::make_unique<TDevice>(m_Context);
         device->AccessKind = TAccessKind::akBIOS;
         device->DriveNumber = static_cast<uint8_t>(d);
-        device->TotalSectors = geometry.TotalSectors;
+        device->TotalSectors = SectorsOf(m_Context.SectorAccess.Table, TAccessKind::akBIOS,
+                                         device->DriveNumber, geometry.TotalSectors);
         device->BytesPerSector = static_cast<uint16_t>(geometry.BytesPerSector);
         device->Partitioned = geometry.MediaKind == 1 ? 0 : 1;
         device->DriveType = geometry.MediaKind <= 3 ? static_cast<uint8_t>(geometry.MediaKind) : 0;
@@ -115,7 +135,8 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         device->Partitioned = 0;
         const uint32_t driveType = m_Context.SectorAccess.DeviceFiles.GetDriveTypeA(root);
         device->DriveType = driveType >= 2 && driveType <= 6 ? static_cast<uint8_t>(driveType) : 0;
-        device->TotalSectors = geometry.TotalSectors;
+        device->TotalSectors = SectorsOf(m_Context.SectorAccess.Table, TAccessKind::akWindowsDrive,
+                                         device->DriveNumber, geometry.TotalSectors);
         device->BytesPerSector = static_cast<uint16_t>(geometry.BytesPerSector);
         device->MediaFlags = geometry.Removable & 1;
         device->CalibrateReadAhead();

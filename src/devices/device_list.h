@@ -43,6 +43,6 @@ private:
 
 /// The size part of a device name: "   (1.41 MB)" or "   (74.53 GB)", counting 512-byte
 /// sectors.
-std::string DeviceSizeText(uint32_t totalSectors);
+std::string DeviceSizeText(uint64_t totalSectors);
 
 } // namespace tw::devices

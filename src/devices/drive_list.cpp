@@ -38,8 +38,8 @@ bool IsExtendedPartitionType(uint8_t type) {
     return type == 0x05 || type == 0x0F;
 }
 
-TCustomDrive& TDriveList::AddDrive(TDevice& device, uint8_t flags, uint32_t bootSector,
-                                   uint32_t volumeStart, uint32_t sectors, bool quiet) {
+TCustomDrive& TDriveList::AddDrive(TDevice& device, uint8_t flags, uint64_t bootSector,
+                                   uint64_t volumeStart, uint64_t sectors, bool quiet) {
     m_Items.push_back(m_Factory());
     TCustomDrive& drive = *m_Items.back();
     drive.Device = &device;
@@ -67,13 +67,13 @@ void TDriveList::DetectDrives(TDevice& device) {
     }
 }
 
-void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase) {
-    std::set<uint32_t> visited;
+void TDriveList::ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase) {
+    std::set<uint64_t> visited;
     ReadPartitionTable(device, tableSector, extBase, visited, 0);
 }
 
-void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase,
-                                    std::set<uint32_t>& visited, int depth) {
+void TDriveList::ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase,
+                                    std::set<uint64_t>& visited, int depth) {
     if (depth >= MaxTableDepth || !visited.insert(tableSector).second) {
         device.Context().Session.Log.Write(
             "partition table at sector " + std::to_string(tableSector) +
@@ -88,8 +88,8 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
     for (int e = 0; e < 4; ++e) {
         const TPartitionEntry entry = PartitionEntryAt(sector, e);
         if (IsFatPartitionType(entry.Type)) {
-            const uint32_t start = tableSector + entry.Start;
-            if (uint64_t{start} + entry.Length > device.TotalSectors) {
+            const uint64_t start = tableSector + entry.Start;
+            if (start + entry.Length > device.TotalSectors) {
                 device.Context().Session.Log.Write(
                     "the partition at sector " + std::to_string(start) + " of " +
                         std::to_string(entry.Length) + " sectors ends past the end of " +
@@ -113,14 +113,14 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint32_t tableSector, uint3
     }
 }
 
-TCustomDrive& TDriveList::AddLostDrive(TDevice& device, uint32_t bootSector, uint32_t volumeStart,
-                                       uint32_t length, bool quiet) {
+TCustomDrive& TDriveList::AddLostDrive(TDevice& device, uint64_t bootSector, uint64_t volumeStart,
+                                       uint64_t length, bool quiet) {
     TCustomDrive& drive = AddDrive(device, 1, bootSector, volumeStart, length, quiet);
     drive.Name += " (lost)";
     return drive;
 }
 
-TCustomDrive& TDriveList::AddImageDrive(TDevice& device, uint32_t volumeStart, uint32_t sectors,
+TCustomDrive& TDriveList::AddImageDrive(TDevice& device, uint64_t volumeStart, uint64_t sectors,
                                         const std::string& file) {
     TCustomDrive& drive = AddDrive(device, 1 | 8, volumeStart, volumeStart, sectors, true);
     drive.Name += " (inside " + file + ")";

@@ -35,13 +35,13 @@ public:
     void DetectDrives(TDevice& device);
     /// One partition table and the extended chains below it. A table sector already visited
     /// or a chain deeper than 64 tables ends the walk there.
-    void ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase);
+    void ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase);
     /// Appends a volume found by the lost-drive search; its name gets " (lost)".
-    TCustomDrive& AddLostDrive(TDevice& device, uint32_t bootSector, uint32_t volumeStart,
-                               uint32_t length, bool quiet);
+    TCustomDrive& AddLostDrive(TDevice& device, uint64_t bootSector, uint64_t volumeStart,
+                               uint64_t length, bool quiet);
     /// Appends the volume of an image kept as a file of another volume, whose sectors lie
     /// in one run from volumeStart on; its name gets " (inside FILE)".
-    TCustomDrive& AddImageDrive(TDevice& device, uint32_t volumeStart, uint32_t sectors,
+    TCustomDrive& AddImageDrive(TDevice& device, uint64_t volumeStart, uint64_t sectors,
                                 const std::string& file);
     /// Appends a volume made elsewhere (a volume rebuilt without its boot sector) as it is.
     TCustomDrive& Append(std::unique_ptr<TCustomDrive> drive);
@@ -50,10 +50,10 @@ public:
     TCustomDrive& Replace(const TCustomDrive& listed, std::unique_ptr<TCustomDrive> drive);
 
 private:
-    TCustomDrive& AddDrive(TDevice& device, uint8_t flags, uint32_t bootSector,
-                           uint32_t volumeStart, uint32_t sectors, bool quiet);
-    void ReadPartitionTable(TDevice& device, uint32_t tableSector, uint32_t extBase,
-                            std::set<uint32_t>& visited, int depth);
+    TCustomDrive& AddDrive(TDevice& device, uint8_t flags, uint64_t bootSector,
+                           uint64_t volumeStart, uint64_t sectors, bool quiet);
+    void ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase,
+                            std::set<uint64_t>& visited, int depth);
 
     TDriveFactory m_Factory;
     std::vector<std::unique_ptr<TCustomDrive>> m_Items;

@@ -7,13 +7,13 @@
 
 namespace tw::devices {
 
-bool TReadAheadCache::Lookup(const TDevice& device, uint32_t& sector, uint16_t& count,
+bool TReadAheadCache::Lookup(const TDevice& device, uint64_t& sector, uint32_t& count,
                              std::byte*& buffer) {
     return Lookup(&device, device.BytesPerSector, sector, count, buffer);
 }
 
-bool TReadAheadCache::Lookup(const void* owner, uint32_t sectorBytes, uint32_t& sector,
-                             uint16_t& count, std::byte*& buffer) {
+bool TReadAheadCache::Lookup(const void* owner, uint32_t sectorBytes, uint64_t& sector,
+                             uint32_t& count, std::byte*& buffer) {
     bool served = false;
     bool complete = false;
     for (TCacheSlot& slot : m_Slots) {
@@ -21,13 +21,13 @@ bool TReadAheadCache::Lookup(const void* owner, uint32_t sectorBytes, uint32_t& 
             sector <= slot.LastSector) {
             served = true;
             slot.Age = static_cast<uint8_t>(std::min<int>(slot.Age + 1, MaxSlotAge));
-            const uint32_t available = slot.LastSector - sector + 1;
-            const uint16_t k = static_cast<uint16_t>(std::min<uint32_t>(count, available));
+            const uint64_t available = slot.LastSector - sector + 1;
+            const auto k = static_cast<uint32_t>(std::min<uint64_t>(count, available));
             const size_t offset = size_t{sector - slot.FirstSector} * sectorBytes;
             const size_t bytes = size_t{k} * sectorBytes;
             std::memcpy(buffer, slot.Data.data() + offset, bytes);
             sector += k;
-            count = static_cast<uint16_t>(count - k);
+            count -= k;
             buffer += bytes;
             complete = count == 0;
             continue;

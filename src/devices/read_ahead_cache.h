@@ -14,8 +14,8 @@ struct TCacheSlot {
     /// Whose sectors the slot holds (a device); null for none.
     const void* Owner = nullptr;
     uint8_t Age = 0; ///< 0..15, higher = more recently useful
-    uint32_t FirstSector = 0;
-    uint32_t LastSector = 0;
+    uint64_t FirstSector = 0;
+    uint64_t LastSector = 0;
     std::vector<std::byte> Data; ///< allocated at the first fill, kept for the whole run
 };
 
@@ -33,9 +33,9 @@ public:
     /// Serves the start of a request from the first slot of this device that holds its first
     /// sector, advancing sector, count and buffer past what it copied. Every other slot loses
     /// one age point. True when the whole request was served.
-    bool Lookup(const void* owner, uint32_t sectorBytes, uint32_t& sector, uint16_t& count,
+    bool Lookup(const void* owner, uint32_t sectorBytes, uint64_t& sector, uint32_t& count,
                 std::byte*& buffer);
-    bool Lookup(const TDevice& device, uint32_t& sector, uint16_t& count, std::byte*& buffer);
+    bool Lookup(const TDevice& device, uint64_t& sector, uint32_t& count, std::byte*& buffer);
     /// The lowest age below 15 wins, ties to the lower slot; slot 0 when all are 15.
     [[nodiscard]] size_t ChooseVictim() const;
     void Drop(const void* owner);

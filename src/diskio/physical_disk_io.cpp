@@ -138,11 +138,8 @@ bool TPhysicalDiskIo::ReadNt(uint8_t disk, uint32_t sector, uint16_t count, bool
             if (!showErrors) {
                 return false;
             }
-            const std::string text =
-                "error no." + std::to_string(nt::GetLastError()) + "\r\n" +
-                "drv:" + std::to_string(disk) + " LBA:" + std::to_string(sector) +
-                " blocks:" + std::to_string(count) + "\r\n\r\n" + "Abort, Retry or Ignore?";
-            const TPromptAnswer answer = AskAbortRetryIgnore("NT_read error", text);
+            const TPromptAnswer answer = AskAbortRetryIgnore(
+                NtReadErrorCaption, NtReadErrorText(nt::GetLastError(), disk, sector, count));
             if (answer == TPromptAnswer::paAbort) {
                 return false;
             }
@@ -249,6 +246,12 @@ void GeometryFromNt(const nt::TDiskGeometryOut& out, TDiskGeometry& geometry) {
         geometry.MediaKind = 1;
         geometry.Removable = 1;
     }
+}
+
+std::string NtReadErrorText(uint32_t error, uint8_t disk, uint64_t sector, uint64_t count) {
+    return "error no." + std::to_string(error) + "\r\n" + "drv:" + std::to_string(disk) +
+           " LBA:" + std::to_string(sector) + " blocks:" + std::to_string(count) + "\r\n\r\n" +
+           "Abort, Retry or Ignore?";
 }
 
 bool IsWindowsNT() {

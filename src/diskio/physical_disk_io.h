@@ -13,6 +13,11 @@
 
 namespace tw::diskio {
 
+/// The box a failed read of a BIOS disk asks Abort, Retry or Ignore with.
+constexpr const char* NtReadErrorCaption = "NT_read error";
+[[nodiscard]] std::string NtReadErrorText(uint32_t error, uint8_t disk, uint64_t sector,
+                                          uint64_t count);
+
 /// True when the program runs on the NT family.
 [[nodiscard]] bool IsWindowsNT();
 

@@ -67,7 +67,7 @@ static_assert(sizeof(TDirCluster) <= 24, "one record for each directory cluster 
 struct TVolumeBounds {
     uint32_t ClusterCount = 0;
     uint32_t BytesPerCluster = 0;
-    uint32_t DataSectors = 0;
+    uint64_t DataSectors = 0;
     [[nodiscard]] uint64_t DataBytes() const { return uint64_t{ClusterCount} * BytesPerCluster; }
 };
 

@@ -57,7 +57,7 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
         }
         sector = uint64_t{ClusterToSector(position.Cluster)} + position.Index / EntriesPerSector;
     }
-    if (sector > 0xFFFFFFFFu || !FillCache(m_DirCache, static_cast<uint32_t>(sector))) {
+    if (!FillCache(m_DirCache, sector)) {
         return false;
     }
     const size_t offset = (position.Index % EntriesPerSector) * 32;
@@ -102,8 +102,7 @@ bool TFATdrive::ContinuesFolder(uint32_t cluster) {
     m_FolderProbe.resize(size_t{spc} * VolumeSectorBytes);
     const uint64_t sector = ClusterToSector(cluster);
     if (spc == 0 || sector + spc > 0x100000000ull ||
-        !ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(spc), true,
-                     m_FolderProbe.data())) {
+        !ReadSectors(sector, static_cast<uint32_t>(spc), true, m_FolderProbe.data())) {
         return false;
     }
     const uint64_t dataBytes = uint64_t{ClusterCount} * BytesPerCluster;
@@ -183,7 +182,7 @@ bool TFATdrive::NextEntry(TDirPosition& position, bool includeDeleted, TEntryNam
     return true;
 }
 
-bool TFATdrive::StartsWithDotEntries(uint32_t cluster, uint32_t sector) {
+bool TFATdrive::StartsWithDotEntries(uint32_t cluster, uint64_t sector) {
     if (cluster != 0 && !IsValidCluster(cluster)) {
         return false;
     }

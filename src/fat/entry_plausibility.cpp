@@ -81,7 +81,7 @@ bool IsForbiddenNameByte(uint8_t b) {
            (b >= 0x3A && b <= 0x3F) || (b >= 0x5B && b <= 0x5D) || b == 0x7C;
 }
 
-bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit, uint32_t clusterCount) {
+bool IsPlausibleShortEntry(const TEntryBytes& e, uint64_t dataSectorLimit, uint32_t clusterCount) {
     if (!HasPlausibleNameBytes(e)) {
         return false;
     }

@@ -19,7 +19,7 @@ namespace tw::fat {
 /// attribute bits, a first cluster inside the volume (none for a volume label), a size that
 /// fits dataSectorLimit sectors, and plausible times and dates. Entries of empty files and
 /// the "." entries fail it.
-[[nodiscard]] bool IsPlausibleShortEntry(const TEntryBytes& e, uint32_t dataSectorLimit,
+[[nodiscard]] bool IsPlausibleShortEntry(const TEntryBytes& e, uint64_t dataSectorLimit,
                                          uint32_t clusterCount);
 
 /// A record of a folder as any system writes it: a live or deleted short entry (an empty

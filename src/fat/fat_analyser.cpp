@@ -386,7 +386,7 @@ bool TFATAnalyser::HasSingleVolumeLabel(std::span<const std::byte> data) {
     return labels == 1;
 }
 
-bool TFATAnalyser::LooksLikeDirEntries(std::span<const std::byte> data, uint32_t dataSectorLimit,
+bool TFATAnalyser::LooksLikeDirEntries(std::span<const std::byte> data, uint64_t dataSectorLimit,
                                        uint32_t clusterCount) {
     if (data.size() < DirTestEntries * EntryBytes || data[0] == std::byte{0}) {
         return false;
@@ -413,6 +413,12 @@ bool TFATAnalyser::LooksLikeDirEntries(std::span<const std::byte> data, uint32_t
 }
 
 namespace {
+
+/// A sector distance as a 32-bit count: no FAT or cluster number of a volume is larger,
+/// and a larger distance between sectors of a hostile disk must not wrap to a small one.
+uint32_t Saturated32(uint64_t value) {
+    return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFFu));
+}
 
 /// Writes the low bytes of value into record at offset at, little-endian.
 void PutLE(std::span<std::byte> record, size_t at, uint64_t value, size_t bytes) {
@@ -457,13 +463,15 @@ void TFATAnalyser::BuildBootSector(std::span<std::byte> record) const {
     constexpr size_t MediaByte = 21;
     const bool removable = Device != nullptr && (Device->MediaFlags & 1) != 0;
     record[MediaByte] = static_cast<std::byte>(removable ? 0xF0 : 0xF8);
-    // Modulo 2^32 on purpose: with ClusterLimit 2^32 - 2 the total comes out below the data
-    // start, and the parse then counts so many clusters that no real one is refused.
-    const uint32_t total = ClusterLimit * SectorsPerCluster + 1 + FATCopies * SectorsPerFAT;
-    if (total <= 0xFFFF) {
-        put16(Boot::TotalSectors16, total);
-    } else {
-        put32(Boot::TotalSectors32, total);
+    // A record that knows no cluster limit knows no size: both size fields stay 0, and the
+    // drive opens it as reaching to the device's end (see TOpenEnd).
+    const uint64_t total =
+        uint64_t{ClusterLimit} * SectorsPerCluster + 1 + uint64_t{FATCopies} * SectorsPerFAT;
+    const bool sized = ClusterLimit != OpenClusterLimit && total <= 0xFFFFFFFFu;
+    if (sized && total <= 0xFFFF) {
+        put16(Boot::TotalSectors16, static_cast<uint32_t>(total));
+    } else if (sized) {
+        put32(Boot::TotalSectors32, static_cast<uint32_t>(total));
     }
     if (FATType == Fat32) {
         put32(Boot::RootCluster32, RootCluster);
@@ -485,11 +493,11 @@ uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
     // starts. Without it, 32 reserved sectors, what every FAT32 formatter writes.
     constexpr uint32_t DefaultReserved = 32;
     constexpr uint32_t MaxReserved = 64;
-    uint32_t reserved = std::min(DefaultReserved, FATStart);
+    auto reserved = static_cast<uint32_t>(std::min<uint64_t>(DefaultReserved, FATStart));
     std::vector<std::byte> sector(std::max<size_t>(VolumeSectorBytes, Device->BytesPerSector));
     // The boot sector one before an FSInfo sector must lie on the device: back < FATStart.
     for (uint32_t back = 2; back <= MaxReserved && back < FATStart; ++back) {
-        const uint32_t at = FATStart - back;
+        const uint64_t at = FATStart - back;
         if (Device->ReadSectors(at, 1, false, sector.data()) &&
             LoadLE32(sector, 0) == 0x41615252u && LoadLE32(sector, 484) == 0x61417272u) {
             reserved = back + 1; // the boot sector lies one before the FSInfo sector
@@ -517,14 +525,14 @@ uint32_t TFATAnalyser::PlaceFat32Volume(std::span<std::byte> record) const {
 uint32_t TFATAnalyser::LikelyReservedSectors() const {
     constexpr uint32_t MaxReserved = 64;
     constexpr uint32_t AlignedStart = 2048;
-    const uint32_t most = std::min(MaxReserved, FATStart);
+    const auto most = static_cast<uint32_t>(std::min<uint64_t>(MaxReserved, FATStart));
     for (uint32_t reserved = 1; reserved <= most; ++reserved) {
         if ((FATStart - reserved) % AlignedStart == 0) {
             return reserved;
         }
     }
     // mkfs.fat pads the reserved sectors so that the data starts on a cluster boundary.
-    const uint64_t fatsAndRoot = DataStart > FATStart ? uint64_t{DataStart} - FATStart : 0;
+    const uint64_t fatsAndRoot = DataStart > FATStart ? DataStart - FATStart : 0;
     for (uint32_t reserved = 1; reserved <= most && SectorsPerCluster != 0; ++reserved) {
         if ((reserved + fatsAndRoot) % SectorsPerCluster == 0) {
             return reserved;
@@ -533,9 +541,9 @@ uint32_t TFATAnalyser::LikelyReservedSectors() const {
     return 1;
 }
 
-uint32_t TFATAnalyser::FitToPartition(std::span<std::byte> record, uint32_t partitionStart,
-                                      uint32_t partitionSectors) const {
-    const uint32_t reserved = FATStart - partitionStart;
+uint32_t TFATAnalyser::FitToPartition(std::span<std::byte> record, uint64_t partitionStart,
+                                      uint64_t partitionSectors) const {
+    const auto reserved = static_cast<uint32_t>(FATStart - partitionStart);
     const uint32_t oldReserved = LoadLE16(record, Boot::ReservedSectors);
     const uint32_t total16 = LoadLE16(record, Boot::TotalSectors16);
     const uint64_t placed = total16 != 0 ? total16 : LoadLE32(record, Boot::TotalSectors32);
@@ -580,7 +588,7 @@ uint32_t TFATAnalyser::PlaceFixedRootVolume(std::span<std::byte> record) const {
     return Reserved;
 }
 
-bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
+bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint64_t sector,
                                  std::span<const std::byte> data) {
     uint8_t fatType = FatTypeNone;
     bool isStart = false;
@@ -600,7 +608,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                        FATCopyMaxDifferences) {
                 ++FATCopies;
                 FATEnd = sector - 1;
-                SectorsPerFAT = sector - FATStart;
+                SectorsPerFAT = Saturated32(sector - FATStart);
             }
         }
     }
@@ -640,7 +648,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
                 DataStart = sector - (dotCluster - 2) * SectorsPerCluster;
                 if (FATEnd == 0) {
                     FATEnd = DataStart - 1;
-                    SectorsPerFAT = FATEnd - FATStart + 1;
+                    SectorsPerFAT = Saturated32(FATEnd - FATStart + 1);
                 }
                 Log().Write("FAT startsec: " + std::to_string(FATStart) +
                                 ", endsec: " + std::to_string(FATEnd),
@@ -662,7 +670,7 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     }
 
     if (!fixedRoot) {
-        RootCluster = (RootSector - DataStart) / SectorsPerCluster + 2;
+        RootCluster = Saturated32((RootSector - DataStart) / SectorsPerCluster + 2);
         Log().Write("root clus: " + std::to_string(RootCluster) + "\r", 3);
     }
     if (FATType != Fat32 && !fixedRoot) {
@@ -713,6 +721,10 @@ bool TFATAnalyser::AnalyseSector(devices::TDriveList& drives, uint32_t sector,
     drive->BootSector = FATStart - reserved;
     drive->VolumeStart = FATStart - reserved;
     const std::array<std::byte, Boot::RecordBytes> record = drive->BootRecord;
+    if (LoadLE16(record, Boot::TotalSectors16) == 0 &&
+        LoadLE32(record, Boot::TotalSectors32) == 0) {
+        drive->OpenEndedType = FATType;
+    }
     (void)drive->ParseBootSector(record, true);
     drive->VolumeSectors = drive->TotalSectors;
     drive->Name += RebuiltDriveName;

@@ -31,8 +31,8 @@ public:
     // Search state.
     devices::TDevice* Device = nullptr;
     std::vector<std::byte> FATStartCopy;
-    uint32_t FATStart = 0;
-    uint32_t FATEnd = 0;
+    uint64_t FATStart = 0;
+    uint64_t FATEnd = 0;
     uint8_t FATCopies = 0;
     uint32_t SectorsPerFAT = 0;
     uint8_t FATType = 0;
@@ -42,10 +42,10 @@ public:
     uint16_t SectorsPerCluster = 0;
     uint32_t ClusterLimit = 0;
     uint32_t FirstDotCluster = 0;
-    uint32_t FirstDotSector = 0;
-    uint32_t DataStart = 0;
+    uint64_t FirstDotSector = 0;
+    uint64_t DataStart = 0;
     uint8_t DirRun = 0;
-    uint32_t RootSector = 0;
+    uint64_t RootSector = 0;
     uint8_t RootDirRun = 0;
     uint32_t RootCluster = 0;
 
@@ -59,7 +59,7 @@ public:
     /// (see FindLostDrives).
     [[nodiscard]] static bool IsBootSector(std::span<const std::byte> sector);
     /// Feeds one sector to the rebuild; true when a rebuilt drive was added to drives.
-    bool AnalyseSector(devices::TDriveList& drives, uint32_t sector,
+    bool AnalyseSector(devices::TDriveList& drives, uint64_t sector,
                        std::span<const std::byte> data);
     /// Whether the sector is part of a FAT, of which type, and whether it starts one.
     [[nodiscard]] static bool DetectFATSector(std::span<const std::byte> data, uint8_t& fatType,
@@ -82,7 +82,7 @@ public:
     /// The first 16 entries are plausible directory entries of a volume with at most
     /// dataSectorLimit data sectors and clusterCount clusters.
     [[nodiscard]] static bool LooksLikeDirEntries(std::span<const std::byte> data,
-                                                  uint32_t dataSectorLimit, uint32_t clusterCount);
+                                                  uint64_t dataSectorLimit, uint32_t clusterCount);
     /// The rebuilt boot record (90 bytes) of what the analyser learnt.
     /// Where a rebuilt FAT32 volume starts and how far it reaches: writes its reserved
     /// sectors and its size into record, and returns the reserved sectors.
@@ -100,8 +100,8 @@ public:
     /// A partition that holds the volume being rebuilt (its entry names it, its boot sector
     /// is gone): the volume starts and ends with it. Writes the reserved sectors and the
     /// size into record and returns the reserved sectors.
-    uint32_t FitToPartition(std::span<std::byte> record, uint32_t partitionStart,
-                            uint32_t partitionSectors) const;
+    uint32_t FitToPartition(std::span<std::byte> record, uint64_t partitionStart,
+                            uint64_t partitionSectors) const;
     void BuildBootSector(std::span<std::byte> record) const;
 
 private:
@@ -128,7 +128,7 @@ private:
 /// search holds. The range is clamped to the device, and first alone is read when last lies
 /// before it. Cancel, or Abort on a read error, ends the search; finds stay. end, when given,
 /// tells how the search ended: Completed once its last sector was read.
-uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
+uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
                         devices::TDriveList& drives, models::TStatusDialog& dialog,
                         models::TOperationEnd* end = nullptr);
 

@@ -89,7 +89,7 @@ bool TFATDirectory::IsUnderLost() const {
     return false;
 }
 
-bool TFATDirectory::IsOnAncestorPath(uint32_t cluster, uint32_t sector) const {
+bool TFATDirectory::IsOnAncestorPath(uint32_t cluster, uint64_t sector) const {
     for (const devices::TCustomDirectory* folder = this; folder; folder = folder->Parent) {
         const auto* fat = dynamic_cast<const TFATDirectory*>(folder);
         if (fat && fat->FirstCluster == cluster && (cluster != 0 || fat->FirstSector == sector)) {

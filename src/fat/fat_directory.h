@@ -26,7 +26,7 @@ public:
     /// First cluster of the folder's entries; 0 = addressed by sector.
     uint32_t FirstCluster = 0;
     /// Volume-relative first sector, used when FirstCluster is 0.
-    uint32_t FirstSector = 0;
+    uint64_t FirstSector = 0;
     uint16_t Time = 0;
     uint16_t Date = 0;
     /// The entry's last-access date (no time of day is kept); 0 when none was written.
@@ -73,7 +73,7 @@ public:
     /// deleted items, since nothing else shows them.
     [[nodiscard]] bool IsUnderLost() const;
     /// A folder with this first cluster and sector is this one or one of its ancestors.
-    [[nodiscard]] bool IsOnAncestorPath(uint32_t cluster, uint32_t sector) const;
+    [[nodiscard]] bool IsOnAncestorPath(uint32_t cluster, uint64_t sector) const;
 };
 
 /// A file of a FAT volume.

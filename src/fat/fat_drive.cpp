@@ -45,15 +45,21 @@ const models::TLog& TFATDirectory::Log() const {
     return FatDrive().Log();
 }
 
-bool TFATdrive::ReadSectors(uint32_t sector, uint16_t count, bool showErrors, void* buffer) {
-    if (!Device) {
+bool TFATdrive::ReadSectors(uint64_t sector, uint32_t count, bool showErrors, void* buffer) {
+    if (!Device || sector > UINT64_MAX - VolumeStart) {
         return false;
     }
-    const uint64_t absolute = uint64_t{VolumeStart} + sector;
-    if (absolute > 0xFFFFFFFFu) {
-        return false;
+    return Device->ReadSectors(VolumeStart + sector, count, showErrors, buffer);
+}
+
+bool TFATdrive::FailParse(bool quiet, const std::string& why) {
+    Log().Write("the boot sector describes no volume: " + why, 3);
+    if (!quiet) {
+        Context().Prompter.Ask(platform::TPrompt{"Error", BadParametersText,
+                                                 platform::TPromptIcon::piInformation,
+                                                 platform::TPromptButtons::pbOK});
     }
-    return Device->ReadSectors(static_cast<uint32_t>(absolute), count, showErrors, buffer);
+    return false;
 }
 
 bool TFATdrive::Open(bool quiet) {
@@ -102,65 +108,57 @@ bool IsBackupBootSector(std::span<const std::byte> sector, uint32_t offset) {
 }
 
 bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
-    auto fail = [&] {
-        if (!quiet) {
-            Context().Prompter.Ask(platform::TPrompt{"Error", BadParametersText,
-                                                     platform::TPromptIcon::piInformation,
-                                                     platform::TPromptButtons::pbOK});
-        }
-        return false;
-    };
     if (b.size() < Boot::RecordBytes) {
-        return fail();
+        return FailParse(quiet, "the boot record is cut short");
     }
     std::copy_n(b.begin(), Boot::RecordBytes, BootRecord.begin());
-    const uint32_t bytesPerSector = LoadLE16(b, Boot::BytesPerSector);
-    const uint32_t sectorsPerCluster = std::to_integer<uint8_t>(b[Boot::SectorsPerCluster]);
-    const uint32_t reserved = LoadLE16(b, Boot::ReservedSectors);
-    const uint32_t fats = std::to_integer<uint8_t>(b[Boot::NumberOfFats]);
-    const uint32_t rootEntries = LoadLE16(b, Boot::RootEntryCount);
-    // Every buffer of the volume holds 512 bytes, and cluster sizes of 64 KiB do not fit the
-    // 16-bit cluster byte count: such volumes are refused like a zero divisor.
-    if (bytesPerSector != VolumeSectorBytes) {
-        return fail();
+    TOpenEnd openEnd;
+    if (OpenEndedType != FatTypeNone) {
+        const uint64_t deviceSectors = Device != nullptr ? Device->TotalSectors : 0;
+        openEnd.SectorsToDeviceEnd = deviceSectors > VolumeStart ? deviceSectors - VolumeStart : 0;
+        openEnd.FatType = OpenEndedType;
     }
-    RootDirSectors =
-        static_cast<uint16_t>((rootEntries * 32 + bytesPerSector - 1) / bytesPerSector);
-    const uint16_t spf16 = LoadLE16(b, Boot::SectorsPerFat16);
-    SectorsPerFAT = spf16 != 0 ? spf16 : LoadLE32(b, Boot::SectorsPerFat32);
-    FATSectors = SectorsPerFAT * fats;
-    FirstDataSector = fats * SectorsPerFAT + reserved + RootDirSectors;
-    const uint16_t total16 = LoadLE16(b, Boot::TotalSectors16);
-    TotalSectors = total16 != 0 ? total16 : LoadLE32(b, Boot::TotalSectors32);
-    DataSectors = TotalSectors - FirstDataSector;
-    if (sectorsPerCluster == 0 || bytesPerSector * sectorsPerCluster >= 65536) {
-        return fail();
+    const TGeometryParse parse =
+        ParseFatGeometry(b, OpenEndedType != FatTypeNone ? &openEnd : nullptr);
+    if (!parse.Ok()) {
+        return FailParse(quiet, parse.Error);
     }
-    ClusterCount = DataSectors / sectorsPerCluster;
-    FATType = ClusterCount < 4085 ? Fat12 : ClusterCount < 65525 ? Fat16 : Fat32;
-    BytesPerCluster = static_cast<uint16_t>(bytesPerSector * sectorsPerCluster);
+    const TFatGeometry& g = parse.Geometry;
+    RootDirSectors = static_cast<uint16_t>(g.RootDirSectors);
+    SectorsPerFAT = g.SectorsPerFat;
+    FATSectors = g.FatSectors;
+    FirstDataSector = g.FirstDataSector;
+    TotalSectors = g.TotalSectors;
+    DataSectors = g.DataSectors;
+    ClusterCount = g.ClusterCount;
+    FATType = g.FatType;
+    BytesPerCluster = static_cast<uint16_t>(g.BytesPerSector * g.SectorsPerCluster);
+    if (g.ClustersCapped) {
+        Log().Write("the boot sector gives more clusters than FAT" +
+                        std::string(FATType == Fat32   ? "32"
+                                    : FATType == Fat16 ? "16"
+                                                       : "12") +
+                        " numbers; " + std::to_string(ClusterCount) + " are read",
+                    1);
+    }
     if (!quiet && BytesPerCluster > 32768) {
         InformationBox(Context().Prompter, "Information",
                        "bad parameter in boot sector: bytes per sector (" +
                            std::to_string(BytesPerCluster) + ") > 32768 !");
     }
-    const uint32_t rootCluster = LoadLE32(b, Boot::RootCluster32);
     if (FATType == Fat32) {
-        if (!quiet && rootCluster > ClusterCount) {
+        if (!quiet && g.RootCluster > ClusterCount) {
             InformationBox(Context().Prompter, "Information",
                            "bad parameter in boot sector: root directory cluster (" +
-                               std::to_string(rootCluster) + ") > count of clusters !");
-        } else if (!quiet && rootCluster < 2) {
+                               std::to_string(g.RootCluster) + ") > count of clusters !");
+        } else if (!quiet && g.RootCluster < 2) {
             InformationBox(Context().Prompter, "Information",
                            "bad parameter in boot sector: root directory cluster (" +
-                               std::to_string(rootCluster) + ") < 2 !");
+                               std::to_string(g.RootCluster) + ") < 2 !");
         }
-        RootDirSector = (rootCluster - 2) * sectorsPerCluster + FirstDataSector;
-        RootCluster = rootCluster;
-    } else {
-        RootDirSector = fats * SectorsPerFAT + reserved;
-        RootCluster = 0;
     }
+    RootDirSector = g.RootDirSector;
+    RootCluster = g.RootCluster;
     EmptyCaches();
     FATInUse = 1;
 
@@ -186,7 +184,7 @@ bool TFATdrive::FirstFATSectorInUse() {
     // by the format itself, so its entry proves nothing. A FAT past the device's end (the
     // volume of a boot sector near it) is not read: the read would fail, and ask.
     if (Device != nullptr && Device->TotalSectors != 0 &&
-        uint64_t{VolumeStart} + ReservedSectors() >= Device->TotalSectors) {
+        VolumeStart + ReservedSectors() >= Device->TotalSectors) {
         return false;
     }
     const uint64_t entriesInSector = FATType == Fat32   ? VolumeSectorBytes / 4
@@ -205,7 +203,7 @@ bool TFATdrive::FirstFATSectorInUse() {
 }
 
 void TFATdrive::CreateCategories() {
-    auto make = [&](const char* name, uint32_t cluster, uint32_t sector, bool loaded) {
+    auto make = [&](const char* name, uint32_t cluster, uint64_t sector, bool loaded) {
         auto folder = std::make_unique<TFATDirectory>();
         folder->Name = name;
         folder->Drive = this;
@@ -216,14 +214,19 @@ void TFATdrive::CreateCategories() {
         }
         return folder;
     };
-    RootDir = make("Root", RootCluster, RootDirSector, false);
-    DeletedDir = make("Deleted", RootCluster, RootDirSector, false);
+    // A FAT32 root cluster below 2 names no place: the root has no entries to read (the
+    // lost-data search still finds its folder where it lies).
+    const bool noRoot = FATType == Fat32 && RootCluster < 2;
+    RootDir = make("Root", RootCluster, RootDirSector, noRoot);
+    DeletedDir = make("Deleted", RootCluster, RootDirSector, noRoot);
     LostDir = make("Lost", 0, 0, true);
     SearchedDir = make("Searched", 0, 0, true);
 }
 
-uint32_t TFATdrive::ClusterToSector(uint32_t cluster) const {
-    return (cluster - 2) * SectorsPerCluster() + FirstDataSector;
+uint64_t TFATdrive::ClusterToSector(uint64_t cluster) const {
+    // Cluster numbers below 2 name no data; they map to the data area's start rather than
+    // wrap to a sector past the device.
+    return FirstDataSector + (cluster >= 2 ? cluster - 2 : 0) * SectorsPerCluster();
 }
 
 uint8_t TFATdrive::ClassifyFATValue(uint8_t fatType, uint32_t value) {
@@ -268,7 +271,7 @@ void TFATdrive::EmptyCaches() {
     m_FatCache.Sector = m_DirCache.Sector = m_FileCache.Sector = 0;
 }
 
-bool TFATdrive::FillCache(TSectorCache& cache, uint32_t sector) {
+bool TFATdrive::FillCache(TSectorCache& cache, uint64_t sector) {
     if (cache.Valid && cache.Sector == sector) {
         return true;
     }
@@ -308,14 +311,12 @@ uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
     const uint32_t inSector = static_cast<uint32_t>(offset % bps);
     // An entry that could not be read tells nothing: reading it as 0 would call a cluster
     // free that a file may hold.
-    if (sector + 1 > 0xFFFFFFFFu || !FillCache(m_FatCache, static_cast<uint32_t>(sector)) ||
-        m_FatCache.Filled) {
+    if (!FillCache(m_FatCache, sector) || m_FatCache.Filled) {
         return FatUnreadable;
     }
     if (FATType == Fat12 && inSector == bps - 1) {
         // The entry's second byte lies in the next FAT sector.
-        if (!ReadSectors(static_cast<uint32_t>(sector + 1), 1, true,
-                         m_FatCache.Data.data() + VolumeSectorBytes) ||
+        if (!ReadSectors(sector + 1, 1, true, m_FatCache.Data.data() + VolumeSectorBytes) ||
             SectorsFilled(sector + 1, 1)) {
             return FatUnreadable;
         }
@@ -385,7 +386,7 @@ bool TFATdrive::ReadDataSec(TDirPosition& position, std::span<std::byte> buffer)
         sector = uint64_t{ClusterToSector(position.Cluster)} + position.Index;
     }
     if (sector > 0xFFFFFFFFu || buffer.size() < VolumeSectorBytes ||
-        !FillCache(m_DirCache, static_cast<uint32_t>(sector))) {
+        !FillCache(m_DirCache, sector)) {
         return false;
     }
     std::copy_n(m_DirCache.Data.begin(), VolumeSectorBytes, buffer.begin());

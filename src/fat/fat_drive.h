@@ -2,6 +2,7 @@
 
 #include "devices/custom_drive.h"
 #include "fat/fat_entry.h"
+#include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
 #include "fat/file_structure.h"
 
@@ -54,12 +55,6 @@ struct TVolumeImage {
 /// are refused when their boot sector is parsed.
 constexpr uint32_t VolumeSectorBytes = 512;
 
-/// FAT types.
-constexpr uint8_t FatTypeNone = 0;
-constexpr uint8_t Fat12 = 1;
-constexpr uint8_t Fat16 = 2;
-constexpr uint8_t Fat32 = 3;
-
 /// Classes of FAT entry values.
 constexpr uint8_t FatLink = 1;
 constexpr uint8_t FatFree = 2;
@@ -73,25 +68,6 @@ constexpr uint8_t FatUnknown = 16;
 /// are 28 bits).
 constexpr uint32_t FatUnreadable = 0xFFFFFFFF;
 
-/// Boot sector layout (offsets in bytes, little-endian).
-namespace Boot {
-constexpr size_t OemName = 3;            // 8 bytes
-constexpr size_t BytesPerSector = 11;    // 16 bits
-constexpr size_t SectorsPerCluster = 13; // 8 bits
-constexpr size_t ReservedSectors = 14;   // 16 bits
-constexpr size_t NumberOfFats = 16;      // 8 bits
-constexpr size_t RootEntryCount = 17;    // 16 bits
-constexpr size_t TotalSectors16 = 19;    // 16 bits
-constexpr size_t SectorsPerFat16 = 22;   // 16 bits
-constexpr size_t TotalSectors32 = 32;    // 32 bits
-constexpr size_t SectorsPerFat32 = 36;   // 32 bits
-constexpr size_t VolumeLabel16 = 43;     // 11 bytes
-constexpr size_t RootCluster32 = 44;     // 32 bits
-constexpr size_t BackupBoot32 = 50;      // 16 bits: sectors from the boot sector to its copy
-constexpr size_t VolumeLabel32 = 71;     // 11 bytes
-constexpr size_t RecordBytes = 90;
-} // namespace Boot
-
 /// Where FAT32 formatters put the copy of the boot sector, in sectors from the volume's start.
 constexpr uint32_t DefaultBackupBootOffset = 6;
 
@@ -104,16 +80,16 @@ constexpr uint32_t DefaultBackupBootOffset = 6;
 /// chain steps, so that a cyclic chain ends.
 struct TDirPosition {
     uint32_t Cluster = 0;
-    uint32_t Sector = 0;
+    uint64_t Sector = 0;
     uint32_t Index = 0;
-    uint32_t FirstSector = 0;
+    uint64_t FirstSector = 0;
     uint64_t ChainSteps = 0;
     /// The entries ended at a cluster boundary without an end of chain or an end marker: a
     /// freed or broken chain, or a next cluster that holds no entries. The folder may hold
     /// more entries elsewhere.
     bool StoppedEarly = false;
 
-    static TDirPosition Start(uint32_t cluster, uint32_t sector) {
+    static TDirPosition Start(uint32_t cluster, uint64_t sector) {
         return TDirPosition{cluster, sector, 0, sector, 0};
     }
 };
@@ -170,15 +146,18 @@ public:
     bool SkipBadClusters = false;
     std::array<std::byte, Boot::RecordBytes> BootRecord{};
     uint8_t FATType = FatTypeNone;
-    uint32_t TotalSectors = 0;
+    /// A boot record rebuilt without a size: the volume reaches to the device's end and its
+    /// FATs are read as this type (see TOpenEnd). FatTypeNone for a record that has a size.
+    uint8_t OpenEndedType = FatTypeNone;
+    uint64_t TotalSectors = 0;
     uint16_t BytesPerCluster = 0;
     uint32_t RootCluster = 0;
     uint16_t RootDirSectors = 0;
-    uint32_t RootDirSector = 0;
+    uint64_t RootDirSector = 0;
     uint32_t SectorsPerFAT = 0;
-    uint32_t FATSectors = 0;
-    uint32_t FirstDataSector = 0;
-    uint32_t DataSectors = 0;
+    uint64_t FATSectors = 0;
+    uint64_t FirstDataSector = 0;
+    uint64_t DataSectors = 0;
     uint32_t ClusterCount = 0;
     /// How the clusters of folders follow each other on a volume without a FAT in use. The
     /// lost-data search sets it from every cluster it searched; it is otherwise made from
@@ -206,12 +185,14 @@ public:
         return cluster >= 2 && cluster <= LastCluster();
     }
 
-    [[nodiscard]] bool ReadSectors(uint32_t sector, uint16_t count, bool showErrors,
+    [[nodiscard]] bool ReadSectors(uint64_t sector, uint32_t count, bool showErrors,
                                    void* buffer) override;
     bool Open(bool quiet) override;
     /// Derives the volume's geometry from a boot record. False, with a box unless quiet, when
     /// the values cannot describe a volume this program reads.
     bool ParseBootSector(std::span<const std::byte> bootRecord, bool quiet);
+    /// Logs why a boot record describes no volume and, unless quiet, says so in a box.
+    bool FailParse(bool quiet, const std::string& why);
     /// When sector (the volume's first) holds no boot sector and a FAT32 backup lies at its
     /// usual place, copies the backup into sector and moves BootSector there.
     bool ReadBackupBootSector(std::span<std::byte> sector);
@@ -219,7 +200,7 @@ public:
     /// Some cluster in the first sector of the first FAT is allocated (the FAT32 root's
     /// own entry aside): the volume has a FAT to follow, rather than a quick-formatted one.
     [[nodiscard]] bool FirstFATSectorInUse();
-    [[nodiscard]] uint32_t ClusterToSector(uint32_t cluster) const;
+    [[nodiscard]] uint64_t ClusterToSector(uint64_t cluster) const;
     /// The FAT entry of cluster in copy copyIndex (from 0); 0 for a cluster outside the
     /// volume, FatUnreadable when its FAT sector could not be read.
     [[nodiscard]] uint32_t GetFAT(uint32_t cluster, uint32_t copyIndex);
@@ -247,7 +228,7 @@ public:
     bool ContinuesFolder(uint32_t cluster);
     /// The first two entries at the position are the directories "." and ".." of a folder of
     /// this volume that starts there (see StartsFolderAt): the "." names cluster itself.
-    bool StartsWithDotEntries(uint32_t cluster, uint32_t sector);
+    bool StartsWithDotEntries(uint32_t cluster, uint64_t sector);
 
     // File data.
     /// The most bytes a file of this volume can hold is its whole data area; an entry that
@@ -325,7 +306,7 @@ public:
 private:
     struct TSectorCache {
         std::array<std::byte, 2 * VolumeSectorBytes> Data{};
-        uint32_t Sector = 0;
+        uint64_t Sector = 0;
         bool Valid = false;
         /// The sector could not be read and holds the zeros of an ignored error.
         bool Filled = false;
@@ -338,7 +319,7 @@ private:
                     uint32_t bytes) const;
     /// Reads one sector into a cache unless it holds it already. A failed read leaves the
     /// cache zeroed and unlabelled.
-    bool FillCache(TSectorCache& cache, uint32_t sector);
+    bool FillCache(TSectorCache& cache, uint64_t sector);
     void EmptyCaches();
     /// False, with a level-3 log line naming the operation, when the position's cluster lies
     /// past the volume.

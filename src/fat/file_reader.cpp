@@ -139,11 +139,9 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             }
             // The run is read in one go; when that fails it is read again sector by sector,
             // so that only the bad sectors ask and, when ignored, read as zeros.
-            if (!ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(run), false,
-                             buffer)) {
+            if (!ReadSectors(sector, static_cast<uint32_t>(run), false, buffer)) {
                 for (uint32_t i = 0; i < run; ++i) {
-                    if (!ReadSectors(static_cast<uint32_t>(sector + i), 1, true,
-                                     buffer + size_t{i} * VolumeSectorBytes)) {
+                    if (!ReadSectors(sector + i, 1, true, buffer + size_t{i} * VolumeSectorBytes)) {
                         return false;
                     }
                 }
@@ -151,7 +149,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             n = run * VolumeSectorBytes;
             NoteFilled(reader, sector, run, 0, n);
         } else {
-            if (sector > 0xFFFFFFFFu || !FillCache(m_FileCache, static_cast<uint32_t>(sector))) {
+            if (sector > 0xFFFFFFFFu || !FillCache(m_FileCache, sector)) {
                 return false;
             }
             n = std::min(VolumeSectorBytes - o, remaining);

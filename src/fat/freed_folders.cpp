@@ -56,9 +56,7 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
         }
         buffer.resize(size_t{run} * BytesPerCluster);
         const uint64_t sector = ClusterToSector(static_cast<uint32_t>(cluster));
-        if (sector + uint64_t{run} * spc <= 0xFFFFFFFFu &&
-            ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(run * spc), false,
-                        buffer.data())) {
+        if (ReadSectors(sector, static_cast<uint32_t>(run * spc), false, buffer.data())) {
             for (uint32_t i = 0; i < run; ++i) {
                 const TDirCluster facts =
                     ReadDirCluster(static_cast<uint32_t>(cluster + i),

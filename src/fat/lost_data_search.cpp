@@ -124,7 +124,7 @@ private:
     /// Walks a folder and everything below it, marking what it names as visited. path is
     /// where the folder is listed in "Lost"; empty for the volume's own root, whose items are
     /// listed in "Root" and "Deleted".
-    void ScanDirectoryTree(uint32_t cluster, uint32_t sector, bool removeFound,
+    void ScanDirectoryTree(uint32_t cluster, uint64_t sector, bool removeFound,
                            const std::string& path);
     /// Notes a file whose bytes, read as they would be saved, lie in one run and start with
     /// the boot sector of a FAT volume: its clusters hold another volume's folders, and the
@@ -139,13 +139,13 @@ private:
     [[nodiscard]] bool InImage(uint32_t cluster) const;
     /// A folder found on its own earlier is another's subfolder: it leaves the top of "Lost"
     /// with the next SweepLost.
-    void RemoveFromLost(uint32_t cluster, uint32_t sector);
+    void RemoveFromLost(uint32_t cluster, uint64_t sector);
     /// Takes out of the top of "Lost" the folders for which drop says so.
     void EraseLostFolders(const std::function<bool(const TFATDirectory&)>& drop);
     /// Takes out of "Lost" the folders RemoveFromLost marked: one pass over the list, however
     /// many folders name others.
     void SweepLost();
-    bool LooksLikeDirSector(uint32_t cluster, uint32_t sector);
+    bool LooksLikeDirSector(uint32_t cluster, uint64_t sector);
     /// Reads every cluster of the range not visited yet, noting the directory clusters and
     /// the clusters where a file of a known type starts.
     void ClassifyClusters();
@@ -177,7 +177,7 @@ private:
     /// Reads clusters first .. first + count - 1 into m_ReadBuffer; m_Readable tells which
     /// of them could be read.
     void ReadClusters(uint32_t first, uint32_t count);
-    TFATDirectory& AddLostFolder(const std::string& name, uint32_t cluster, uint32_t sector);
+    TFATDirectory& AddLostFolder(const std::string& name, uint32_t cluster, uint64_t sector);
     void WalkLostFolder(const TFATDirectory& folder) {
         SetCache(false);
         ScanDirectoryTree(folder.FirstCluster, folder.FirstSector, false, folder.Name);
@@ -215,7 +215,7 @@ private:
 };
 
 TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t cluster,
-                                              uint32_t sector) {
+                                              uint64_t sector) {
     auto folder = std::make_unique<TFATDirectory>();
     folder->Name = name;
     folder->Drive = &m_Drive;
@@ -228,7 +228,7 @@ TFATDirectory& TLostDataSearch::AddLostFolder(const std::string& name, uint32_t 
     return static_cast<TFATDirectory&>(*m_Drive.LostDir->Children->back());
 }
 
-void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint32_t sector) {
+void TLostDataSearch::RemoveFromLost(uint32_t cluster, uint64_t sector) {
     if (cluster != 0) {
         if (m_TopLost.InRange(cluster) && m_TopLost.Test(cluster)) {
             m_TopLost.Clear(cluster);
@@ -258,14 +258,14 @@ void TLostDataSearch::SweepLost() {
     m_Unlisted = 0;
 }
 
-bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint32_t sector) {
+bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint64_t sector) {
     TDirPosition position = TDirPosition::Start(cluster, sector);
     std::array<std::byte, VolumeSectorBytes> data{};
     return m_Drive.ReadDataSec(position, data) &&
            TFATAnalyser::LooksLikeDirEntries(data, m_Drive.DataSectors, m_Drive.ClusterCount);
 }
 
-void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSector,
+void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint64_t rootSector,
                                         bool rootRemoveFound, const std::string& rootPath) {
     // An explicit stack in place of recursion: a chain of folders can be as deep as the
     // volume has clusters.
@@ -279,7 +279,7 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint32_t rootSecto
     };
     const bool ownTree = rootPath.empty();
     std::vector<TFrame> stack;
-    auto enter = [&](uint32_t cluster, uint32_t sector, bool removeFound, std::string path,
+    auto enter = [&](uint32_t cluster, uint64_t sector, bool removeFound, std::string path,
                      bool deleted) {
         if (m_Dialog.UpdateDue()) {
             m_Dialog.SetTexts(
@@ -400,7 +400,7 @@ void TLostDataSearch::NoteVolumeImage(const TEntryBytes& entry, const std::strin
     const uint64_t clusters =
         (uint64_t{size} + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
     const uint64_t start = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(first);
-    if (uint64_t{first} + clusters - 1 > m_Drive.LastCluster() || start > 0xFFFFFFFFu) {
+    if (uint64_t{first} + clusters - 1 > m_Drive.LastCluster()) {
         return;
     }
     std::array<std::byte, VolumeSectorBytes> boot{};
@@ -496,7 +496,7 @@ void TLostDataSearch::Search() {
             liveEnd = uint64_t{live.Sector} + 1;
         }
         for (uint64_t d = from; d <= m_Drive.FirstDataSector; ++d) {
-            const uint32_t sector = static_cast<uint32_t>(d);
+            const uint64_t sector = d;
             if (d >= m_Drive.RootDirSector && d < liveEnd) {
                 continue;
             }
@@ -702,9 +702,8 @@ std::optional<uint64_t> TLostDataSearch::FoundFileSize(const TFoundFile& found, 
         const uint64_t sectors = std::min<uint64_t>(
             {out.size() / VolumeSectorBytes, endSector - std::min(endSector, sector),
              m_StructureBudget / VolumeSectorBytes, 0xFFFFu});
-        if (sectors == 0 || sector + sectors > 0xFFFFFFFFu ||
-            !m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(sectors),
-                                 false, out.data())) {
+        if (sectors == 0 ||
+            !m_Drive.ReadSectors(sector, static_cast<uint32_t>(sectors), false, out.data())) {
             return 0;
         }
         m_StructureBudget -= sectors * VolumeSectorBytes;
@@ -910,16 +909,16 @@ void TLostDataSearch::ReadClusters(uint32_t first, uint32_t count) {
     m_Readable.assign(count, true);
     const uint64_t sector = m_Drive.ClusterToSector(first);
     if (sector + uint64_t{count} * spc <= 0x100000000ull &&
-        m_Drive.ReadSectors(static_cast<uint32_t>(sector), static_cast<uint16_t>(count * spc),
-                            false, m_ReadBuffer.data())) {
+        m_Drive.ReadSectors(sector, static_cast<uint32_t>(count * spc), false,
+                            m_ReadBuffer.data())) {
         return;
     }
     // A bad sector costs its own cluster, not the whole request: read them one by one.
     for (uint32_t k = 0; k < count; ++k) {
         const uint64_t one = m_Drive.ClusterToSector(first + k);
         m_Readable[k] = one + spc <= 0x100000000ull &&
-                        m_Drive.ReadSectors(static_cast<uint32_t>(one), static_cast<uint16_t>(spc),
-                                            true, m_ReadBuffer.data() + k * clusterBytes);
+                        m_Drive.ReadSectors(one, static_cast<uint32_t>(spc), true,
+                                            m_ReadBuffer.data() + k * clusterBytes);
     }
 }
 
@@ -939,8 +938,7 @@ uint32_t AddVolumeImages(const TFATdrive& drive, devices::TDriveList& drives) {
         if (listed) {
             continue;
         }
-        drives.AddImageDrive(*drive.Device, static_cast<uint32_t>(image.DeviceSector),
-                             image.Sectors, image.Path);
+        drives.AddImageDrive(*drive.Device, image.DeviceSector, image.Sectors, image.Path);
         drive.Log().Write("the volume image " + image.Path + " is listed as a drive at sector " +
                               std::to_string(image.DeviceSector),
                           1);

@@ -121,8 +121,7 @@ private:
 /// lies there, not a copy itself.
 bool HasCopyAt(devices::TDevice& device, uint64_t sector, std::span<const std::byte> data) {
     std::vector<std::byte> copy(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
-    return sector < device.TotalSectors &&
-           device.ReadSectors(static_cast<uint32_t>(sector), 1, false, copy.data()) &&
+    return sector < device.TotalSectors && device.ReadSectors(sector, 1, false, copy.data()) &&
            std::equal(data.begin(), data.begin() + Boot::RecordBytes, copy.begin());
 }
 
@@ -135,18 +134,18 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
     }
     const uint64_t left =
         device.TotalSectors > drive.VolumeStart ? device.TotalSectors - drive.VolumeStart : 0;
-    drive.VolumeSectors = static_cast<uint32_t>(std::min<uint64_t>(fat->TotalSectors, left));
+    drive.VolumeSectors = std::min(fat->TotalSectors, left);
 }
 
 /// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
 /// a repeat of the boot sector of a volume it lies in, or the copy of a volume whose own
 /// boot sector is gone, which then opens from the copy.
 bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
-                        TDeviceVolumes& volumes, uint32_t sector, std::span<const std::byte> data) {
+                        TDeviceVolumes& volumes, uint64_t sector, std::span<const std::byte> data) {
     const uint32_t offset = LoadLE16(data, Boot::BackupBoot32);
     const bool backup =
         IsBackupBootSector(data.first(VolumeSectorBytes), offset) && sector >= offset;
-    const auto copyOf = [&](uint32_t start) {
+    const auto copyOf = [&](uint64_t start) {
         device.Context().Session.Log.Write("boot sector at sector " + std::to_string(sector) +
                                                " is the copy of the volume at sector " +
                                                std::to_string(start),
@@ -158,8 +157,8 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
     if (const std::optional<uint64_t> repeated = volumes.Repeats(sector, data)) {
         return backup && *repeated == sector - offset ? copyOf(sector - offset) : false;
     }
-    if (backup && !HasCopyAt(device, uint64_t{sector} + offset, data)) {
-        const uint32_t start = sector - offset;
+    if (backup && !HasCopyAt(device, sector + offset, data)) {
+        const uint64_t start = sector - offset;
         if (volumes.Starts(start)) {
             return copyOf(start);
         }
@@ -212,7 +211,7 @@ std::vector<uint32_t> PartitionTableStarts(std::span<const std::byte> data) {
 
 /// A partition table met by the search, and the starts its entries name.
 struct TTableSector {
-    uint32_t Sector;
+    uint64_t Sector;
     std::vector<uint32_t> Starts;
 };
 
@@ -223,10 +222,10 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
                         const TDeviceVolumes& volumes, const std::vector<TTableSector>& tables) {
     // Only a table in front of a volume found is taken for one: a disk image kept as a file
     // on a volume holds tables too.
-    std::vector<uint32_t> bounds;
+    std::vector<uint64_t> bounds;
     for (const TTableSector& table : tables) {
         for (const uint32_t start : table.Starts) {
-            if (volumes.Starts(uint64_t{table.Sector} + start)) {
+            if (volumes.Starts(table.Sector + start)) {
                 bounds.push_back(table.Sector);
                 break;
             }
@@ -237,7 +236,7 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
         if (rebuilt.Device != &device || (rebuilt.Flags & 2) == 0) {
             continue;
         }
-        uint64_t next = uint64_t{rebuilt.VolumeStart} + rebuilt.VolumeSectors;
+        uint64_t next = rebuilt.VolumeStart + rebuilt.VolumeSectors;
         const auto table = std::upper_bound(bounds.begin(), bounds.end(), rebuilt.VolumeStart);
         if (table != bounds.end()) {
             next = std::min<uint64_t>(next, *table);
@@ -250,18 +249,18 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
                 next = std::min<uint64_t>(next, other.VolumeStart);
             }
         }
-        rebuilt.VolumeSectors = static_cast<uint32_t>(next - rebuilt.VolumeStart);
+        rebuilt.VolumeSectors = next - rebuilt.VolumeStart;
     }
 }
 
 } // namespace
 
-uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
+uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
                         devices::TDriveList& drives, models::TStatusDialog& dialog,
                         models::TOperationEnd* end) {
     // The range is clamped to the device; a start past the end reads as one sector, so a
     // search always reads at least once.
-    const uint32_t lastSector = device.TotalSectors > 0 ? device.TotalSectors - 1 : 0;
+    const uint64_t lastSector = device.TotalSectors > 0 ? device.TotalSectors - 1 : 0;
     first = std::min(first, lastSector);
     last = std::clamp(last, first, lastSector);
 
@@ -271,7 +270,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
     devices::TCacheScope cache(device, true);
 
     dialog.Prepare(SearchTitle, "", "", "", "", true, true);
-    dialog.Total = uint64_t{last} - first + 1;
+    dialog.Total = last - first + 1;
     dialog.StepSize = 1;
     dialog.UpdateInterval = SearchUpdateMs;
     dialog.Show();
@@ -295,9 +294,8 @@ uint32_t FindLostDrives(devices::TDevice& device, uint32_t first, uint32_t last,
             stepsDone = 0;
         }
     };
-    // 64 bits, so that a range ending at sector 0xFFFFFFFF still ends.
     for (uint64_t s = first; s <= last; ++s) {
-        const auto sector = static_cast<uint32_t>(s);
+        const uint64_t sector = s;
         if ((s - first) % ClockEvery == 0) {
             reportSteps();
             if (dialog.UpdateDue()) {

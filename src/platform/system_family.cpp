@@ -7,7 +7,8 @@ namespace tw::platform {
 
 namespace {
 std::optional<TSystemFamily> g_Family;
-}
+std::optional<bool> g_Chosen;
+} // namespace
 
 TSystemFamily ParseSystemFamily(const std::string& text) {
     if (text == "9x" || text == "98") {
@@ -35,6 +36,20 @@ TSystemFamily SystemFamily() {
 
 void SetSystemFamily(TSystemFamily family) {
     g_Family = family;
+    g_Chosen = true;
+}
+
+void ForgetSystemFamily() {
+    g_Family.reset();
+    g_Chosen.reset();
+}
+
+bool SystemFamilyChosen() {
+    if (!g_Chosen) {
+        const char* env = std::getenv("TARNWELL_SYSTEM_FAMILY");
+        g_Chosen = env != nullptr && *env != '\0';
+    }
+    return *g_Chosen;
 }
 
 bool GetVersionExA(TOsVersionInfo& info) {

@@ -25,6 +25,12 @@ constexpr uint32_t VerPlatformWin32NT = 2;
 /// or unset means NT), unless a test has set one.
 TSystemFamily SystemFamily();
 void SetSystemFamily(TSystemFamily family);
+/// A family was chosen (TARNWELL_SYSTEM_FAMILY set, or a test set one): devices then read
+/// through that family's emulated disk services. Otherwise they read their image file or
+/// block device directly.
+bool SystemFamilyChosen();
+/// Forgets a family a test set: TARNWELL_SYSTEM_FAMILY decides again.
+void ForgetSystemFamily();
 /// Parses a TARNWELL_SYSTEM_FAMILY value.
 TSystemFamily ParseSystemFamily(const std::string& text);
 

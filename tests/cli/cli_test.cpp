@@ -462,6 +462,77 @@ TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn
     EXPECT_EQ(RunCli(Disk() + " recover 0").Status, 2) << "recover needs --to";
 }
 
+TEST_F(Cli, AVolumeThatCrossesTwoTebibytesIsListedSavedAndSearchedByteExact) {
+    // An MBR entry may start a volume just below 2 TiB and end it above: sector numbers past
+    // 2^32 then name its FATs' end and all its data. A sparse image of 2 TiB and a bit,
+    // written by mkfs.fat and mtools at the volume's offset. sfdisk refuses a DOS table on
+    // a disk this large, so the entry is written by hand.
+    constexpr uint64_t Start = 0xFFFFFFFFull - 2047; // 1 MiB below 2 TiB
+    constexpr uint64_t Sectors = 262144;             // 128 MiB
+    const std::string disk = m_Work.File("far.img");
+    const std::string at = test::Quote(disk) + "@@" + std::to_string(Start * 512);
+    const std::string mtools = "MTOOLS_SKIP_CHECK=1 ";
+    auto source = [&](const std::string& name, const std::string& text) {
+        std::ofstream(m_Work.File(name), std::ios::binary) << text;
+        return test::Quote(m_Work.File(name));
+    };
+    const std::string format = "mkfs.fat -F 32 -s 1 -n FAREND --offset " + std::to_string(Start) +
+                               " " + test::Quote(disk) + " " + std::to_string(Sectors / 2) +
+                               " >/dev/null 2>&1";
+    ASSERT_TRUE(
+        test::Run("truncate -s " + std::to_string((Start + Sectors) * 512) + " " +
+                  test::Quote(disk)) &&
+        test::Run(format) && test::Run(mtools + "mmd -i " + at + " ::DOCS") &&
+        test::Run(mtools + "mcopy -i " + at + " " + source("n", Lines(3000, 6)) +
+                  " ::DOCS/NUMBERS.TXT") &&
+        test::Run(mtools + "mcopy -i " + at + " " + source("k", Lines(500, 7)) + " ::KEEP.TXT") &&
+        test::Run(mtools + "mcopy -i " + at + " " + source("g", Lines(800, 8)) + " ::GONE.TXT") &&
+        test::Run(mtools + "mdel -i " + at + " ::GONE.TXT"));
+    {
+        std::fstream mbr(disk, std::ios::in | std::ios::out | std::ios::binary);
+        std::array<unsigned char, 16> entry{0, 0xFE, 0xFF, 0xFF, 0x0C, 0xFE, 0xFF, 0xFF};
+        for (int i = 0; i < 4; ++i) {
+            entry[8 + i] = static_cast<unsigned char>(Start >> (8 * i));
+            entry[12 + i] = static_cast<unsigned char>(Sectors >> (8 * i));
+        }
+        mbr.seekp(446);
+        mbr.write(reinterpret_cast<const char*>(entry.data()), entry.size());
+        mbr.seekp(510);
+        mbr.write("\x55\xAA", 2);
+    }
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string image = "--image " + test::Quote(disk);
+    const TResult drives = RunCli(image + " drives --json");
+    EXPECT_NE(drives.Out.find("\"start\":4294965248,\"sectors\":262144"), std::string::npos)
+        << drives.Out << drives.Err;
+    const TResult saved = RunCli(image + " recover 0 --live --to " + test::Quote(m_Work.File("o")));
+    ASSERT_EQ(saved.Status, 0) << saved.Err;
+    EXPECT_EQ(read(m_Work.File("o/0/Root/DOCS/NUMBERS.TXT")), Lines(3000, 6));
+    EXPECT_EQ(read(m_Work.File("o/0/Root/KEEP.TXT")), Lines(500, 7));
+    EXPECT_EQ(read(m_Work.File("o/0/Deleted/_ONE.TXT")), Lines(800, 8));
+
+    // Quick-formatted: the lost-data search finds the folder past 2 TiB, with its file.
+    ASSERT_TRUE(test::Run(format));
+    const TResult lost = RunCli(image + " recover 0 --to " + test::Quote(m_Work.File("q")));
+    ASSERT_EQ(lost.Status, 0) << lost.Err;
+    bool found = false;
+    for (const auto& item :
+         std::filesystem::recursive_directory_iterator(m_Work.File("q/0/Lost"))) {
+        found = found || (item.path().filename() == "NUMBERS.TXT" &&
+                          read(item.path().string()) == Lines(3000, 6));
+    }
+    EXPECT_TRUE(found) << lost.Out;
+
+    // The table wiped: a lost-drive search over sectors on both sides of 2^32 finds it.
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(disk) +
+                          " bs=512 count=1 conv=notrunc status=none"));
+    const TResult search = RunCli(image + " lost-drives 0 --start 4294965000 --end 4294967400");
+    EXPECT_NE(search.Out.find("4294965248"), std::string::npos) << search.Out << search.Err;
+}
+
 TEST_F(Cli, RecoverOfAPartitionWhoseBootSectorIsGoneSavesFromTheVolumeRebuiltInItsPlace) {
     // Its FATs (a file long enough to chain 30 clusters), the root folder behind them and
     // two subfolders' dot entries give the layout.

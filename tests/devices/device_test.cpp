@@ -111,8 +111,8 @@ TEST(ReadAheadCache, VictimIsTheLowestAgeBelow15AndAgesMoveOnEveryLookup) {
     slots[1].Data.resize(512);
     slots[1].Age = 14;
     std::vector<std::byte> buffer(512);
-    uint32_t sector = 10;
-    uint16_t count = 1;
+    uint64_t sector = 10;
+    uint32_t count = 1;
     std::byte* out = buffer.data();
     EXPECT_TRUE(cache.Lookup(device, sector, count, out));
     EXPECT_EQ(slots[0].Age, 14);

@@ -600,9 +600,9 @@ TEST_F(Analyser, RebuiltRecordHoldsWhatWasLearnt) {
         uint32_t RootCluster;
     };
     const TCase cases[] = {
-        // (2^32 - 2) * 8 + 1 + 2 * 200 wraps to 385.
-        {fat::Fat32, false, 0xFFFFFFFE, 200, 385, 0, 0, 200, 7},
-        {fat::Fat16, true, 0xFFFFFFFE, 200, 385, 0, 200, 0, 0},
+        // No cluster limit: the record gives no size, and the drive reaches the device's end.
+        {fat::Fat32, false, 0xFFFFFFFE, 200, 0, 0, 0, 200, 7},
+        {fat::Fat16, true, 0xFFFFFFFE, 200, 0, 0, 200, 0, 0},
         {fat::Fat16, false, 0, 40000, 0, 80001, 40000 & 0xFFFF, 0, 0},
     };
     for (const TCase& c : cases) {

@@ -144,6 +144,11 @@ TFuseFatMount::~TFuseFatMount() {
     }
 }
 
+TSessionScope::TSessionScope() {
+    platform::ForgetSystemFamily();
+    Session.SectorAccess.Start();
+}
+
 TSessionScope::TSessionScope(platform::TSystemFamily family) {
     platform::SetSystemFamily(family);
     Session.SectorAccess.Start();
@@ -151,7 +156,7 @@ TSessionScope::TSessionScope(platform::TSystemFamily family) {
 
 TSessionScope::~TSessionScope() {
     Session.SectorAccess.End();
-    platform::SetSystemFamily(platform::TSystemFamily::sfNT);
+    platform::ForgetSystemFamily();
 }
 
 void TSessionScope::AttachFile(const std::string& path, platform::TAttachAs as) {

@@ -74,11 +74,13 @@ private:
     bool m_Mounted = false;
 };
 
-/// A fresh recovery session for a test, with its sector access started as the chosen system
-/// family; the family is NT again afterwards.
+/// A fresh recovery session for a test. Made without a family, its devices read their
+/// sources directly, as the program does; with one, through that family's emulated disk
+/// services. The choice is forgotten afterwards.
 class TSessionScope {
 public:
-    explicit TSessionScope(platform::TSystemFamily family = platform::TSystemFamily::sfNT);
+    TSessionScope();
+    explicit TSessionScope(platform::TSystemFamily family);
     ~TSessionScope();
     TSessionScope(const TSessionScope&) = delete;
     TSessionScope& operator=(const TSessionScope&) = delete;
