@@ -3,6 +3,7 @@
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -316,6 +317,66 @@ TEST(FileStructureChecks, HostileFilesCostBoundedReads) {
                   content::TStructureVerdict::Broken)
             << type;
         EXPECT_LT(read, 64 * bytes->size()) << type;
+    }
+}
+
+TEST(FileStructureChecks, EveryNameOfAFamilyTakesItsWalk) {
+    // A RIFF file ends where its header says, before the bytes that follow it; text runs to
+    // the end of what it is read over.
+    std::vector<std::byte> riff = BytesOf("RIFF....WAVEfmt ");
+    riff.resize(64, std::byte{0x20});
+    PutLE(riff, 4, 56, 4);
+    std::vector<std::byte> followed = riff;
+    const std::vector<std::byte> junk = test::PatternBytes(200, 6);
+    followed.insert(followed.end(), junk.begin(), junk.end());
+    const std::vector<std::byte> page = BytesOf("<html><body>A page.</body></html>\r\n");
+    const struct {
+        const char* Type;
+        const std::vector<std::byte>* Bytes;
+        uint64_t Size;
+    } cases[] = {{"WAV", &followed, 64},      {"AVI", &followed, 64},
+                 {"CDR", &followed, 64},      {"RIFF", &followed, 64},
+                 {"TXT", &page, page.size()}, {"HTML", &page, page.size()}};
+    for (const auto& c : cases) {
+        const content::TStructureCheck check = Check(c.Type, *c.Bytes);
+        EXPECT_EQ(check.Verdict, content::TStructureVerdict::Ends) << c.Type;
+        EXPECT_EQ(check.Size, c.Size) << c.Type;
+    }
+}
+
+TEST(FileStructureChecks, ASearchCutShortOfTheLimitBreaksNoFile) {
+    // PDF and RTF find their end by searching; over more bytes than a search goes through,
+    // a missing end may lie past where it stopped. A walked type is broken either way.
+    std::string manyEnds = "%PDF-1.4\n";
+    for (int i = 0; i < 300; ++i) {
+        manyEnds += "%%EOF\n"; // no "startxref": none of them ends the file
+    }
+    const std::vector<std::byte> pdf = BytesOf(manyEnds);
+    const std::vector<std::byte> rtf = BytesOf("{\\rtf1\\ansi \x01");
+    const std::vector<std::byte> jpeg = BytesOf(std::string_view("\xFF\xD8\x00", 3));
+    constexpr uint64_t Huge = uint64_t{300} << 20;
+    const struct {
+        const char* Type;
+        const std::vector<std::byte>* Bytes;
+        content::TStructureVerdict OverHuge;
+    } cases[] = {{"PDF", &pdf, content::TStructureVerdict::Unknown},
+                 {"RTF", &rtf, content::TStructureVerdict::Unknown},
+                 {"JPG", &jpeg, content::TStructureVerdict::Broken}};
+    for (const auto& c : cases) {
+        // The bytes, then zeros as far as the file is read.
+        const content::TFileBytes read = [&bytes = *c.Bytes](uint64_t offset,
+                                                             std::span<std::byte> out) -> size_t {
+            std::fill(out.begin(), out.end(), std::byte{0});
+            if (offset < bytes.size()) {
+                const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
+                std::memcpy(out.data(), bytes.data() + offset, n);
+            }
+            return out.size();
+        };
+        EXPECT_EQ(content::CheckStructure(c.Type, read, c.Bytes->size()).Verdict,
+                  content::TStructureVerdict::Broken)
+            << c.Type;
+        EXPECT_EQ(content::CheckStructure(c.Type, read, Huge).Verdict, c.OverHuge) << c.Type;
     }
 }
 
