@@ -1,13 +1,21 @@
 // How a deleted file is read: its clusters one after the other, passing over what other files
 // hold, as far as the evidence on the volume says.
+#include "content/file_structure.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/file_structure.h"
 #include "models/log.h"
 
 #include <algorithm>
 
 namespace tw::fat {
+
+using content::CheckStructure;
+using content::IsWeakCheck;
+using content::StartsAsType;
+using content::StructureTypeOf;
+using content::TFileBytes;
+using content::TStructureCheck;
+using content::TStructureVerdict;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "content/file_structure.h"
 #include "devices/custom_drive.h"
 #include "fat/fat_entry.h"
 #include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
-#include "fat/file_structure.h"
 
 #include <array>
 #include <cstdint>
@@ -246,12 +246,13 @@ public:
     /// volume's other deleted files as well.
     void PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice);
     /// The structure check of type over a file's bytes read as how reads them.
-    [[nodiscard]] TStructureCheck CheckRun(const std::string& type, const TFATFileReader& how,
-                                           uint8_t fatChoice);
+    [[nodiscard]] content::TStructureCheck CheckRun(const std::string& type,
+                                                    const TFATFileReader& how, uint8_t fatChoice);
     /// The check found the end of a file of size bytes in its last cluster (a file may carry
     /// a few bytes after its structure's end).
-    [[nodiscard]] bool EndsInLastCluster(const TStructureCheck& check, uint32_t size) const {
-        return check.Verdict == TStructureVerdict::Ends && check.Size <= size &&
+    [[nodiscard]] bool EndsInLastCluster(const content::TStructureCheck& check,
+                                         uint32_t size) const {
+        return check.Verdict == content::TStructureVerdict::Ends && check.Size <= size &&
                check.Size + BytesPerCluster > size;
     }
     /// What the evidence says of the bytes a deleted or found file is saved with when read
@@ -263,7 +264,7 @@ public:
     /// nothing is read again for them.
     [[nodiscard]] TGrade GradeOf(const TFATFile& file, uint8_t fatChoice,
                                  const TFATFileReader* plan = nullptr,
-                                 const TStructureCheck* checked = nullptr);
+                                 const content::TStructureCheck* checked = nullptr);
     /// The type whose structure check grades the file: a found file's signature type, any
     /// other file's by its extension; empty for none.
     [[nodiscard]] std::string CheckedTypeOf(const TFATFile& file) const;
@@ -366,7 +367,7 @@ private:
     /// block whose cluster at the same low word is free and verifies the bytes from there.
     void ChooseHighWord(TFATFileReader& reader, const TFATFile& file, const std::string& type,
                         const std::function<bool(const TFATFileReader&)>& verifies);
-    /// The first sector of cluster starts as files of type do (see StartsAsType).
+    /// The first sector of cluster starts as files of type do (see content::StartsAsType).
     bool StartsAsItsType(const TFATFile& file, const std::string& type, uint32_t cluster);
 
     TSectorCache m_FatCache;

@@ -1,15 +1,20 @@
 // The grade of a deleted or found file: what the volume's evidence says of its bytes.
 #include "fat/file_grade.h"
 
+#include "content/file_structure.h"
 #include "devices/device.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/file_structure.h"
 
 #include <cctype>
 
 namespace tw::fat {
+
+using content::IsWeakCheck;
+using content::StructureTypeOf;
+using content::TStructureCheck;
+using content::TStructureVerdict;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "fat/lost_data_search.h"
 
+#include "content/file_structure.h"
+#include "content/file_type.h"
 #include "devices/device.h"
 #include "devices/drive_list.h"
 #include "diskio/sha256.h"
@@ -8,8 +10,6 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/fat_stream.h"
-#include "fat/file_structure.h"
-#include "fat/file_type.h"
 #include "fat/folder_chains.h"
 #include "models/log.h"
 #include "models/operation.h"
@@ -28,6 +28,14 @@
 #include <unordered_set>
 
 namespace tw::fat {
+
+using content::DetectFileType;
+using content::PlainTextLength;
+using content::StartsAsPdf;
+using content::StartsWithId3Tag;
+using content::StructureSize;
+using content::TFileBytes;
+using content::TMatchKind;
 
 TVisitedClusters::TVisitedClusters(uint32_t first, uint32_t last)
     : m_First(first), m_Last(last), m_Words(last >= first ? (uint64_t{last} - first) / 64 + 1 : 0) {

@@ -1,5 +1,6 @@
 #include "fat/saving.h"
 
+#include "content/file_structure.h"
 #include "devices/device.h"
 #include "diskio/sha256.h"
 #include "diskio/shared_helpers.h"
@@ -7,7 +8,6 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/fat_entry.h"
-#include "fat/file_structure.h"
 #include "fat/recovery_report.h"
 #include "fat/safe_name.h"
 #include "fat/target_folder.h"
@@ -23,6 +23,8 @@
 
 namespace tw::fat {
 
+using content::CheckStructure;
+using content::TStructureCheck;
 using platform::TPathKind;
 using platform::TPrompt;
 using platform::TPromptAnswer;

@@ -124,7 +124,7 @@ struct TSaveReport {
 /// for its grade.
 struct TGradePlan {
     const TFATFileReader* Plan = nullptr;
-    const TStructureCheck* Checked = nullptr;
+    const content::TStructureCheck* Checked = nullptr;
 };
 
 /// One save run: the answers of its questions hold until it ends.

@@ -1,7 +1,7 @@
 // Where a found file ends by its structure, for every checked type, over any bytes: the walks
 // must end, stay inside the bytes and never report a size past them.
 
-#include "fat/file_structure.h"
+#include "content/file_structure.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tw;
-    const fat::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
+    const content::TFileBytes read = [&](uint64_t offset, std::span<std::byte> out) -> size_t {
         if (offset >= size) {
             return 0;
         }
@@ -22,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     for (const char* type : {"JPG", "PNG", "GIF", "BMP", "WAV", "AVI", "ZIP", "MP3", "PDF", "DOC",
                              "EXE", "RTF", "MPG", "TXT", "HTML"}) {
-        const fat::TStructureCheck check = fat::CheckStructure(type, read, size);
-        if (check.Verdict == fat::TStructureVerdict::Ends && check.Size > size) {
+        const content::TStructureCheck check = content::CheckStructure(type, read, size);
+        if (check.Verdict == content::TStructureVerdict::Ends && check.Size > size) {
             std::abort();
         }
     }
     const std::span<const std::byte> block(reinterpret_cast<const std::byte*>(data), size);
-    if (fat::PlainTextLength(block) > size) {
+    if (content::PlainTextLength(block) > size) {
         std::abort();
     }
-    (void)fat::StartsWithId3Tag(block);
-    (void)fat::StartsAsPdf(block);
+    (void)content::StartsWithId3Tag(block);
+    (void)content::StartsAsPdf(block);
     return 0;
 }

@@ -1,9 +1,9 @@
-#include "fat/file_type.h"
+#include "content/file_type.h"
 
 #include <array>
 #include <cstring>
 
-namespace tw::fat {
+namespace tw::content {
 namespace {
 
 uint8_t At(std::span<const std::byte> data, size_t offset) {
@@ -378,4 +378,4 @@ bool DetectFileType(std::span<const std::byte> data, std::string& typeText, TMat
     }
 }
 
-} // namespace tw::fat
+} // namespace tw::content

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace tw::fat {
+namespace tw::content {
 
 /// How a recognised block relates to the file it belongs to.
 enum class TMatchKind : uint8_t {
@@ -57,4 +57,4 @@ uint32_t AudioFrameLength(std::span<const std::byte> data, size_t position);
 /// ends the scan with 0. Otherwise the result is the count of frames met.
 uint32_t CountAudioFrames(std::span<const std::byte> data);
 
-} // namespace tw::fat
+} // namespace tw::content

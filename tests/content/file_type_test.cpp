@@ -1,4 +1,4 @@
-#include "fat/file_type.h"
+#include "content/file_type.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tw::fat {
+namespace tw::content {
 namespace {
 
 using namespace std::string_view_literals;
@@ -395,4 +395,4 @@ TEST(UpdateFrameCRC, IsCRC16WithPolynomial8005MostSignificantBitFirst) {
 }
 
 } // namespace
-} // namespace tw::fat
+} // namespace tw::content

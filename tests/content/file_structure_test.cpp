@@ -1,8 +1,9 @@
 // Where files made by the real tools end, told by their structure, with junk behind them.
-#include "fat/file_structure.h"
+#include "content/file_structure.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,7 +13,7 @@ namespace tw {
 namespace {
 
 /// Reads bytes as a file's.
-fat::TFileBytes ReaderOf(const std::vector<std::byte>& bytes) {
+content::TFileBytes ReaderOf(const std::vector<std::byte>& bytes) {
     return [&bytes](uint64_t offset, std::span<std::byte> out) -> size_t {
         if (offset >= bytes.size()) {
             return 0;
@@ -52,7 +53,7 @@ protected:
     /// The size the structure gives to bytes read as a file (with what follows them).
     static std::optional<uint64_t> SizeOf(const std::string& type,
                                           const std::vector<std::byte>& bytes) {
-        return fat::StructureSize(type, ReaderOf(bytes), bytes.size());
+        return content::StructureSize(type, ReaderOf(bytes), bytes.size());
     }
 
     static test::TTempDir* s_Dir;
@@ -78,9 +79,9 @@ TEST_F(FileStructure, EachTypeEndsWhereItsToolEndedItAndABrokenCopyHasNoSize) {
         followed.insert(followed.end(), junk.begin(), junk.end());
         EXPECT_EQ(SizeOf(c.Type, followed), file.size()) << c.File << " followed by other bytes";
         EXPECT_EQ(SizeOf(c.Type, file), file.size()) << c.File << " alone";
-        EXPECT_TRUE(fat::StartsAsType(c.Type, std::span<const std::byte>(file).first(512)))
+        EXPECT_TRUE(content::StartsAsType(c.Type, std::span<const std::byte>(file).first(512)))
             << c.File;
-        EXPECT_FALSE(fat::StartsAsType(c.Type, std::span<const std::byte>(junk).first(512)))
+        EXPECT_FALSE(content::StartsAsType(c.Type, std::span<const std::byte>(junk).first(512)))
             << c.File;
 
         // Cut short, its end is not there; the sizes in its headers are no proof of it. MP3
@@ -155,8 +156,8 @@ void PutLE(std::vector<std::byte>& bytes, size_t at, uint32_t value, int count) 
     }
 }
 
-fat::TStructureCheck Check(const std::string& type, const std::vector<std::byte>& bytes) {
-    return fat::CheckStructure(type, ReaderOf(bytes), bytes.size());
+content::TStructureCheck Check(const std::string& type, const std::vector<std::byte>& bytes) {
+    return content::CheckStructure(type, ReaderOf(bytes), bytes.size());
 }
 
 /// A PE file of two sections and a signature table after them, as linkers lay it out.
@@ -218,46 +219,48 @@ TEST(FileStructureChecks, HandLaidFormatsEndWhereTheirStructureSays) {
     for (const auto& c : cases) {
         std::vector<std::byte> followed = c.File;
         followed.insert(followed.end(), junk.begin(), junk.end());
-        const fat::TStructureCheck check = Check(c.Type, followed);
-        EXPECT_EQ(check.Verdict, fat::TStructureVerdict::Ends) << c.Name;
+        const content::TStructureCheck check = Check(c.Type, followed);
+        EXPECT_EQ(check.Verdict, content::TStructureVerdict::Ends) << c.Name;
         EXPECT_EQ(check.Size, c.File.size()) << c.Name;
         // Cut short, it has no end; a program stream needs none, and ends with its last
         // whole packet.
         const std::vector<std::byte> cut(c.File.begin(), c.File.end() - 3);
-        const fat::TStructureCheck cutCheck = Check(c.Type, cut);
+        const content::TStructureCheck cutCheck = Check(c.Type, cut);
         if (std::string(c.Type) == "MPG") {
             EXPECT_EQ(cutCheck.Size, c.File.size() - 4) << c.Name << " cut";
         } else {
-            EXPECT_EQ(cutCheck.Verdict, fat::TStructureVerdict::Broken) << c.Name << " cut";
+            EXPECT_EQ(cutCheck.Verdict, content::TStructureVerdict::Broken) << c.Name << " cut";
         }
     }
 }
 
 TEST(FileStructureChecks, TextHoldsToTheEndAndOtherFormsAreUnknownNotBroken) {
     const std::string text = "第一行 the first line\r\n\tsecond line, ünïcode\r\n";
-    EXPECT_EQ(Check("TXT", BytesOf(text)).Verdict, fat::TStructureVerdict::Ends);
+    EXPECT_EQ(Check("TXT", BytesOf(text)).Verdict, content::TStructureVerdict::Ends);
     EXPECT_EQ(Check("TXT", BytesOf(text + std::string(8, '\0'))).Verdict,
-              fat::TStructureVerdict::Broken);
-    EXPECT_EQ(Check("HTML", test::PatternBytes(4096, 9)).Verdict, fat::TStructureVerdict::Broken);
+              content::TStructureVerdict::Broken);
+    EXPECT_EQ(Check("HTML", test::PatternBytes(4096, 9)).Verdict,
+              content::TStructureVerdict::Broken);
     // Latin-1 and UTF-16 text may be whole: another code page is no proof of damage.
     EXPECT_EQ(Check("TXT", BytesOf("caf\xE9 cr\xE8me, br\xFBl\xE9"
                                    "e\r\n"))
                   .Verdict,
-              fat::TStructureVerdict::Unknown);
+              content::TStructureVerdict::Unknown);
     EXPECT_EQ(Check("TXT", BytesOf(std::string_view("\xFF\xFEh\0i\0", 6))).Verdict,
-              fat::TStructureVerdict::Unknown);
+              content::TStructureVerdict::Unknown);
 
     // Word 6 files are no compound files, a DOS program has no section table, and a type
     // without a check tells nothing: none of them is called broken.
     std::vector<std::byte> word6(4096, std::byte{0});
     word6[0] = std::byte{0xDC};
     word6[1] = std::byte{0xA5};
-    EXPECT_EQ(Check("DOC", word6).Verdict, fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("DOC", word6).Verdict, content::TStructureVerdict::Unknown);
     std::vector<std::byte> dos = Executable();
     PutLE(dos, 0x3C, 0, 4);
-    EXPECT_EQ(Check("EXE", dos).Verdict, fat::TStructureVerdict::Unknown);
-    EXPECT_EQ(Check("TIF", word6).Verdict, fat::TStructureVerdict::Unknown);
-    EXPECT_EQ(Check("DOC", test::PatternBytes(4096, 5)).Verdict, fat::TStructureVerdict::Broken);
+    EXPECT_EQ(Check("EXE", dos).Verdict, content::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("TIF", word6).Verdict, content::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("DOC", test::PatternBytes(4096, 5)).Verdict,
+              content::TStructureVerdict::Broken);
 }
 
 TEST(FileStructureChecks, FormsTheChecksDoNotWalkAreUnknownAndPdfHeadersOfEveryVersionCount) {
@@ -270,13 +273,13 @@ TEST(FileStructureChecks, FormsTheChecksDoNotWalkAreUnknownAndPdfHeadersOfEveryV
     std::vector<std::byte> zip64 = BytesOf(std::string_view("PK\x03\x04", 4));
     zip64.resize(4096, std::byte{0});
     PutLE(zip64, 18, 0xFFFFFFFFu, 4); // the size lies in the ZIP64 extra field
-    EXPECT_EQ(Check("MPG", video).Verdict, fat::TStructureVerdict::Unknown);
-    EXPECT_EQ(Check("ZIP", zip64).Verdict, fat::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("MPG", video).Verdict, content::TStructureVerdict::Unknown);
+    EXPECT_EQ(Check("ZIP", zip64).Verdict, content::TStructureVerdict::Unknown);
 
     const std::pair<const char*, bool> headers[] = {
         {"%PDF-1.7\n%...", true}, {"%PDF-2.0\n%...", true}, {"%PDF-x.0\n%...", false}};
     for (const auto& [header, pdf] : headers) {
-        EXPECT_EQ(fat::StartsAsPdf(BytesOf(header)), pdf) << header;
+        EXPECT_EQ(content::StartsAsPdf(BytesOf(header)), pdf) << header;
     }
 }
 
@@ -304,16 +307,76 @@ TEST(FileStructureChecks, HostileFilesCostBoundedReads) {
                                                                            {"DOC", &compound}};
     for (const auto& [type, bytes] : cases) {
         uint64_t read = 0;
-        const fat::TFileBytes counted = [&, bytes = bytes](uint64_t offset,
-                                                           std::span<std::byte> out) -> size_t {
+        const content::TFileBytes counted = [&, bytes = bytes](uint64_t offset,
+                                                               std::span<std::byte> out) -> size_t {
             const size_t n = ReaderOf(*bytes)(offset, out);
             read += n;
             return n;
         };
-        EXPECT_EQ(fat::CheckStructure(type, counted, bytes->size()).Verdict,
-                  fat::TStructureVerdict::Broken)
+        EXPECT_EQ(content::CheckStructure(type, counted, bytes->size()).Verdict,
+                  content::TStructureVerdict::Broken)
             << type;
         EXPECT_LT(read, 64 * bytes->size()) << type;
+    }
+}
+
+TEST(FileStructureChecks, EveryNameOfAFamilyTakesItsWalk) {
+    // A RIFF file ends where its header says, before the bytes that follow it; text runs to
+    // the end of what it is read over.
+    std::vector<std::byte> riff = BytesOf("RIFF....WAVEfmt ");
+    riff.resize(64, std::byte{0x20});
+    PutLE(riff, 4, 56, 4);
+    std::vector<std::byte> followed = riff;
+    const std::vector<std::byte> junk = test::PatternBytes(200, 6);
+    followed.insert(followed.end(), junk.begin(), junk.end());
+    const std::vector<std::byte> page = BytesOf("<html><body>A page.</body></html>\r\n");
+    const struct {
+        const char* Type;
+        const std::vector<std::byte>* Bytes;
+        uint64_t Size;
+    } cases[] = {{"WAV", &followed, 64},      {"AVI", &followed, 64},
+                 {"CDR", &followed, 64},      {"RIFF", &followed, 64},
+                 {"TXT", &page, page.size()}, {"HTML", &page, page.size()}};
+    for (const auto& c : cases) {
+        const content::TStructureCheck check = Check(c.Type, *c.Bytes);
+        EXPECT_EQ(check.Verdict, content::TStructureVerdict::Ends) << c.Type;
+        EXPECT_EQ(check.Size, c.Size) << c.Type;
+    }
+}
+
+TEST(FileStructureChecks, ASearchCutShortOfTheLimitBreaksNoFile) {
+    // PDF and RTF find their end by searching; over more bytes than a search goes through,
+    // a missing end may lie past where it stopped. A walked type is broken either way.
+    std::string manyEnds = "%PDF-1.4\n";
+    for (int i = 0; i < 300; ++i) {
+        manyEnds += "%%EOF\n"; // no "startxref": none of them ends the file
+    }
+    const std::vector<std::byte> pdf = BytesOf(manyEnds);
+    const std::vector<std::byte> rtf = BytesOf("{\\rtf1\\ansi \x01");
+    const std::vector<std::byte> jpeg = BytesOf(std::string_view("\xFF\xD8\x00", 3));
+    constexpr uint64_t Huge = uint64_t{300} << 20;
+    const struct {
+        const char* Type;
+        const std::vector<std::byte>* Bytes;
+        content::TStructureVerdict OverHuge;
+    } cases[] = {{"PDF", &pdf, content::TStructureVerdict::Unknown},
+                 {"RTF", &rtf, content::TStructureVerdict::Unknown},
+                 {"JPG", &jpeg, content::TStructureVerdict::Broken}};
+    for (const auto& c : cases) {
+        // The bytes, then zeros as far as the file is read.
+        const content::TFileBytes read = [&bytes = *c.Bytes](uint64_t offset,
+                                                             std::span<std::byte> out) -> size_t {
+            std::fill(out.begin(), out.end(), std::byte{0});
+            if (offset < bytes.size()) {
+                const size_t n = std::min<size_t>(out.size(), bytes.size() - offset);
+                std::memcpy(out.data(), bytes.data() + offset, n);
+            }
+            return out.size();
+        };
+        EXPECT_EQ(content::CheckStructure(c.Type, read, c.Bytes->size()).Verdict,
+                  content::TStructureVerdict::Broken)
+            << c.Type;
+        EXPECT_EQ(content::CheckStructure(c.Type, read, Huge).Verdict, c.OverHuge) << c.Type;
     }
 }
 
@@ -323,7 +386,7 @@ TEST(FileStructureChecks, TypesFollowTheExtension) {
         {"setup.exe", "EXE"},  {"readme", ""},       {"notes.txt", "TXT"},
         {"a.tar.gz", ""},      {"clip.mpg", "MPG"},  {"report.pdf", "PDF"}};
     for (const auto& [name, type] : cases) {
-        EXPECT_EQ(fat::StructureTypeOf(name), type) << name;
+        EXPECT_EQ(content::StructureTypeOf(name), type) << name;
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tw::fat {
+namespace tw::content {
 
 /// Reads up to out.size() bytes of a file from offset; fewer (0) where the file cannot be
 /// read further.
@@ -62,4 +62,4 @@ struct TStructureCheck {
 /// The block starts with an ID3v2 tag: the start of an MP3 file.
 [[nodiscard]] bool StartsWithId3Tag(std::span<const std::byte> block);
 
-} // namespace tw::fat
+} // namespace tw::content
