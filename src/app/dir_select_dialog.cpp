@@ -186,6 +186,21 @@ bool TDirSelectDialogWindow::Execute() {
     return true;
 }
 
+bool TDirSelectDialogWindow::AskDestination(const fat::TFATdrive& drive,
+                                            fat::TSaveRequest& request) {
+    const fat::TSaveFATChoices choices =
+        fat::SaveFATChoices(drive, request.Items, request.DeletedMode);
+    FATChoices = choices.Names;
+    SelectedFAT = choices.Preselected;
+    if (!Execute()) {
+        return false;
+    }
+    request.FATChoice = SelectedFAT;
+    request.Folder = Directory;
+    request.WriteReport = WriteReport;
+    return true;
+}
+
 void TDirSelectDialogWindow::accept() {
     // Files go where the path box says, never silently to the folder highlighted before.
     if (PathTyped(true)) {

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
@@ -17,7 +20,7 @@ namespace tw::app {
 /// The destination of a save: a folder of this machine picked in a folder tree (or typed
 /// into the path box above it), and the FAT choice through which the files are read.
 /// Created once; the folder picked stays picked for the next save.
-class TDirSelectDialogWindow final : public QDialog, public fat::TDirSelectDialog {
+class TDirSelectDialogWindow final : public QDialog {
     Q_OBJECT
 public:
     explicit TDirSelectDialogWindow(QWidget* parent = nullptr);
@@ -33,11 +36,24 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 
+    /// The FAT choices to offer ("no FAT (consecutive)", then "FAT 1" … "FAT n").
+    std::vector<std::string> FATChoices;
+    /// In: the preselected entry. Out: the chosen entry (-1 keeps the drive's FATInUse).
+    int SelectedFAT = 0;
+    /// Out: the chosen folder.
+    std::string Directory;
+    /// Out: write report.csv and report.xml (DFXML) of the saved files into the folder.
+    bool WriteReport = false;
+
     /// Fills ComboBoxFAT with FATChoices, SelectedFAT preselected, and shows the dialog
     /// modally. OK: SelectedFAT := the chosen entry (-1 only when FATChoices is empty),
     /// Directory := the chosen folder's path, WriteReport := the report box, true. Cancel, Escape,
     /// close box: false, the fields unchanged.
-    bool Execute() override;
+    bool Execute();
+    /// Asks where request's items (and DeletedMode) go: offers the FAT choices of saving them
+    /// with their preselection and runs Execute. OK fills the request's FAT choice, folder
+    /// and report flag and answers true; a cancel leaves the request and answers false.
+    bool AskDestination(const fat::TFATdrive& drive, fat::TSaveRequest& request);
     /// Makes path (an existing folder) the chosen one; false when it is not a folder.
     bool SelectDirectory(const QString& path);
     /// The chosen folder's path (no "/" appended, except for the root "/").

@@ -28,6 +28,7 @@
 #include "fat/name_search.h"
 #include "fat/saving.h"
 #include "models/log.h"
+#include "models/operation.h"
 #include "models/options.h"
 #include "platform/clock.h"
 #include "ui/core_text.h"
@@ -1015,12 +1016,18 @@ void TMainForm::SaveSelected() {
         const TBusyGuard busy(Busy);
         DirSelectDialog->SourcePath = drive->Device ? drive->Device->SourcePath() : "";
         StatusDialog->Model().UnitBytes = 1;
-        fat::TSaveEnvironment environment{StatusDialog->Model(), *DirSelectDialog,
-                                          [this](bool on) { centralWidget()->setEnabled(on); }};
-        report = fat::SaveItems(*drive, Browser->List, Browser->DeletedMode(), environment);
+        fat::TSaveRequest request;
+        request.Items = fat::SelectedSaveItems(Browser->List);
+        request.DeletedMode = Browser->DeletedMode();
+        if (!DirSelectDialog->AskDestination(*drive, request)) {
+            return; // cancelled in the destination dialog: nothing to tell
+        }
+        models::TOperation operation(drive->Context(), StatusDialog->Model(),
+                                     [this](bool on) { centralWidget()->setEnabled(on); });
+        report = fat::SaveItems(*drive, request, operation);
     }
-    // Cancelled in the destination dialog, or refused with its own message: nothing to add.
-    if (DirSelectDialog->result() != QDialog::Accepted || report.Refused) {
+    // Refused with its own message: nothing to add.
+    if (report.Refused) {
         return;
     }
     ShowSaveResult(report, QString::fromStdString(DirSelectDialog->Directory));
@@ -1121,10 +1128,15 @@ void TMainForm::MenuFindLostDataClick() {
     {
         const TBusyGuard busy(Busy);
         StatusDialog->Model().UnitBytes = CurrentDrive->BytesPerCluster;
-        ClusterDialog->setResult(QDialog::Rejected);
-        fat::FindLostData(*CurrentDrive, StatusDialog->Model(), *ClusterDialog,
-                          [this](bool on) { centralWidget()->setEnabled(on); });
-        searched = ClusterDialog->result() == QDialog::Accepted;
+        ClusterDialog->Preset(fat::ClusterRangeDefaults(*CurrentDrive));
+        searched = ClusterDialog->Execute();
+        if (searched) {
+            models::TOperation operation(CurrentDrive->Context(), StatusDialog->Model(),
+                                         [this](bool on) { centralWidget()->setEnabled(on); });
+            const fat::TLostDataRequest request{ClusterDialog->StartCluster,
+                                                ClusterDialog->EndCluster};
+            fat::FindLostData(*CurrentDrive, request, operation);
+        }
         // The volumes of image files the search met join the drive dialog's list.
         (void)fat::AddVolumeImages(*CurrentDrive, Session.DriveList);
     }

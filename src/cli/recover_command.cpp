@@ -7,10 +7,11 @@
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/list_order.h"
 #include "fat/lost_data_search.h"
 #include "fat/saving.h"
 #include "fat/session.h"
+#include "models/operation.h"
+#include "models/status_dialog.h"
 #include "platform/source_guard.h"
 
 #include <cstdio>
@@ -22,31 +23,25 @@ namespace tw::cli {
 
 namespace {
 
-/// The whole cluster range, as the search offers it.
-class TWholeVolume final : public fat::TClusterDialog {
-public:
-    bool Execute() override { return true; }
-};
-
-/// One category of a drive saved into folder: "Deleted", "Lost" or "Root".
-fat::TSaveReport SaveCategory(TCliContext& context, fat::TFATdrive& drive,
-                              const std::string& category, const std::string& folder, bool record) {
+/// One category of a drive saved into folder: "Deleted", "Lost" or "Root", as a part of the
+/// recovery.
+fat::TSaveReport SaveCategory(models::TOperation& recovery, TTerminalProgress& view,
+                              fat::TFATdrive& drive, const std::string& category,
+                              const std::string& folder, bool record) {
     bool deletedMode = false;
     devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
     if (!item) {
         return {};
     }
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(*item));
-    list.Items.back().Selected = true;
-    TTerminalProgress view(context.Quiet);
-    models::TStatusDialog dialog(&view);
-    view.Dialog = &dialog;
+    fat::TSaveRequest request;
+    request.Items = {item};
+    request.DeletedMode = deletedMode;
+    request.FATChoice = fat::SaveFATChoices(drive, request.Items, deletedMode).Preselected;
+    request.Folder = folder;
+    request.RecordFiles = record;
     view.UnitBytes = 1;
-    TFixedDestination destination(folder, std::nullopt);
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    environment.RecordFiles = record;
-    return fat::SaveItems(drive, list, deletedMode, environment);
+    models::TOperation save(models::TPartOf{recovery});
+    return fat::SaveItems(drive, request, save);
 }
 
 /// How folder lies on the disk of one of the sources (the mount, for a message), or empty.
@@ -131,6 +126,11 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         }
     }
 
+    // The drives' saves and searches are parts of one operation: a cancel stops them all.
+    TTerminalProgress view(context.Quiet);
+    models::TStatusDialog progress(&view);
+    view.Dialog = &progress;
+    models::TOperation recovery(context.Session.Context, progress);
     int status = ExitDone;
     std::vector<fat::TSaveFailure> failures;
     std::vector<fat::TSavedFile> saved;
@@ -157,19 +157,19 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         const TReadWatch watch(drive.Device);
         firstDevice = firstDevice ? firstDevice : drive.Device;
         const bool record = reports.Any();
-        const fat::TSaveReport deleted = SaveCategory(context, drive, "Deleted", target, record);
-        TWholeVolume range;
-        TTerminalProgress view(context.Quiet);
-        models::TStatusDialog search(&view);
-        view.Dialog = &search;
+        const fat::TSaveReport deleted =
+            SaveCategory(recovery, view, drive, "Deleted", target, record);
         view.UnitBytes = drive.BytesPerCluster;
-        fat::FindLostData(drive, search, range, {});
+        {
+            models::TOperation search(models::TPartOf{recovery});
+            fat::FindLostData(drive, fat::WholeVolumeRequest(drive), search);
+        }
         // A volume kept as an image file comes back as a drive of its own, later in the loop
         // when every drive is recovered.
         (void)fat::AddVolumeImages(drive, context.Session.DriveList);
-        const fat::TSaveReport lost = SaveCategory(context, drive, "Lost", target, record);
+        const fat::TSaveReport lost = SaveCategory(recovery, view, drive, "Lost", target, record);
         const fat::TSaveReport root =
-            live ? SaveCategory(context, drive, "Root", target, record) : fat::TSaveReport{};
+            live ? SaveCategory(recovery, view, drive, "Root", target, record) : fat::TSaveReport{};
         for (const fat::TSaveReport* report : {&deleted, &lost, &root}) {
             failures.insert(failures.end(), report->Failures.begin(), report->Failures.end());
             saved.insert(saved.end(), report->Files.begin(), report->Files.end());

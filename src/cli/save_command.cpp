@@ -3,10 +3,10 @@
 #include "devices/device.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
-#include "fat/list_order.h"
 #include "fat/recovery_report.h"
 #include "fat/saving.h"
 #include "fat/target_folder.h"
+#include "models/operation.h"
 #include "platform/output_files.h"
 #include "platform/source_guard.h"
 
@@ -130,8 +130,8 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     if (const int status = PrepareDestination(folder, *drive); status != ExitDone) {
         return status;
     }
-    // The rows to save, as if selected in the list; they must lie under one category mode.
-    devices::TListView list;
+    // The items to save, as if selected in the list; they must lie under one category mode.
+    fat::TSaveRequest request;
     std::optional<bool> deletedMode;
     for (size_t i = 1; i < positional.size(); ++i) {
         bool underDeleted = false;
@@ -145,8 +145,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
             return ExitUsage;
         }
         deletedMode = underDeleted;
-        list.Items.push_back(fat::MakeListItem(*item));
-        list.Items.back().Selected = true;
+        request.Items.push_back(item);
     }
     if (fatChoice && *fatChoice > drive->NumberOfFATs()) {
         Fail("--fat takes 0 to " + std::to_string(drive->NumberOfFATs()) + " on this drive");
@@ -159,10 +158,14 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     models::TStatusDialog dialog(&view);
     view.Dialog = &dialog;
     view.UnitBytes = 1;
-    TFixedDestination destination(folder, fatChoice);
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    environment.RecordFiles = reports.Any();
-    const fat::TSaveReport report = fat::SaveItems(*drive, list, *deletedMode, environment);
+    // The choice the window's dialog would preselect, unless --fat names one.
+    request.DeletedMode = *deletedMode;
+    request.FATChoice =
+        fatChoice.value_or(fat::SaveFATChoices(*drive, request.Items, *deletedMode).Preselected);
+    request.Folder = folder;
+    request.RecordFiles = reports.Any();
+    models::TOperation operation(drive->Context(), dialog);
+    const fat::TSaveReport report = fat::SaveItems(*drive, request, operation);
     context.Session.Prompter.Install(previous);
 
     for (const std::string& path : report.SavedPaths) {

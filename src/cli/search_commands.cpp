@@ -38,18 +38,6 @@ bool ParseNumber(const std::string& text, uint32_t& value) {
     return true;
 }
 
-/// The cluster range "dialog" of the command line: the range from the arguments.
-class TFixedClusterRange final : public fat::TClusterDialog {
-public:
-    std::optional<uint32_t> Start;
-    std::optional<uint32_t> End;
-    bool Execute() override {
-        StartCluster = Start.value_or(StartCluster);
-        EndCluster = End.value_or(EndCluster);
-        return true;
-    }
-};
-
 /// The find "dialog" of the command line: started at once with the given text.
 class TImmediateFind final : public fat::TFindDialog {
 public:
@@ -97,7 +85,9 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
         Fail("usage: lost-data DRIVE [--start C] [--end C] [--no-files]");
         return ExitUsage;
     }
-    TFixedClusterRange range;
+    // The range the window's dialog offers, where --start and --end do not say otherwise.
+    std::optional<uint32_t> start;
+    std::optional<uint32_t> end;
     bool findFiles = true;
     for (const auto& [name, value] : options) {
         uint32_t n = 0;
@@ -106,7 +96,7 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
         } else if (!ParseNumber(value, n)) {
             return ExitUsage;
         } else {
-            (name == "--start" ? range.Start : range.End) = n;
+            (name == "--start" ? start : end) = n;
         }
     }
     fat::TFATdrive* drive = nullptr;
@@ -121,7 +111,11 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     view.Dialog = &dialog;
     view.UnitBytes = drive->BytesPerCluster;
     const TReadWatch watch(drive->Device);
-    const models::TOperationEnd end = fat::FindLostData(*drive, dialog, range, {});
+    const fat::TClusterRangeDefaults offered = fat::ClusterRangeDefaults(*drive);
+    const fat::TLostDataRequest request{start.value_or(offered.StartCluster),
+                                        end.value_or(offered.EndCluster)};
+    models::TOperation operation(drive->Context(), dialog);
+    const models::TOperationEnd ended = fat::FindLostData(*drive, request, operation);
     settings.FindLostFiles = savedOption;
     // The drive goes to the end of the list: the index of the drive searched stays valid.
     const uint32_t images = fat::AddVolumeImages(*drive, context.Session.DriveList);
@@ -129,7 +123,7 @@ int CommandLostData(TCliContext& context, const std::vector<std::string>& args) 
     if (images > 0 && !context.Quiet) {
         std::fprintf(stderr, "volumes found inside files: %u (drives lists them)\n", images);
     }
-    if (const int stopped = SearchEndStatus(end, drive->Device, "what it found so far is kept");
+    if (const int stopped = SearchEndStatus(ended, drive->Device, "what it found so far is kept");
         stopped != ExitDone) {
         return stopped;
     }

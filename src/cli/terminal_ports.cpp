@@ -32,7 +32,9 @@ void TTerminalProgress::SetVisible(bool visible) {
         std::fprintf(stderr, "\r\033[K");
     }
     if (visible && !m_Shown) {
+        // Each showing is drawn as a fresh one: the parts of one recovery share this view.
         m_Start = std::chrono::steady_clock::now();
+        m_LastDrawn = {};
     }
     m_Shown = visible;
 }
@@ -166,14 +168,6 @@ platform::TPromptAnswer TTerminalPrompter::Ask(const platform::TPrompt& prompt) 
             return TPromptAnswer::paOK;
         }
     }
-}
-
-bool TFixedDestination::Execute() {
-    Directory = m_Folder;
-    if (m_FatChoice) {
-        SelectedFAT = *m_FatChoice;
-    }
-    return true;
 }
 
 } // namespace tw::cli

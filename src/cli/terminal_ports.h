@@ -1,11 +1,9 @@
 #pragma once
 
-#include "fat/saving.h"
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace tw::cli {
@@ -52,19 +50,6 @@ public:
 private:
     bool m_Quiet;
     bool m_Interactive;
-};
-
-/// The destination "dialog" of the command line: the folder and FAT choice from the
-/// arguments (the preselection when no --fat was given).
-class TFixedDestination final : public fat::TDirSelectDialog {
-public:
-    TFixedDestination(std::string folder, std::optional<int> fatChoice)
-        : m_Folder(std::move(folder)), m_FatChoice(fatChoice) {}
-    bool Execute() override;
-
-private:
-    std::string m_Folder;
-    std::optional<int> m_FatChoice;
 };
 
 /// Set by Ctrl+C; the progress pump turns it into Cancelled.

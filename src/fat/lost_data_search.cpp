@@ -955,16 +955,23 @@ uint32_t AddVolumeImages(const TFATdrive& drive, devices::TDriveList& drives) {
     return added;
 }
 
-models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dialog,
-                                   TClusterDialog& range,
-                                   const std::function<void(bool)>& enableMainWindow) {
-    range.ClusterCount = drive.ClusterCount;
-    range.StartCluster = 2;
-    range.EndCluster = static_cast<uint32_t>(std::min<uint64_t>(drive.LastCluster(), 0xFFFFFFFFu));
-    range.BytesPerCluster = drive.BytesPerCluster;
-    if (!range.Execute()) {
-        return models::TOperationEnd::Cancelled;
-    }
+TClusterRangeDefaults ClusterRangeDefaults(const TFATdrive& drive) {
+    TClusterRangeDefaults defaults;
+    defaults.ClusterCount = drive.ClusterCount;
+    defaults.StartCluster = 2;
+    defaults.EndCluster =
+        static_cast<uint32_t>(std::min<uint64_t>(drive.LastCluster(), 0xFFFFFFFFu));
+    defaults.BytesPerCluster = drive.BytesPerCluster;
+    return defaults;
+}
+
+TLostDataRequest WholeVolumeRequest(const TFATdrive& drive) {
+    const TClusterRangeDefaults defaults = ClusterRangeDefaults(drive);
+    return TLostDataRequest{defaults.StartCluster, defaults.EndCluster};
+}
+
+models::TOperationEnd FindLostData(TFATdrive& drive, const TLostDataRequest& request,
+                                   models::TOperation& operation) {
     if (!drive.LostDir) {
         return models::TOperationEnd::Completed;
     }
@@ -973,8 +980,8 @@ models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dial
         drive.LostDir->Children = std::make_unique<devices::TItemList>();
     }
     drive.LostDir->TreeFilled = false;
-    uint32_t first = range.StartCluster;
-    uint32_t last = range.EndCluster;
+    uint32_t first = request.FirstCluster;
+    uint32_t last = request.LastCluster;
     if (!models::ClampClusterRange(first, last, drive.ClusterCount)) {
         return models::TOperationEnd::Completed; // no data clusters: nothing to search
     }
@@ -992,12 +999,12 @@ models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dial
         first = std::min(first, last);
     }
 
-    models::TOperation operation(drive.Context(), dialog, enableMainWindow);
+    models::TStatusDialog& dialog = operation.Progress;
     dialog.Prepare("Find lost data - Please wait...", "", "", "", "", true, true);
     dialog.Total = uint64_t{last} - first + 1;
     dialog.StepSize = 1;
     dialog.UpdateInterval = 500;
-    dialog.Show();
+    operation.ShowProgress();
     bool finished = false;
     {
         TLostDataSearch search(drive, operation, first, last, static_cast<uint32_t>(volumeLast));
@@ -1006,7 +1013,7 @@ models::TOperationEnd FindLostData(TFATdrive& drive, models::TStatusDialog& dial
     if (drive.Device) {
         drive.Device->SetCacheEnabled(false);
     }
-    dialog.Hide();
+    operation.HideProgress();
     return operation.End(finished);
 }
 

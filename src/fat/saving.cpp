@@ -517,35 +517,40 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     return result;
 }
 
-TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMode,
-                      TSaveEnvironment& environment) {
-    TDirSelectDialog& destination = environment.Destination;
-    destination.FATChoices = {"no FAT (consecutive)"};
+TSaveFATChoices SaveFATChoices(const TFATdrive& drive,
+                               const std::vector<devices::TCustomItem*>& items, bool deletedMode) {
+    TSaveFATChoices choices;
+    choices.Names = {"no FAT (consecutive)"};
     for (unsigned n = 1; n <= drive.NumberOfFATs(); ++n) {
-        destination.FATChoices.push_back("FAT " + std::to_string(n));
+        choices.Names.push_back("FAT " + std::to_string(n));
     }
+    choices.Preselected = DefaultFATChoice(drive, items, deletedMode);
+    return choices;
+}
+
+std::vector<devices::TCustomItem*> SelectedSaveItems(devices::TListView& list) {
     std::vector<devices::TCustomItem*> items;
     for (devices::TListItem* row : list.SelectedItems()) {
         if (row->Data) {
             items.push_back(row->Data);
         }
     }
-    destination.SelectedFAT = DefaultFATChoice(drive, items, deletedMode);
-    if (!destination.Execute()) {
-        return {};
-    }
-    const int chosen = destination.SelectedFAT;
-    const uint8_t fatChoice =
-        chosen >= 0 && chosen < static_cast<int>(destination.FATChoices.size())
-            ? static_cast<uint8_t>(chosen)
-            : drive.FATInUse;
-    std::string folder = destination.Directory;
+    return items;
+}
+
+TSaveReport SaveItems(TFATdrive& drive, const TSaveRequest& request,
+                      models::TOperation& operation) {
+    const int chosen = request.FATChoice;
+    const uint8_t fatChoice = chosen >= 0 && chosen <= static_cast<int>(drive.NumberOfFATs())
+                                  ? static_cast<uint8_t>(chosen)
+                                  : drive.FATInUse;
+    std::string folder = request.Folder;
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
 
     TLocalTargetFolder local;
-    TTargetFolder& target = environment.Target ? *environment.Target : local;
+    TTargetFolder& target = request.Target ? *request.Target : local;
     platform::TPrompter& prompter = drive.Context().Prompter;
     if (drive.Device) {
         const std::string mount = target.OnSource(folder, drive.Device->SourcePath());
@@ -567,21 +572,21 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
         refused.Refused = true;
         return refused;
     }
-    models::TStatusDialog& dialog = environment.Dialog;
-    models::TOperation operation(drive.Context(), dialog, environment.EnableMainWindow);
+    models::TStatusDialog& dialog = operation.Progress;
     dialog.Prepare("Saving files...", "Preparing for saving...", "", "", "", true, true);
-    dialog.Show();
+    operation.ShowProgress();
 
+    const bool deletedMode = request.DeletedMode;
     TSaveRun run(drive, operation, target, fatChoice, deletedMode);
-    run.SetRecordFiles(environment.RecordFiles || destination.WriteReport);
+    run.SetRecordFiles(request.RecordFiles || request.WriteReport);
     uint64_t total = 0;
-    run.CountBytes(items, total);
+    run.CountBytes(request.Items, total);
     dialog.Total = total;
     dialog.UpdateInterval = 0;
     if (!run.Cancelled() && !FitsDestination(prompter, target, folder, total)) {
         run.Refuse();
     } else if (!run.Cancelled()) {
-        for (devices::TCustomItem* item : items) {
+        for (devices::TCustomItem* item : request.Items) {
             const bool goOn = item->IsDirectory()
                                   ? run.SaveDirectory(static_cast<TFATDirectory&>(*item), folder,
                                                       deletedMode, true)
@@ -591,9 +596,9 @@ TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMo
             }
         }
     }
-    dialog.Hide();
+    operation.HideProgress();
     TSaveReport report = run.Finish();
-    if (destination.WriteReport && !report.Refused) {
+    if (request.WriteReport && !report.Refused) {
         const TReportSource source = ReportSourceOf(drive.Device);
         std::string error;
         if (!WriteCsvReport(target, folder + "report.csv", report.Files, error) ||

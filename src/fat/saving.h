@@ -6,7 +6,6 @@
 #include "platform/prompter.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,33 +28,40 @@ class TFATDirectory;
 class TFATFile;
 class TTargetFolder;
 
-/// The destination dialog as saving sees it: the FAT choices to offer with one preselected,
-/// and the user's folder and choice afterwards.
-class TDirSelectDialog {
-public:
-    virtual ~TDirSelectDialog() = default;
+/// The FAT choices a save offers, and the one its destination dialog preselects.
+struct TSaveFATChoices {
     /// "no FAT (consecutive)", then "FAT 1" … "FAT n".
-    std::vector<std::string> FATChoices;
-    /// In: the preselected entry. Out: the chosen entry (-1 keeps the drive's FATInUse).
-    int SelectedFAT = 0;
-    /// Out: the chosen folder.
-    std::string Directory;
-    /// Out: write report.csv and report.xml (DFXML) of the saved files into the folder.
-    bool WriteReport = false;
-    /// Shows the dialog; false when the user cancelled.
-    virtual bool Execute() = 0;
+    std::vector<std::string> Names;
+    /// The entry of Names offered first (see DefaultFATChoice).
+    int Preselected = 0;
 };
 
-/// What saving needs from the front end.
-struct TSaveEnvironment {
-    models::TStatusDialog& Dialog;
-    TDirSelectDialog& Destination;
-    /// Disables (false) and enables (true) the main window around the run; may be empty.
-    std::function<void(bool)> EnableMainWindow;
-    /// Where the files go; null for the machine's own file systems.
-    TTargetFolder* Target = nullptr;
+/// What the destination dialog of every front end offers for saving items shown under
+/// "Deleted" (deletedMode) or elsewhere: one list of choices, one preselection.
+[[nodiscard]] TSaveFATChoices SaveFATChoices(const TFATdrive& drive,
+                                             const std::vector<devices::TCustomItem*>& items,
+                                             bool deletedMode);
+
+/// The items of the list's selected rows, in list order: what a save of the selection saves.
+[[nodiscard]] std::vector<devices::TCustomItem*> SelectedSaveItems(devices::TListView& list);
+
+/// One save as a front end asks for it once the user has answered its destination dialog.
+struct TSaveRequest {
+    /// Files and folders (with their subfolders), in list order.
+    std::vector<devices::TCustomItem*> Items;
+    /// The items are shown under "Deleted".
+    bool DeletedMode = false;
+    /// The chosen entry of SaveFATChoices' names; any other value keeps the drive's
+    /// FATInUse.
+    int FATChoice = 0;
+    /// The destination folder.
+    std::string Folder;
+    /// Write report.csv and report.xml (DFXML) of the saved files into the folder.
+    bool WriteReport = false;
     /// Keep a record of every saved file (its runs and its SHA-256) for a report.
     bool RecordFiles = false;
+    /// Where the files go; null for the machine's own file systems.
+    TTargetFolder* Target = nullptr;
 };
 
 /// A file or folder that could not be saved, and why ("no space left on device").
@@ -107,7 +113,7 @@ struct TSaveReport {
     bool Refused = false;
     /// Files and folders that were not saved for an error; a folder's items went with it.
     std::vector<TSaveFailure> Failures;
-    /// With TSaveEnvironment::RecordFiles: every file saved, whole or partial.
+    /// With TSaveRequest::RecordFiles or WriteReport: every file saved, whole or partial.
     std::vector<TSavedFile> Files;
     /// Files saved only as far as the volume holds them (also among Failures).
     uint64_t FilesPartial = 0;
@@ -200,9 +206,10 @@ private:
     std::vector<size_t> m_HashOf;
 };
 
-/// Saves the selected rows of the list (folders with their subfolders) to a folder the user
-/// picks. deletedMode: the list shows a folder under "Deleted".
-TSaveReport SaveItems(TFATdrive& drive, devices::TListView& list, bool deletedMode,
-                      TSaveEnvironment& environment);
+/// Saves the request's items into its folder, under operation (which shows the progress and
+/// carries the cancel). A destination on the disk being read, one that cannot be written
+/// or one with too little free space for the items is refused with a message, and nothing
+/// is written.
+TSaveReport SaveItems(TFATdrive& drive, const TSaveRequest& request, models::TOperation& operation);
 
 } // namespace tw::fat

@@ -8,6 +8,12 @@
 namespace tw::models {
 
 class TStatusDialog;
+class TOperation;
+
+/// Names the operation a new one runs as a part of (see TOperation(TPartOf)).
+struct TPartOf {
+    TOperation& Whole;
+};
 
 /// How a long operation ended: it did all its work, the user cancelled it, or a read error
 /// ended it (an Abort answered, or a read that failed).
@@ -23,6 +29,13 @@ public:
     /// ends, however it ends.
     TOperation(const TSessionContext& context, TStatusDialog& progress,
                std::function<void(bool)> enableWindow = {});
+    /// An operation run as a part of a whole one (a search, then the save of what it found):
+    /// it shows its progress in the whole's dialog, asks where the whole asks, and shares its
+    /// cancel. A Cancel or an Abort anywhere in the whole stops this part and every later
+    /// one; an Abort answered before the whole began stops none. The front end stays busy for
+    /// the whole's life, and the part's end leaves the whole's progress as it was. The whole
+    /// outlives its parts.
+    explicit TOperation(TPartOf part);
     ~TOperation();
     TOperation(const TOperation&) = delete;
     TOperation& operator=(const TOperation&) = delete;
@@ -43,13 +56,32 @@ public:
                            : TOperationEnd::Cancelled;
     }
     void Cancel();
+    /// Puts the progress dialog on screen for the operation's work (after Prepare). Becoming
+    /// visible clears the dialog's Cancelled, except for a whole that was stopped already:
+    /// the next part of a cancelled whole starts cancelled.
+    void ShowProgress();
+    /// Takes the progress dialog off the screen at the end of the operation's work. A part
+    /// hides only a dialog it showed itself: the whole's progress stays on screen.
+    void HideProgress();
     /// Where the operation's questions go.
     [[nodiscard]] platform::TPrompter& Prompter() const;
 
 private:
+    /// The operation whose cancel this one shares: the whole it is a part of, or itself.
+    [[nodiscard]] TOperation& Whole() { return m_Whole != nullptr ? *m_Whole : *this; }
+    /// A cancel on screen is kept by the whole: hiding and showing the dialog for its next
+    /// part does not forget it. A flag left from an earlier operation, never on screen for
+    /// this one, is not taken for one.
+    void NoteCancel();
+
     TSessionContext m_Context;
     uint64_t m_AbortsAtStart;
     std::function<void(bool)> m_EnableWindow;
+    TOperation* m_Whole = nullptr;
+    /// Of a whole: it or one of its parts was cancelled.
+    bool m_Stopped = false;
+    /// Of a part: the dialog was off the screen until its ShowProgress.
+    bool m_ShowedProgress = false;
 };
 
 } // namespace tw::models

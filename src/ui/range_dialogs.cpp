@@ -180,6 +180,13 @@ TClusterDialogWindow::TClusterDialogWindow(QWidget* parent)
     setObjectName("ClusterDialog");
 }
 
+void TClusterDialogWindow::Preset(const fat::TClusterRangeDefaults& defaults) {
+    ClusterCount = defaults.ClusterCount;
+    StartCluster = defaults.StartCluster;
+    EndCluster = defaults.EndCluster;
+    BytesPerCluster = defaults.BytesPerCluster;
+}
+
 bool TClusterDialogWindow::Execute() {
     m_Model.ClusterCount = ClusterCount;
     m_Model.StartCluster = StartCluster;

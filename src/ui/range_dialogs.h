@@ -84,14 +84,21 @@ private:
 
 /// "Select cluster range": the range of data clusters that the lost-data search scans. The
 /// sliders keep their positions between showings, and the edits are derived from them.
-class TClusterDialogWindow final : public TRangeDialogBase, public fat::TClusterDialog {
+class TClusterDialogWindow final : public TRangeDialogBase {
     Q_OBJECT
 public:
     explicit TClusterDialogWindow(QWidget* parent = nullptr);
 
+    uint32_t ClusterCount = 0;
+    uint32_t StartCluster = 0;
+    uint32_t EndCluster = 0;
+    uint16_t BytesPerCluster = 0;
+
+    /// The presets of a drive's lost-data search (fat::ClusterRangeDefaults).
+    void Preset(const fat::TClusterRangeDefaults& defaults);
     /// Shows the dialog modally; on OK copies the edits that are whole numbers into
     /// StartCluster and EndCluster and answers true.
-    bool Execute() override;
+    bool Execute();
 
 private:
     void StartSliderMoved(int position) override;

@@ -2,13 +2,13 @@
 // scripts leave them: their deleted and lost clusters are put back together.
 #include "fat/directory_clusters.h"
 #include "fat/folder_chains.h"
-#include "fat/list_order.h"
 #include "fat/listing_checks.h"
 #include "fat/lost_data_search.h"
 #include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "support/core_requests.h"
 #include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
 
@@ -439,11 +439,6 @@ TEST(FragmentedDeletedFile, AFat32EntryThatLostItsHighWordIsReadFromTheBlockItsB
         << "read from the block whose cluster is free and whose bytes hang together";
 }
 
-class TWholeRange final : public fat::TClusterDialog {
-public:
-    bool Execute() override { return true; }
-};
-
 class GrownFolders : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Fat12To32, GrownFolders, ::testing::Values(12, 16, 32),
@@ -475,8 +470,7 @@ TEST_P(GrownFolders, AQuickFormatLeavesEveryFileUnderLostWithItsNameFolderAndByt
     ASSERT_EQ(volumes.Drives.Count(), 1);
     fat::TFATdrive& drive = volumes.Drive(0);
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(drive, dialog, range, {});
+    test::SearchWholeVolume(drive, dialog);
     const auto items = test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0);
     test::ExpectPlausibleListing(items, fs::file_size(dir + "/formatted.img"), "Lost");
     std::map<std::string, std::string> byHash; // hash → the path it is listed at
@@ -499,19 +493,6 @@ TEST_P(GrownFolders, AQuickFormatLeavesEveryFileUnderLostWithItsNameFolderAndByt
                                           [](const test::TSeenItem& item) { return item.Deleted; });
     EXPECT_NE(deletedItem, items.end());
 }
-
-/// The save dialog answered with a folder; the FAT choice stays as offered.
-class TDestination final : public fat::TDirSelectDialog {
-public:
-    explicit TDestination(std::string folder) : m_Folder(std::move(folder)) {}
-    bool Execute() override {
-        Directory = m_Folder;
-        return true;
-    }
-
-private:
-    std::string m_Folder;
-};
 
 TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
     // mtools writes the files in batches: each time the folder grows, its next cluster lies
@@ -569,14 +550,11 @@ TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
         bool deletedMode = false;
         devices::TCustomItem* folder = fat::FindItemByPath(drive, "Deleted\\Photos", deletedMode);
         ASSERT_NE(folder, nullptr);
-        devices::TListView list;
-        list.Items.push_back(fat::MakeListItem(*folder));
-        list.Items.back().Selected = true;
         models::TStatusDialog dialog;
-        TDestination destination("/out");
         test::TFakeTargetFolder target("/out");
-        fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-        const fat::TSaveReport report = fat::SaveItems(drive, list, deletedMode, environment);
+        fat::TSaveRequest request = test::SaveRequestFor(drive, {folder}, deletedMode, "/out");
+        request.Target = &target;
+        const fat::TSaveReport report = test::RunSave(drive, request, dialog);
         EXPECT_EQ(report.FilesSaved, uint64_t{Count});
         for (const auto& [name, bytes] : written) {
             const auto saved = target.Files.find("/out/Photos/" + name);
@@ -586,8 +564,7 @@ TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
 
         // The search for lost data finds the folder's clusters taken by it: none is lost.
         models::TStatusDialog search;
-        TWholeRange range;
-        fat::FindLostData(drive, search, range, {});
+        test::SearchWholeVolume(drive, search);
         for (const test::TSeenItem& item :
              test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0,
                         test::TWalkContent::HashOnly)) {

@@ -1,6 +1,5 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/list_order.h"
 #include "fat/listing_checks.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
@@ -10,6 +9,7 @@
 #include "models/operation.h"
 #include "models/options.h"
 #include "models/status_dialog.h"
+#include "support/core_requests.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
@@ -23,12 +23,6 @@ namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TWholeRange final : public fat::TClusterDialog {
-public:
-    bool Confirm = true;
-    bool Execute() override { return Confirm; }
-};
 
 class TScriptedFind final : public fat::TFindDialog {
 public:
@@ -51,19 +45,6 @@ public:
 private:
     std::string m_Text;
     int m_StopAfter;
-};
-
-class TDestination final : public fat::TDirSelectDialog {
-public:
-    explicit TDestination(std::string folder) : m_Folder(std::move(folder)) {}
-    bool Execute() override {
-        Directory = m_Folder;
-        SelectedFAT = 0;
-        return true;
-    }
-
-private:
-    std::string m_Folder;
 };
 
 std::string Lines(int count, int seed) {
@@ -120,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Fat16And32, LostData, ::testing::Values(16, 32),
 
 TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(*m_Drive, dialog, range, {});
-    EXPECT_EQ(range.StartCluster, 2u);
-    EXPECT_EQ(range.EndCluster, m_Drive->ClusterCount + 1);
+    test::SearchWholeVolume(*m_Drive, dialog);
+    const fat::TClusterRangeDefaults offered = fat::ClusterRangeDefaults(*m_Drive);
+    EXPECT_EQ(offered.StartCluster, 2u);
+    EXPECT_EQ(offered.EndCluster, m_Drive->ClusterCount + 1);
     test::ExpectPlausibleListing(test::Walk(static_cast<fat::TFATDirectory&>(*m_Drive->LostDir),
                                             false, 0, test::TWalkContent::HashOnly),
                                  fs::file_size(m_Image), "Lost");
@@ -166,32 +147,24 @@ TEST_P(LostData, FindsLostFoldersWithTheirNamesAndLostFilesByType) {
 
     // The folder's files come back byte-exact as consecutive clusters.
     test::TTempDir out;
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(*projects));
-    list.Items.back().Selected = true;
-    TDestination destination(out.Path());
     models::TStatusDialog saveDialog;
-    fat::TSaveEnvironment environment{saveDialog, destination, {}};
-    fat::SaveItems(*m_Drive, list, false, environment);
+    test::RunSave(*m_Drive, {.Items = {projects}, .FATChoice = 0, .Folder = out.Path()},
+                  saveDialog);
     const std::string folder = out.File(projects->Name);
     EXPECT_EQ(ReadText(folder + "/Project plan.txt"), Lines(3000, 1));
     EXPECT_EQ(ReadText(folder + "/SITE/INDEX.HTM"), Lines(800, 2));
 }
 
-TEST_P(LostData, WithoutFileSearchOnlyFoldersAreFoundAndACancelledRangeKeepsLost) {
+TEST_P(LostData, WithoutFileSearchOnlyFoldersAreFound) {
     models::TStatusDialog dialog;
-    TWholeRange range;
     m_Session.Options.FindLostFiles = false;
-    fat::FindLostData(*m_Drive, dialog, range, {});
+    test::SearchWholeVolume(*m_Drive, dialog);
     m_Session.Options.FindLostFiles = true;
     const size_t found = m_Drive->LostDir->Children->size();
     ASSERT_GE(found, 1u);
     for (const auto& item : *m_Drive->LostDir->Children) {
         EXPECT_TRUE(item->IsDirectory()) << item->Name;
     }
-    range.Confirm = false;
-    fat::FindLostData(*m_Drive, dialog, range, {});
-    EXPECT_EQ(m_Drive->LostDir->Children->size(), found);
 }
 
 TEST_P(LostData, RangesOutsideTheVolumeAreClampedAndTerminate) {
@@ -200,27 +173,16 @@ TEST_P(LostData, RangesOutsideTheVolumeAreClampedAndTerminate) {
     };
     for (const TRangeCase& c :
          {TRangeCase{0, 0xFFFFFFFFu}, TRangeCase{0xFFFFFFF0u, 0xFFFFFFFFu}, TRangeCase{500, 100}}) {
-        class TFixed final : public fat::TClusterDialog {
-        public:
-            uint32_t S, E;
-            bool Execute() override {
-                StartCluster = S;
-                EndCluster = E;
-                return true;
-            }
-        } range;
-        range.S = c.Start;
-        range.E = c.End;
         models::TStatusDialog dialog;
-        fat::FindLostData(*m_Drive, dialog, range, {});
+        models::TOperation operation(m_Drive->Context(), dialog);
+        fat::FindLostData(*m_Drive, fat::TLostDataRequest{c.Start, c.End}, operation);
         EXPECT_LE(dialog.Total, uint64_t{m_Drive->ClusterCount}) << c.Start << ".." << c.End;
     }
 }
 
 TEST_P(LostData, NameSearchCopiesMatchesIntoSearched) {
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(*m_Drive, dialog, range, {});
+    test::SearchWholeVolume(*m_Drive, dialog);
     TScriptedFind find("plan");
     ASSERT_TRUE(fat::FindByName(*m_Drive, find));
     EXPECT_EQ(find.Hits, std::vector<std::string>{"Project plan.txt"});
@@ -268,8 +230,7 @@ TEST(LostDataInText, LinesShapedLikeDotEntriesStartNoFolder) {
     fat::TFATdrive& drive = volumes.Drive(0);
     ASSERT_GT(drive.FATInUse, 0);
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(drive, dialog, range, {});
+    test::SearchWholeVolume(drive, dialog);
     const auto lost = test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir), false, 0,
                                  test::TWalkContent::HashOnly);
     test::ExpectPlausibleListing(lost, fs::file_size(image), "Lost");
@@ -320,8 +281,7 @@ TEST(VolumeImage, ADeletedImageFileOpensAsADriveAndLendsNoFoldersToTheVolumeItLi
     fat::TFATdrive& drive = volumes.Drive(0);
     ASSERT_EQ(drive.FATType, fat::Fat32);
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(drive, dialog, range, {});
+    test::SearchWholeVolume(drive, dialog);
     for (const test::TSeenItem& item : test::Walk(static_cast<fat::TFATDirectory&>(*drive.LostDir),
                                                   false, 0, test::TWalkContent::HashOnly)) {
         EXPECT_EQ(item.Path.find("Report"), std::string::npos)
@@ -429,8 +389,7 @@ TEST(VolumeImage, IsReadAsADriveOnlyWhereTheFileHoldsTheWholeVolumeInOneRun) {
         test::TBuiltVolume volume(outer.Take());
         ASSERT_TRUE(volume.Opened) << c.What;
         models::TStatusDialog dialog;
-        TWholeRange range;
-        fat::FindLostData(volume.Drive, dialog, range, {});
+        test::SearchWholeVolume(volume.Drive, dialog);
         std::vector<std::string> listed;
         for (const fat::TVolumeImage& image : volume.Drive.VolumeImages) {
             listed.push_back(image.Path);
@@ -507,8 +466,7 @@ TEST(LostDataRepeats, WhatDeletedGivesBackWholeIsNotFoundAgainInLost) {
     EXPECT_EQ(before["_EACH.JPG"], fat::TGrade::Verified);
 
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(drive, dialog, range, {});
+    test::SearchWholeVolume(drive, dialog);
     std::vector<std::string> lost;
     for (const auto& item : *drive.LostDir->Children) {
         lost.push_back(item->Name);
@@ -547,8 +505,7 @@ TEST(LostDataRepeats, AFoundFileWithTheBytesOfAListedFileIsNotListed) {
     test::TBuiltVolume volume(image.Take());
     ASSERT_TRUE(volume.Opened);
     models::TStatusDialog dialog;
-    TWholeRange range;
-    fat::FindLostData(volume.Drive, dialog, range, {});
+    test::SearchWholeVolume(volume.Drive, dialog);
     std::vector<std::string> lost;
     for (const auto& item : *volume.Drive.LostDir->Children) {
         lost.push_back(item->Name);
@@ -559,8 +516,7 @@ TEST(LostDataRepeats, AFoundFileWithTheBytesOfAListedFileIsNotListed) {
 /// Searches the whole volume; how the search ended.
 models::TOperationEnd SearchAll(fat::TFATdrive& drive) {
     models::TStatusDialog dialog;
-    TWholeRange range;
-    return fat::FindLostData(drive, dialog, range, {});
+    return test::SearchWholeVolume(drive, dialog);
 }
 
 std::vector<std::string> LostNames(const fat::TFATdrive& drive) {

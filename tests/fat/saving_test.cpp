@@ -3,7 +3,6 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/fat_entry.h"
-#include "fat/list_order.h"
 #include "fat/name_search.h"
 #include "fat/safe_name.h"
 #include "fat/saving.h"
@@ -11,6 +10,7 @@
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
 #include "platform/source_guard.h"
+#include "support/core_requests.h"
 #include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
@@ -34,26 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::TPromptAnswer;
-
-/// The destination dialog answered by the test.
-class TScriptedDestination final : public fat::TDirSelectDialog {
-public:
-    explicit TScriptedDestination(std::string folder, int fat = -2)
-        : m_Folder(std::move(folder)), m_Fat(fat) {}
-    bool Execute() override {
-        Preselected = SelectedFAT;
-        Directory = m_Folder;
-        if (m_Fat != -2) {
-            SelectedFAT = m_Fat;
-        }
-        return !m_Folder.empty();
-    }
-    int Preselected = -1;
-
-private:
-    std::string m_Folder;
-    int m_Fat;
-};
 
 /// Cancels the run once the bar has moved past a given percentage.
 class TCancellingView final : public models::TStatusView {
@@ -194,21 +174,22 @@ protected:
         m_Drive = static_cast<fat::TFATdrive*>(m_Session.DriveList.Items(0));
     }
 
-    /// Saves the items at these paths as if selected in the list.
+    /// Saves the items at these paths into folder as if selected in the list, read through
+    /// the FAT choice the dialog preselects (kept in m_Choices).
     fat::TSaveReport Save(const std::vector<std::string>& paths, models::TStatusDialog& dialog,
-                          TScriptedDestination& destination) {
-        devices::TListView list;
+                          const std::string& folder) {
+        std::vector<devices::TCustomItem*> items;
         bool deletedMode = false;
         for (const std::string& path : paths) {
             devices::TCustomItem* item = fat::FindItemByPath(*m_Drive, path, deletedMode);
             EXPECT_NE(item, nullptr) << path;
             if (item) {
-                list.Items.push_back(fat::MakeListItem(*item));
-                list.Items.back().Selected = true;
+                items.push_back(item);
             }
         }
-        fat::TSaveEnvironment environment{dialog, destination, {}};
-        return fat::SaveItems(*m_Drive, list, deletedMode, environment);
+        m_Choices = fat::SaveFATChoices(*m_Drive, items, deletedMode);
+        return test::RunSave(*m_Drive, test::SaveRequestFor(*m_Drive, items, deletedMode, folder),
+                             dialog);
     }
 
     void Write(const std::string& name, const std::string& text) {
@@ -222,17 +203,18 @@ protected:
     fat::TFATdrive* m_Drive = nullptr;
     std::string m_Image;
     std::string m_Out;
+    /// What the destination dialog offered for the last Save.
+    fat::TSaveFATChoices m_Choices;
 };
 
 TEST_F(Saving, DeletedFilesWithTheSameDisplayNameAreBothKeptByteExact) {
     Open();
     test::TScriptedPrompter prompter(m_Session.Prompter);
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Out);
     const uint64_t imageHash = test::HashFile(m_Image);
-    const auto report = Save({"Deleted"}, dialog, destination);
-    EXPECT_EQ(destination.Preselected, 0) << "under Deleted: no FAT (consecutive)";
-    EXPECT_EQ(destination.FATChoices,
+    const auto report = Save({"Deleted"}, dialog, m_Out);
+    EXPECT_EQ(m_Choices.Preselected, 0) << "under Deleted: no FAT (consecutive)";
+    EXPECT_EQ(m_Choices.Names,
               (std::vector<std::string>{"no FAT (consecutive)", "FAT 1", "FAT 2"}));
     EXPECT_EQ(report.FilesSaved, 2u);
     const std::string first = ReadText(m_Out + "/Deleted/_EADME.TXT");
@@ -268,14 +250,12 @@ TEST_F(Saving, ADeletedFileFoundByNameIsPreselectedWithoutTheFatAndSavedWhole) {
                static_cast<const fat::TFATFile&>(*item).Size == Text(500, 2).size();
     });
     ASSERT_NE(hit, hits.end());
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(**hit));
-    list.Items.back().Selected = true;
+    const std::vector<devices::TCustomItem*> items = {hit->get()};
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Out);
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    const auto report = fat::SaveItems(*m_Drive, list, false, environment);
-    EXPECT_EQ(destination.Preselected, 0) << "a deleted item, shown under Searched";
+    const auto report =
+        test::RunSave(*m_Drive, test::SaveRequestFor(*m_Drive, items, false, m_Out), dialog);
+    EXPECT_EQ(fat::SaveFATChoices(*m_Drive, items, false).Preselected, 0)
+        << "a deleted item, shown under Searched";
     EXPECT_EQ(report.FilesSaved, 1u);
     EXPECT_EQ(ReadText(m_Out + "/_EADME.TXT"), Text(500, 2));
 }
@@ -290,8 +270,7 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
     Open();
     test::TScriptedPrompter prompter(m_Session.Prompter);
     models::TStatusDialog dialog;
-    TScriptedDestination destination(small);
-    const auto report = Save({"Root"}, dialog, destination);
+    const auto report = Save({"Root"}, dialog, small);
     std::vector<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(small)) {
         written.push_back(entry.path().string());
@@ -311,13 +290,11 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
 /// Saves "Root" into a destination in memory.
 fat::TSaveReport SaveRootInto(fat::TFATdrive& drive, test::TFakeTargetFolder& target) {
     bool deletedMode = false;
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
-    list.Items.back().Selected = true;
+    fat::TSaveRequest request = test::SaveRequestFor(
+        drive, {fat::FindItemByPath(drive, "Root", deletedMode)}, false, "/out");
+    request.Target = &target;
     models::TStatusDialog dialog;
-    TScriptedDestination destination("/out");
-    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-    return fat::SaveItems(drive, list, false, environment);
+    return test::RunSave(drive, request, dialog);
 }
 
 TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) {
@@ -388,14 +365,12 @@ TEST_F(Saving, TheDestinationDialogCanAskForAReportOfTheSavedFiles) {
     Open();
     test::TFakeTargetFolder target("/out");
     bool deletedMode = false;
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(*m_Drive, "Root", deletedMode)));
-    list.Items.back().Selected = true;
+    fat::TSaveRequest request = test::SaveRequestFor(
+        *m_Drive, {fat::FindItemByPath(*m_Drive, "Root", deletedMode)}, false, "/out");
+    request.WriteReport = true;
+    request.Target = &target;
     models::TStatusDialog dialog;
-    TScriptedDestination destination("/out");
-    destination.WriteReport = true;
-    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
-    const fat::TSaveReport report = fat::SaveItems(*m_Drive, list, false, environment);
+    const fat::TSaveReport report = test::RunSave(*m_Drive, request, dialog);
     ASSERT_EQ(report.Files.size(), 2u);
     const auto& csv = target.Files.at("/out/report.csv");
     const std::string text(reinterpret_cast<const char*>(csv.data()), csv.size());
@@ -474,13 +449,12 @@ TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefus
         auto& drive = static_cast<fat::TFATdrive&>(*session.DriveList.Items(0));
         test::TScriptedPrompter prompter(session.Prompter);
         bool deletedMode = false;
-        devices::TListView list;
-        list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
-        list.Items.back().Selected = true;
         models::TStatusDialog dialog;
-        TScriptedDestination destination(mount + "/recovered");
-        fat::TSaveEnvironment environment{dialog, destination, {}};
-        const fat::TSaveReport report = fat::SaveItems(drive, list, false, environment);
+        const fat::TSaveReport report = test::RunSave(
+            drive,
+            test::SaveRequestFor(drive, {fat::FindItemByPath(drive, "Root", deletedMode)}, false,
+                                 mount + "/recovered"),
+            dialog);
         EXPECT_TRUE(report.Refused);
         ASSERT_EQ(prompter.Shown().size(), 1u);
         EXPECT_NE(prompter.Shown()[0].Text.find("a loop device backed by " + disk),
@@ -592,8 +566,7 @@ TEST_F(SavingIntoAFuseMountOfTheSource, SavingDeletedThereIsRefusedAndNoClusterO
     const std::vector<std::string> names = Names(m_Mounted);
     test::TScriptedPrompter prompter(m_Session.Prompter);
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Mounted);
-    const auto report = Save({"Deleted"}, dialog, destination);
+    const auto report = Save({"Deleted"}, dialog, m_Mounted);
     EXPECT_TRUE(report.Refused);
     EXPECT_EQ(report.FilesSaved, 0u);
     ASSERT_EQ(prompter.Shown().size(), 1u);
@@ -608,9 +581,8 @@ TEST_F(SavingIntoAFuseMountOfTheSource, SavingDeletedThereIsRefusedAndNoClusterO
 TEST_F(Saving, LiveTreeFromRootFollowsTheFatAndIsPreselectedWithIt) {
     Open();
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Out);
-    const auto report = Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
-    EXPECT_EQ(destination.Preselected, 1) << "elsewhere: the drive's FAT in use";
+    const auto report = Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, m_Out);
+    EXPECT_EQ(m_Choices.Preselected, 1) << "elsewhere: the drive's FAT in use";
     EXPECT_EQ(report.FilesSaved, 2u);
     EXPECT_EQ(ReadText(m_Out + "/DOCS/BIG.TXT"), Text(40000, 3));
     EXPECT_EQ(ReadText(m_Out + "/KEEP.TXT"), Text(10, 4));
@@ -631,8 +603,7 @@ TEST_F(Saving, ExistingFilesAreAskedAboutAndAClosedBoxKeepsThem) {
         test::TScriptedPrompter prompter(m_Session.Prompter);
         prompter.Script({c.Answer});
         models::TStatusDialog dialog;
-        TScriptedDestination destination(m_Out);
-        Save({"Root\\KEEP.TXT"}, dialog, destination);
+        Save({"Root\\KEEP.TXT"}, dialog, m_Out);
         ASSERT_EQ(prompter.Shown().size(), 1u);
         EXPECT_EQ(prompter.Shown()[0].Text,
                   "This folder already contains a file called '" + m_Out +
@@ -648,8 +619,7 @@ TEST_F(Saving, AnExistingFolderAnsweredNoIsLeftAloneAndTheRunGoesOn) {
     test::TScriptedPrompter prompter(m_Session.Prompter);
     prompter.Script({TPromptAnswer::paNo});
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Out);
-    Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
+    Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, m_Out);
     ASSERT_EQ(prompter.Shown().size(), 1u);
     EXPECT_EQ(prompter.Shown()[0].Text,
               "This folder already contains a folder called 'DOCS'\r\rIf the files in the "
@@ -705,8 +675,7 @@ TEST_F(Saving, AFoldersAnswerHoldsOnlyBelowItAndAFileAllOutlastsAFolderNo) {
             prompter.Script({answer});
         }
         models::TStatusDialog dialog;
-        TScriptedDestination destination(m_Out);
-        Save(c.Items, dialog, destination);
+        Save(c.Items, dialog, m_Out);
         std::vector<std::string> asked;
         for (const platform::TPrompt& prompt : prompter.Shown()) {
             asked.push_back(prompt.Text);
@@ -736,8 +705,7 @@ TEST_F(Saving, CancelWhileReplacingAFileKeepsTheOldOneWhole) {
     test::TScriptedPrompter prompter(m_Session.Prompter, TPromptAnswer::paYes);
     TCancellingView view(30);
     models::TStatusDialog dialog(&view);
-    TScriptedDestination destination(m_Out);
-    Save({"Root\\DOCS\\BIG.TXT"}, dialog, destination);
+    Save({"Root\\DOCS\\BIG.TXT"}, dialog, m_Out);
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_EQ(ReadText(m_Out + "/BIG.TXT"), "mine");
     EXPECT_EQ(NamesIn(m_Out), (std::set<std::string>{"BIG.TXT"})) << "no temporary file is left";
@@ -747,8 +715,7 @@ TEST_F(Saving, CancelInsideALargeFileLeavesNoPartialFile) {
     Open();
     TCancellingView view(30);
     models::TStatusDialog dialog(&view);
-    TScriptedDestination destination(m_Out);
-    const auto report = Save({"Root\\DOCS\\BIG.TXT", "Root\\KEEP.TXT"}, dialog, destination);
+    const auto report = Save({"Root\\DOCS\\BIG.TXT", "Root\\KEEP.TXT"}, dialog, m_Out);
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_EQ(report.FilesSaved, 0u);
     EXPECT_FALSE(fs::exists(m_Out + "/BIG.TXT"));
@@ -763,8 +730,7 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
     fs::create_symlink(elsewhere + "/victim.txt", m_Out + "/KEEP.TXT");
     test::TScriptedPrompter prompter(m_Session.Prompter, TPromptAnswer::paAll);
     models::TStatusDialog dialog;
-    TScriptedDestination destination(m_Out);
-    Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, destination);
+    Save({"Root\\DOCS", "Root\\KEEP.TXT"}, dialog, m_Out);
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
@@ -775,9 +741,9 @@ fat::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& li
         row.Selected = true;
     }
     models::TStatusDialog dialog;
-    TScriptedDestination destination(folder);
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    return fat::SaveItems(volume.Drive, list, false, environment);
+    return test::RunSave(
+        volume.Drive,
+        test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, folder), dialog);
 }
 
 TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideIt) {
@@ -803,10 +769,11 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
     }
     test::TFakeTargetFolder target("/out");
     models::TStatusDialog dialog;
-    TScriptedDestination destination("/out");
-    fat::TSaveEnvironment environment{dialog, destination, {}, &target};
+    fat::TSaveRequest request =
+        test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, "/out");
+    request.Target = &target;
     test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
-    const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+    const fat::TSaveReport report = test::RunSave(volume.Drive, request, dialog);
 
     EXPECT_EQ(target.Files.at("/out/TAIL.BIN"), std::vector<std::byte>(1024, std::byte{'t'}))
         << "not padded to its claimed size";
@@ -873,10 +840,11 @@ protected:
     }
     fat::TSaveReport Save() {
         models::TStatusDialog dialog;
-        TScriptedDestination destination("/out");
-        destination.WriteReport = true;
-        fat::TSaveEnvironment environment{dialog, destination, {}, &Target};
-        return fat::SaveItems(Volume->Drive, List, true, environment);
+        fat::TSaveRequest request =
+            test::SaveRequestFor(Volume->Drive, fat::SelectedSaveItems(List), true, "/out");
+        request.WriteReport = true;
+        request.Target = &Target;
+        return test::RunSave(Volume->Drive, request, dialog);
     }
     [[nodiscard]] std::string Text(const std::string& path) const {
         const std::vector<std::byte>& bytes = Target.Files.at(path);
@@ -963,15 +931,13 @@ TEST(SavingTimes, SavedFilesAndFoldersKeepTheTimesOfTheirEntries) {
     ASSERT_GE(scope.Session.DriveList.Count(), 1);
     auto& drive = static_cast<fat::TFATdrive&>(*scope.Session.DriveList.Items(0));
     bool deletedMode = false;
-    devices::TListView list;
-    list.Items.push_back(fat::MakeListItem(*fat::FindItemByPath(drive, "Root", deletedMode)));
-    list.Items.back().Selected = true;
+    const std::vector<devices::TCustomItem*> root = {
+        fat::FindItemByPath(drive, "Root", deletedMode)};
     const std::string out = dir.File("out");
     fs::create_directory(out);
     models::TStatusDialog dialog;
-    TScriptedDestination destination(out);
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    ASSERT_EQ(fat::SaveItems(drive, list, false, environment).FilesSaved, 2u);
+    ASSERT_EQ(
+        test::RunSave(drive, test::SaveRequestFor(drive, root, false, out), dialog).FilesSaved, 2u);
 
     struct TCase {
         std::string Saved;
@@ -1094,9 +1060,9 @@ TEST(SavingOverAFile, TheOldFileStaysUntilTheNewOneIsWholeAndALinkToItKeepsItsBy
         test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
         prompter.Script({TPromptAnswer::paYes});
         models::TStatusDialog dialog;
-        TScriptedDestination destination(out);
-        fat::TSaveEnvironment environment{dialog, destination, {}};
-        const fat::TSaveReport report = fat::SaveItems(volume.Drive, list, false, environment);
+        const fat::TSaveReport report = test::RunSave(
+            volume.Drive,
+            test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, out), dialog);
         EXPECT_EQ(report.FilesSaved, c.ReadFails ? 0u : 1u);
         EXPECT_EQ(NamesIn(out), (std::set<std::string>{c.Name})) << "no temporary file is left";
         EXPECT_EQ(ReadText(path), c.Saved);

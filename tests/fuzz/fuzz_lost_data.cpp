@@ -2,17 +2,8 @@
 // as offered.
 
 #include "fat/fat_directory.h"
-#include "fat/lost_data_search.h"
 #include "fuzz/fuzz_support.h"
-
-namespace {
-
-class TConfirmedRange final : public tw::fat::TClusterDialog {
-public:
-    bool Execute() override { return true; }
-};
-
-} // namespace
+#include "support/core_requests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tw;
@@ -21,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::TFuzzSession run(data, size, platform::TAttachAs::aaVolume);
     for (fat::TFATdrive* drive : run.OpenDrives()) {
-        TConfirmedRange range;
-        fat::FindLostData(*drive, run.Dialog, range, {});
+        test::SearchWholeVolume(*drive, run.Dialog);
         if (drive->LostDir) {
             // What was found is listed with paths the list and the save code compute.
             static_cast<fat::TFATDirectory&>(*drive->LostDir)

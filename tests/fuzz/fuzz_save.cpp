@@ -5,6 +5,7 @@
 #include "fat/fat_directory.h"
 #include "fat/saving.h"
 #include "fuzz/fuzz_support.h"
+#include "support/core_requests.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,18 +19,6 @@ namespace {
 
 using namespace tw;
 namespace fs = std::filesystem;
-
-class TFixedDestination final : public fat::TDirSelectDialog {
-public:
-    explicit TFixedDestination(std::string folder) : m_Folder(std::move(folder)) {}
-    bool Execute() override {
-        Directory = m_Folder;
-        return true;
-    }
-
-private:
-    std::string m_Folder;
-};
 
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
@@ -52,9 +41,9 @@ void SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category, bool dele
     for (devices::TListItem& row : list.Items) {
         row.Selected = true;
     }
-    TFixedDestination folder(destination);
-    fat::TSaveEnvironment environment{dialog, folder, {}};
-    const fat::TSaveReport report = fat::SaveItems(drive, list, deletedMode, environment);
+    const fat::TSaveReport report = test::RunSave(
+        drive, test::SaveRequestFor(drive, fat::SelectedSaveItems(list), deletedMode, destination),
+        dialog);
     const std::string prefix = destination + "/";
     for (const std::string& path : report.SavedPaths) {
         const fs::path normal = fs::path(path).lexically_normal();

@@ -12,6 +12,7 @@
 #include "models/options.h"
 #include "models/status_dialog.h"
 #include "platform/prompter.h"
+#include "support/core_requests.h"
 #include "support/image_tools.h"
 
 #include <chrono>
@@ -89,11 +90,6 @@ private:
     std::set<std::string> m_Seen;
 };
 
-class TWholeRange final : public fat::TClusterDialog {
-public:
-    bool Execute() override { return true; }
-};
-
 class TFindEverything final : public fat::TFindDialog {
 public:
     bool Execute() override {
@@ -104,18 +100,6 @@ public:
     void SetScanning(const std::string&) override {}
     void AddHit(const std::string&) override { ++Hits; }
     int Hits = 0;
-};
-
-class TFixedFolder final : public fat::TDirSelectDialog {
-public:
-    explicit TFixedFolder(std::string folder) : m_Folder(std::move(folder)) {}
-    bool Execute() override {
-        Directory = m_Folder;
-        return true;
-    }
-
-private:
-    std::string m_Folder;
 };
 
 void Describe(std::ostream& out, fat::TFATDirectory& category, bool deletedMode,
@@ -142,9 +126,10 @@ fat::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& categor
     for (devices::TListItem& row : list.Items) {
         row.Selected = true;
     }
-    TFixedFolder destination(folder.string());
-    fat::TSaveEnvironment environment{dialog, destination, {}};
-    return fat::SaveItems(drive, list, deletedMode, environment);
+    return test::RunSave(
+        drive,
+        test::SaveRequestFor(drive, fat::SelectedSaveItems(list), deletedMode, folder.string()),
+        dialog);
 }
 
 /// The drive listed before drive `index` whose FAT32 backup boot sector drive `index` was
@@ -186,8 +171,7 @@ void ExploreDrive(std::ostream& out, fat::TFATdrive& drive, const fs::path& fold
     fat::FindByName(drive, find);
     out << "  find \"*\": " << find.Hits << " hits\n";
 
-    TWholeRange range;
-    fat::FindLostData(drive, dialog, range, {});
+    test::SearchWholeVolume(drive, dialog);
     auto& lost = static_cast<fat::TFATDirectory&>(*drive.LostDir);
     Describe(out, lost, false, drive.FATInUse);
 

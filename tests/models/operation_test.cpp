@@ -36,5 +36,67 @@ TEST(Operation, KeepsTheWindowDisabledForItsLifeAndEndsOnCancelOrOneAbort) {
     EXPECT_TRUE(next.Cancelled());
 }
 
+/// A session's context over its own options, log, prompter and Abort count.
+struct TContextFixture {
+    TOptions Options;
+    TLog Log{Options};
+    platform::TPromptPort Prompter;
+    diskio::TReadAborts Aborts;
+    const TSessionContext Context{Options, Log, Prompter, Aborts};
+};
+
+TEST(Operation, APartRunsInTheWholesProgressAndItsEndLeavesTheWholeRunning) {
+    TContextFixture session;
+    session.Aborts.Note(); // before the whole began: it stops no part
+    std::vector<bool> window;
+    TStatusDialog progress;
+    TOperation whole(session.Context, progress, [&](bool enabled) { window.push_back(enabled); });
+    whole.ShowProgress();
+    {
+        TOperation part(TPartOf{whole});
+        EXPECT_EQ(&part.Progress, &progress);
+        EXPECT_FALSE(part.Cancelled());
+        part.ShowProgress();
+        part.HideProgress();
+        session.Aborts.Note(); // Abort, answered to a read error box of the part
+        EXPECT_TRUE(part.Cancelled());
+    }
+    EXPECT_TRUE(progress.Visible()) << "the whole's progress stays on screen";
+    EXPECT_EQ(window, std::vector<bool>{false}) << "the front end stays busy";
+    EXPECT_TRUE(whole.Cancelled()) << "one Abort ends the whole operation";
+    EXPECT_EQ(whole.End(false), TOperationEnd::ReadError);
+    TOperation later(TPartOf{whole});
+    EXPECT_TRUE(later.Cancelled());
+}
+
+TEST(Operation, ACancelStopsEveryLaterPartThoughEachShowsAndHidesTheDialogItself) {
+    TContextFixture session;
+    TStatusDialog progress;
+    progress.Cancelled = true; // left from an earlier operation over the same dialog
+    TOperation whole(session.Context, progress);
+    {
+        TOperation first(TPartOf{whole});
+        first.ShowProgress();
+        EXPECT_FALSE(first.Cancelled()) << "an earlier operation's cancel is not this one's";
+        progress.CancelBtnClick();
+        EXPECT_TRUE(first.Cancelled());
+        first.HideProgress();
+        EXPECT_FALSE(progress.Visible()) << "a part hides the dialog it showed";
+    }
+    TOperation second(TPartOf{whole});
+    second.ShowProgress();
+    EXPECT_TRUE(second.Cancelled());
+    EXPECT_EQ(second.End(false), TOperationEnd::Cancelled);
+    EXPECT_TRUE(whole.Cancelled());
+
+    // A Cancel of the whole reaches a part that begins after it.
+    TStatusDialog fresh;
+    TOperation next(session.Context, fresh);
+    next.Cancel();
+    TOperation part(TPartOf{next});
+    part.ShowProgress();
+    EXPECT_TRUE(part.Cancelled());
+}
+
 } // namespace
 } // namespace tw::models

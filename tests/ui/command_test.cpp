@@ -7,6 +7,7 @@
 #include "fat/fat_drive.h"
 #include "fat/saving.h"
 #include "fat/session.h"
+#include "models/operation.h"
 #include "models/status_dialog.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
@@ -213,7 +214,7 @@ void TCommandTest::DirSelectPreselectsTheFatAndReturnsTheChosenFolder() {
     test::TTempDir dir;
     QVERIFY(QDir().mkpath(QString::fromStdString(dir.File("Saved"))));
     app::TDirSelectDialogWindow window;
-    fat::TDirSelectDialog& dialog = window; // as saving sees it
+    app::TDirSelectDialogWindow& dialog = window;
     dialog.FATChoices = {"no FAT (consecutive)", "FAT 1", "FAT 2"};
     dialog.SelectedFAT = 2;
     QVERIFY(window.SelectDirectory(QString::fromStdString(dir.Path())));
@@ -296,7 +297,17 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
     app::TDirSelectDialogWindow window;
     QVERIFY(window.SelectDirectory(QString::fromStdString(destination.Path())));
     models::TStatusDialog status;
-    fat::TSaveEnvironment environment{status, window, {}};
+    // The selection saved as the window saves it: the dialog asked, its answer handed over.
+    const auto save = [&](bool deletedMode) {
+        fat::TSaveRequest request;
+        request.Items = fat::SelectedSaveItems(list);
+        request.DeletedMode = deletedMode;
+        if (!window.AskDestination(drive, request)) {
+            return fat::TSaveReport{};
+        }
+        models::TOperation operation(drive.Context(), status);
+        return fat::SaveItems(drive, request, operation);
+    };
 
     // From "Root" the drive's FAT in use is preselected, from "Deleted" no FAT.
     struct TCase {
@@ -309,7 +320,7 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
             preselected = window.ComboBoxFAT->currentIndex();
             dialog.reject();
         });
-        const fat::TSaveReport report = fat::SaveItems(drive, list, c.DeletedMode, environment);
+        const fat::TSaveReport report = save(c.DeletedMode);
         QCOMPARE(preselected, c.Preselected);
         QCOMPARE(report.FilesSaved, uint64_t{0});
     }
@@ -318,7 +329,7 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
         window.ComboBoxFAT->setCurrentIndex(2);
         window.Button1->click();
     });
-    const fat::TSaveReport report = fat::SaveItems(drive, list, false, environment);
+    const fat::TSaveReport report = save(false);
     QCOMPARE(report.FilesSaved, uint64_t{1});
     QCOMPARE(window.SelectedFAT, 2);
     const std::vector<std::byte> bytes = test::ReadWholeFile(destination.File("B.TXT"));

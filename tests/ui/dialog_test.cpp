@@ -814,7 +814,7 @@ void TDialogTest::SectorSlidersWriteTheEdits() {
 
 void TDialogTest::ClusterDialogDerivesEditsFromSlidersAcrossShowings() {
     ui::TClusterDialogWindow window;
-    fat::TClusterDialog& dialog = window; // as the lost-data search sees it
+    ui::TClusterDialogWindow& dialog = window;
     dialog.ClusterCount = 2048;
     dialog.StartCluster = 2;
     dialog.EndCluster = 2049;

@@ -884,6 +884,13 @@ private slots:
         QCOMPARE(
             std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
             Lines(1500, 9));
+
+        // A range cancelled later keeps what the search found.
+        const size_t found = window->CurrentDrive->LostDir->Children->size();
+        QTimer::singleShot(0, [&] { window->ClusterDialog->reject(); });
+        window->Action(app::TMenuAction::FindLostData)->trigger();
+        QCOMPARE(window->CurrentDrive->LostDir->Children->size(), found);
+        QCOMPARE(window->Browser->CurrentNode, window->Browser->Tree.LostNode);
     }
 
     void aFindThatFindsNothingSaysSo() {
