@@ -17,33 +17,14 @@ using content::TFileBytes;
 using content::TStructureCheck;
 using content::TStructureVerdict;
 
-namespace {
-
-/// Runs looked at before a cluster, for runs that overlap (deleted files may share clusters).
-constexpr size_t MaxOverlappingRuns = 64;
-
-} // namespace
-
 uint32_t WrittenStamp(const TFATFile& file) {
     return uint32_t{file.Date} << 16 | file.Time;
 }
 
 bool TFATdrive::TakenByOtherDeleted(const TFATFileReader& reader, uint32_t cluster,
                                     std::optional<uint32_t> newerThan) const {
-    if (reader.OtherDeleted == nullptr) {
-        return false;
-    }
-    const std::vector<TDeletedRun>& runs = *reader.OtherDeleted;
-    auto it = std::upper_bound(runs.begin(), runs.end(), cluster,
-                               [](uint32_t c, const TDeletedRun& run) { return c < run.First; });
-    for (size_t looked = 0; it != runs.begin() && looked < MaxOverlappingRuns; ++looked) {
-        --it;
-        if (it->Last >= cluster && it->Owner != reader.Owner &&
-            (!newerThan || it->Written > *newerThan)) {
-            return true;
-        }
-    }
-    return false;
+    return reader.OtherDeleted != nullptr &&
+           reader.OtherDeleted->Claims(cluster, reader.Owner, newerThan);
 }
 
 std::vector<TDeletedRun>
@@ -76,9 +57,18 @@ TFATdrive::RunsOfDeletedFiles(const std::function<bool(const TFATFile&)>& keep) 
     return runs;
 }
 
-const std::vector<TDeletedRun>& TFATdrive::DeletedRuns() {
+void TFATdrive::ForgetOtherFatsRuns() {
+    if (m_RunsFat != FATInUse) {
+        m_DeletedRuns.reset();
+        m_IntactDeletedRuns.reset();
+        m_RunsFat = FATInUse;
+    }
+}
+
+const TRunOverlaps& TFATdrive::DeletedRuns() {
+    ForgetOtherFatsRuns();
     if (!m_DeletedRuns) {
-        m_DeletedRuns = std::make_unique<std::vector<TDeletedRun>>(
+        m_DeletedRuns = std::make_unique<TRunOverlaps>(
             RunsOfDeletedFiles([](const TFATFile&) { return true; }));
     }
     return *m_DeletedRuns;
@@ -181,7 +171,7 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     // bytes are still there.
     TFATFileReader aroundIntact = around;
     aroundIntact.OtherDeleted = &IntactDeletedRuns();
-    if (!aroundIntact.OtherDeleted->empty() && MeetsOtherDeleted(aroundIntact, fatChoice) &&
+    if (!aroundIntact.OtherDeleted->Empty() && MeetsOtherDeleted(aroundIntact, fatChoice) &&
         holdsTogether(aroundIntact)) {
         Log().Write("deleted file " + file.Name +
                         " is read around the clusters of other deleted files whose bytes "
@@ -191,14 +181,15 @@ void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_
     }
 }
 
-const std::vector<TDeletedRun>& TFATdrive::IntactDeletedRuns() {
+const TRunOverlaps& TFATdrive::IntactDeletedRuns() {
+    ForgetOtherFatsRuns();
     if (m_IntactDeletedRuns) {
         return *m_IntactDeletedRuns;
     }
     // Each file read as its plain run, passing over only what the FAT gives away: a run
     // whose bytes hang together as its type's (or as text) still holds its own file.
     m_IntactDeletedRuns =
-        std::make_unique<std::vector<TDeletedRun>>(RunsOfDeletedFiles([&](const TFATFile& file) {
+        std::make_unique<TRunOverlaps>(RunsOfDeletedFiles([&](const TFATFile& file) {
             TFATFileReader plain;
             InitReader(plain, file.FirstCluster, file.Size);
             plain.SkipTaken = SkipsTakenClusters(true, 0);

@@ -101,8 +101,7 @@ bool TFATdrive::ContinuesFolder(uint32_t cluster) {
     const uint32_t spc = SectorsPerCluster();
     m_FolderProbe.resize(size_t{spc} * VolumeSectorBytes);
     const uint64_t sector = ClusterToSector(cluster);
-    if (spc == 0 || sector + spc > 0x100000000ull ||
-        !ReadSectors(sector, static_cast<uint32_t>(spc), true, m_FolderProbe.data())) {
+    if (spc == 0 || !ReadSectors(sector, static_cast<uint32_t>(spc), true, m_FolderProbe.data())) {
         return false;
     }
     const uint64_t dataBytes = uint64_t{ClusterCount} * BytesPerCluster;

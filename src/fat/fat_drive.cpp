@@ -385,8 +385,7 @@ bool TFATdrive::ReadDataSec(TDirPosition& position, std::span<std::byte> buffer)
         }
         sector = uint64_t{ClusterToSector(position.Cluster)} + position.Index;
     }
-    if (sector > 0xFFFFFFFFu || buffer.size() < VolumeSectorBytes ||
-        !FillCache(m_DirCache, sector)) {
+    if (buffer.size() < VolumeSectorBytes || !FillCache(m_DirCache, sector)) {
         return false;
     }
     std::copy_n(m_DirCache.Data.begin(), VolumeSectorBytes, buffer.begin());

@@ -5,6 +5,8 @@
 #include "fat/fat_entry.h"
 #include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
+#include "fat/free_clusters.h"
+#include "fat/run_overlaps.h"
 
 #include <array>
 #include <cstdint>
@@ -24,16 +26,6 @@ namespace tw::fat {
 class TFATDirectory;
 class TFATFile;
 class TFolderChains;
-
-/// The clusters a deleted file would be read from as a run, and whose file that is.
-struct TDeletedRun {
-    uint32_t First = 0;
-    uint32_t Last = 0;
-    /// The first cluster of the file: the run's owner.
-    uint32_t Owner = 0;
-    /// When the file was last written, as its entry says (date in the high half).
-    uint32_t Written = 0;
-};
 
 /// A file whose bytes, read as they would be saved, are the image of a FAT volume in one run
 /// of clusters: that volume can be read where it lies.
@@ -127,7 +119,7 @@ struct TFATFileReader {
     bool SkipTaken = false;
     /// With SkipTaken: the runs of the volume's other deleted files are passed over too, all
     /// but Owner's own (see TFATdrive::PrepareRead).
-    const std::vector<TDeletedRun>* OtherDeleted = nullptr;
+    const TRunOverlaps* OtherDeleted = nullptr;
     uint32_t Owner = 0;
     /// When set, the ranges of the file read from sectors that could not be read and were
     /// delivered as zeros (an ignored read error) are added, in file order.
@@ -285,11 +277,11 @@ public:
     /// over, for a picture of them; empty for live files, folders and empty files.
     [[nodiscard]] TClusterMap ClusterMapOf(const TFATFile& file, uint8_t fatChoice);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
-    const std::vector<TDeletedRun>& DeletedRuns();
+    const TRunOverlaps& DeletedRuns();
     /// The runs of the deleted files whose plain run still hangs together as their type's
     /// structure (or as text) says: files whose clusters no later file wrote over. Reads
     /// every deleted file once, the first time it is asked.
-    const std::vector<TDeletedRun>& IntactDeletedRuns();
+    const TRunOverlaps& IntactDeletedRuns();
     /// Whether a file read with fatChoice passes over the clusters the FAT in use gives to
     /// other files: a deleted file read without a chain, on a volume whose FAT is in use.
     [[nodiscard]] bool SkipsTakenClusters(bool deletedFile, uint8_t fatChoice) const {
@@ -356,13 +348,18 @@ private:
     bool MeetsOtherDeleted(const TFATFileReader& reader, uint8_t fatChoice);
     /// The runs of the deleted files that keep says to keep, by first cluster.
     std::vector<TDeletedRun> RunsOfDeletedFiles(const std::function<bool(const TFATFile&)>& keep);
-    std::unique_ptr<std::vector<TDeletedRun>> m_DeletedRuns;
-    std::unique_ptr<std::vector<TDeletedRun>> m_IntactDeletedRuns;
-    /// The last cluster that FAT copy m_LastFreeOfCopy leaves free (0: none), found once a
-    /// copy: past it a run that passes over taken clusters has nothing left to look for.
-    [[nodiscard]] uint32_t LastFreeCluster(uint8_t copy);
-    uint32_t m_LastFree = 0;
-    int m_LastFreeOfCopy = -1;
+    /// Both made for the FAT copy m_RunsFat was in use with: which clusters a deleted file
+    /// is read from depends on it.
+    std::unique_ptr<TRunOverlaps> m_DeletedRuns;
+    std::unique_ptr<TRunOverlaps> m_IntactDeletedRuns;
+    uint8_t m_RunsFat = 0;
+    /// Drops what was made for another FAT copy than the one in use.
+    void ForgetOtherFatsRuns();
+    /// The clusters FAT copy copy leaves free, read from it once (the last copy asked for is
+    /// kept).
+    [[nodiscard]] const TFreeClusters& FreeClusters(uint8_t copy);
+    TFreeClusters m_FreeClusters;
+    int m_FreeClustersOfCopy = -1;
     /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
     /// block whose cluster at the same low word is free and verifies the bytes from there.
     void ChooseHighWord(TFATFileReader& reader, const TFATFile& file, const std::string& type,

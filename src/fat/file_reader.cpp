@@ -39,30 +39,27 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
     if (!reader.SkipTaken || FATInUse == 0) {
         return cluster + 1;
     }
-    const uint32_t lastFree = LastFreeCluster(FATInUse - 1u);
-    for (uint64_t next = uint64_t{cluster} + 1; next <= lastFree; ++next) {
-        if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next), FATInUse - 1u)) ==
-                FatFree &&
-            !TakenByOtherDeleted(reader, static_cast<uint32_t>(next))) {
+    const TFreeClusters& free = FreeClusters(FATInUse - 1u);
+    for (uint64_t next = free.NextFree(uint64_t{cluster} + 1); next != 0;) {
+        if (!TakenByOtherDeleted(reader, static_cast<uint32_t>(next))) {
             return static_cast<uint32_t>(next);
         }
+        // Every cluster of the stretch is claimed alike: go on past it.
+        const uint64_t stretchLast = reader.OtherDeleted->StretchLast(next);
+        next = stretchLast >= LastCluster() ? 0 : free.NextFree(stretchLast + 1);
     }
     // No free cluster is left before the volume ends: the file is read on as it lies.
     return cluster + 1;
 }
 
-uint32_t TFATdrive::LastFreeCluster(uint8_t copy) {
-    if (m_LastFreeOfCopy != copy) {
-        m_LastFree = 0;
-        for (uint64_t c = LastCluster(); c >= 2; --c) {
-            if (ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), copy)) == FatFree) {
-                m_LastFree = static_cast<uint32_t>(c);
-                break;
-            }
-        }
-        m_LastFreeOfCopy = copy;
+const TFreeClusters& TFATdrive::FreeClusters(uint8_t copy) {
+    if (m_FreeClustersOfCopy != copy) {
+        m_FreeClusters = TFreeClusters(LastCluster(), [&](uint64_t c) {
+            return ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), copy)) == FatFree;
+        });
+        m_FreeClustersOfCopy = copy;
     }
-    return m_LastFree;
+    return m_FreeClusters;
 }
 
 bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {
@@ -134,9 +131,6 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
                 cluster = next;
                 run = std::min(run + spc, wanted);
             }
-            if (sector + run > 0x100000000ull) {
-                return false;
-            }
             // The run is read in one go; when that fails it is read again sector by sector,
             // so that only the bad sectors ask and, when ignored, read as zeros.
             if (!ReadSectors(sector, static_cast<uint32_t>(run), false, buffer)) {
@@ -149,7 +143,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             n = run * VolumeSectorBytes;
             NoteFilled(reader, sector, run, 0, n);
         } else {
-            if (sector > 0xFFFFFFFFu || !FillCache(m_FileCache, sector)) {
+            if (!FillCache(m_FileCache, sector)) {
                 return false;
             }
             n = std::min(VolumeSectorBytes - o, remaining);

@@ -32,10 +32,8 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders() {
     // Without a FAT nothing tells which clusters are taken: every one is read. A volume whose
     // every file was deleted counts as one without a FAT, and its deleted folders must still
     // be followed past their first cluster.
-    const auto isFree = [&](uint64_t cluster) {
-        return FATInUse == 0 || ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(cluster),
-                                                                 FATInUse - 1u)) == FatFree;
-    };
+    const TFreeClusters* free = FATInUse > 0 ? &FreeClusters(FATInUse - 1u) : nullptr;
+    const auto isFree = [&](uint64_t cluster) { return free == nullptr || free->IsFree(cluster); };
     const TVolumeBounds bounds{ClusterCount, BytesPerCluster, DataSectors};
     const uint32_t maxRun = std::max<uint32_t>(1, MaxRunBytes / BytesPerCluster);
     std::vector<std::byte> buffer;

@@ -916,16 +916,14 @@ void TLostDataSearch::ReadClusters(uint32_t first, uint32_t count) {
     m_ReadBuffer.resize(count * clusterBytes);
     m_Readable.assign(count, true);
     const uint64_t sector = m_Drive.ClusterToSector(first);
-    if (sector + uint64_t{count} * spc <= 0x100000000ull &&
-        m_Drive.ReadSectors(sector, static_cast<uint32_t>(count * spc), false,
+    if (m_Drive.ReadSectors(sector, static_cast<uint32_t>(count * spc), false,
                             m_ReadBuffer.data())) {
         return;
     }
     // A bad sector costs its own cluster, not the whole request: read them one by one.
     for (uint32_t k = 0; k < count; ++k) {
         const uint64_t one = m_Drive.ClusterToSector(first + k);
-        m_Readable[k] = one + spc <= 0x100000000ull &&
-                        m_Drive.ReadSectors(one, static_cast<uint32_t>(spc), true,
+        m_Readable[k] = m_Drive.ReadSectors(one, static_cast<uint32_t>(spc), true,
                                             m_ReadBuffer.data() + k * clusterBytes);
     }
 }
