@@ -187,9 +187,9 @@ bool TDirSelectDialogWindow::Execute() {
 }
 
 bool TDirSelectDialogWindow::AskDestination(const fat::TFATdrive& drive,
-                                            fat::TSaveRequest& request) {
-    const fat::TSaveFATChoices choices =
-        fat::SaveFATChoices(drive, request.Items, request.DeletedMode);
+                                            output::TSaveRequest& request) {
+    const output::TSaveFATChoices choices =
+        output::SaveFATChoices(drive, request.Items, request.DeletedMode);
     FATChoices = choices.Names;
     SelectedFAT = choices.Preselected;
     if (!Execute()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fat/saving.h"
+#include "output/saving.h"
 #include "platform/prompter.h"
 
 #include <QDialog>
@@ -53,7 +53,7 @@ public:
     /// Asks where request's items (and DeletedMode) go: offers the FAT choices of saving them
     /// with their preselection and runs Execute. OK fills the request's FAT choice, folder
     /// and report flag and answers true; a cancel leaves the request and answers false.
-    bool AskDestination(const fat::TFATdrive& drive, fat::TSaveRequest& request);
+    bool AskDestination(const fat::TFATdrive& drive, output::TSaveRequest& request);
     /// Makes path (an existing folder) the chosen one; false when it is not a folder.
     bool SelectDirectory(const QString& path);
     /// The chosen folder's path (no "/" appended, except for the root "/").

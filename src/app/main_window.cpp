@@ -26,10 +26,10 @@
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
-#include "fat/saving.h"
 #include "models/log.h"
 #include "models/operation.h"
 #include "models/options.h"
+#include "output/saving.h"
 #include "platform/clock.h"
 #include "ui/core_text.h"
 #include "ui/debug_box_window.h"
@@ -1011,20 +1011,20 @@ void TMainForm::SaveSelected() {
     if (!drive) {
         return;
     }
-    fat::TSaveReport report;
+    output::TSaveReport report;
     {
         const TBusyGuard busy(Busy);
         DirSelectDialog->SourcePath = drive->Device ? drive->Device->SourcePath() : "";
         StatusDialog->Model().UnitBytes = 1;
-        fat::TSaveRequest request;
-        request.Items = fat::SelectedSaveItems(Browser->List);
+        output::TSaveRequest request;
+        request.Items = output::SelectedSaveItems(Browser->List);
         request.DeletedMode = Browser->DeletedMode();
         if (!DirSelectDialog->AskDestination(*drive, request)) {
             return; // cancelled in the destination dialog: nothing to tell
         }
         models::TOperation operation(drive->Context(), StatusDialog->Model(),
                                      [this](bool on) { centralWidget()->setEnabled(on); });
-        report = fat::SaveItems(*drive, request, operation);
+        report = output::SaveItems(*drive, request, operation);
     }
     // Refused with its own message: nothing to add.
     if (report.Refused) {
@@ -1040,8 +1040,8 @@ QString Count(uint64_t count, const char* one, const char* many) {
 }
 
 /// The first failure of a save, and how many more there were.
-QString FailureText(const std::vector<fat::TSaveFailure>& failures) {
-    const fat::TSaveFailure& first = failures.front();
+QString FailureText(const std::vector<output::TSaveFailure>& failures) {
+    const output::TSaveFailure& first = failures.front();
     QString text = QString::fromStdString(first.Path + ": " + first.Reason);
     if (failures.size() > 1) {
         text += TMainForm::tr(" (and %1 more)").arg(failures.size() - 1);
@@ -1051,7 +1051,7 @@ QString FailureText(const std::vector<fat::TSaveFailure>& failures) {
 
 } // namespace
 
-void TMainForm::ShowSaveResult(const fat::TSaveReport& report, const QString& folder) {
+void TMainForm::ShowSaveResult(const output::TSaveReport& report, const QString& folder) {
     const QString shown = folder.endsWith('/') ? folder : folder + "/";
     const uint64_t files = report.FilesSaved + report.FilesPartial;
     QString text;

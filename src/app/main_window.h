@@ -1,8 +1,8 @@
 #pragma once
 
 #include "devices/view_model.h"
-#include "fat/saving.h"
 #include "fat/session.h"
+#include "output/saving.h"
 
 #include <QDesktopServices>
 #include <QMainWindow>
@@ -233,7 +233,7 @@ private:
     int DriveIndexOf(const devices::TCustomDrive* drive) const;
     /// Tells the first drive of the list that reaches past the end of its disk.
     void TellShortDisks();
-    void ShowSaveResult(const fat::TSaveReport& report, const QString& folder);
+    void ShowSaveResult(const output::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;
     /// The folder of the last save, which the save message's button opens.

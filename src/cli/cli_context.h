@@ -9,9 +9,12 @@
 
 namespace tw::fat {
 class TFATdrive;
+} // namespace tw::fat
+
+namespace tw::output {
 struct TSaveFailure;
 struct TSavedFile;
-} // namespace tw::fat
+} // namespace tw::output
 
 namespace tw::cli {
 
@@ -78,9 +81,9 @@ struct TReportKinds {
 bool ParseReportKinds(const std::string& text, TReportKinds& kinds);
 /// Writes report.csv and/or report.xml into folder: an exit status.
 int WriteReports(const TReportKinds& kinds, const std::string& folder,
-                 const std::vector<fat::TSavedFile>& files, const devices::TDevice* device);
+                 const std::vector<output::TSavedFile>& files, const devices::TDevice* device);
 /// Lists what a save could not save on standard error: ExitFailed, or ExitDone for nothing.
-int ReportFailures(const std::vector<fat::TSaveFailure>& failures);
+int ReportFailures(const std::vector<output::TSaveFailure>& failures);
 
 int CommandDevices(TCliContext& context, const std::vector<std::string>& args);
 int CommandDriveInfo(TCliContext& context, const std::vector<std::string>& args);

@@ -8,10 +8,10 @@
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
-#include "fat/saving.h"
 #include "fat/session.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
+#include "output/saving.h"
 #include "platform/source_guard.h"
 
 #include <cstdio>
@@ -25,23 +25,23 @@ namespace {
 
 /// One category of a drive saved into folder: "Deleted", "Lost" or "Root", as a part of the
 /// recovery.
-fat::TSaveReport SaveCategory(models::TOperation& recovery, TTerminalProgress& view,
-                              fat::TFATdrive& drive, const std::string& category,
-                              const std::string& folder, bool record) {
+output::TSaveReport SaveCategory(models::TOperation& recovery, TTerminalProgress& view,
+                                 fat::TFATdrive& drive, const std::string& category,
+                                 const std::string& folder, bool record) {
     bool deletedMode = false;
     devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
     if (!item) {
         return {};
     }
-    fat::TSaveRequest request;
+    output::TSaveRequest request;
     request.Items = {item};
     request.DeletedMode = deletedMode;
-    request.FATChoice = fat::SaveFATChoices(drive, request.Items, deletedMode).Preselected;
+    request.FATChoice = output::SaveFATChoices(drive, request.Items, deletedMode).Preselected;
     request.Folder = folder;
     request.RecordFiles = record;
     view.UnitBytes = 1;
     models::TOperation save(models::TPartOf{recovery});
-    return fat::SaveItems(drive, request, save);
+    return output::SaveItems(drive, request, save);
 }
 
 /// How folder lies on the disk of one of the sources (the mount, for a message), or empty.
@@ -132,8 +132,8 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
     view.Dialog = &progress;
     models::TOperation recovery(context.Session.Context, progress);
     int status = ExitDone;
-    std::vector<fat::TSaveFailure> failures;
-    std::vector<fat::TSavedFile> saved;
+    std::vector<output::TSaveFailure> failures;
+    std::vector<output::TSavedFile> saved;
     const devices::TDevice* firstDevice = nullptr;
     // A floppy image answers as a disk and as a drive letter: one volume, recovered once.
     std::set<std::pair<std::string, uint32_t>> recovered;
@@ -157,7 +157,7 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         const TReadWatch watch(drive.Device);
         firstDevice = firstDevice ? firstDevice : drive.Device;
         const bool record = reports.Any();
-        const fat::TSaveReport deleted =
+        const output::TSaveReport deleted =
             SaveCategory(recovery, view, drive, "Deleted", target, record);
         view.UnitBytes = drive.BytesPerCluster;
         {
@@ -167,10 +167,12 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         // A volume kept as an image file comes back as a drive of its own, later in the loop
         // when every drive is recovered.
         (void)fat::AddVolumeImages(drive, context.Session.DriveList);
-        const fat::TSaveReport lost = SaveCategory(recovery, view, drive, "Lost", target, record);
-        const fat::TSaveReport root =
-            live ? SaveCategory(recovery, view, drive, "Root", target, record) : fat::TSaveReport{};
-        for (const fat::TSaveReport* report : {&deleted, &lost, &root}) {
+        const output::TSaveReport lost =
+            SaveCategory(recovery, view, drive, "Lost", target, record);
+        const output::TSaveReport root =
+            live ? SaveCategory(recovery, view, drive, "Root", target, record)
+                 : output::TSaveReport{};
+        for (const output::TSaveReport* report : {&deleted, &lost, &root}) {
             failures.insert(failures.end(), report->Failures.begin(), report->Failures.end());
             saved.insert(saved.end(), report->Files.begin(), report->Files.end());
             if (report->Refused) {

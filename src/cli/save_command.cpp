@@ -3,10 +3,10 @@
 #include "devices/device.h"
 #include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
-#include "fat/recovery_report.h"
-#include "fat/saving.h"
-#include "fat/target_folder.h"
 #include "models/operation.h"
+#include "output/recovery_report.h"
+#include "output/saving.h"
+#include "output/target_folder.h"
 #include "platform/output_files.h"
 #include "platform/source_guard.h"
 
@@ -49,29 +49,29 @@ bool ParseReportKinds(const std::string& text, TReportKinds& kinds) {
 }
 
 int WriteReports(const TReportKinds& kinds, const std::string& folder,
-                 const std::vector<fat::TSavedFile>& files, const devices::TDevice* device) {
-    fat::TLocalTargetFolder target;
+                 const std::vector<output::TSavedFile>& files, const devices::TDevice* device) {
+    output::TLocalTargetFolder target;
     std::string error;
-    if (kinds.Csv && !fat::WriteCsvReport(target, folder + "/report.csv", files, error)) {
+    if (kinds.Csv && !output::WriteCsvReport(target, folder + "/report.csv", files, error)) {
         Fail("the report could not be written: " + error);
         return ExitFailed;
     }
-    const fat::TReportSource source = fat::ReportSourceOf(device);
+    const output::TReportSource source = output::ReportSourceOf(device);
     if (kinds.Dfxml &&
-        !fat::WriteDfxmlReport(target, folder + "/report.xml", files, source, error)) {
+        !output::WriteDfxmlReport(target, folder + "/report.xml", files, source, error)) {
         Fail("the report could not be written: " + error);
         return ExitFailed;
     }
     return ExitDone;
 }
 
-int ReportFailures(const std::vector<fat::TSaveFailure>& failures) {
+int ReportFailures(const std::vector<output::TSaveFailure>& failures) {
     if (failures.empty()) {
         return ExitDone;
     }
     Fail(std::to_string(failures.size()) + (failures.size() == 1 ? " item was" : " items were") +
          " not saved:");
-    for (const fat::TSaveFailure& failure : failures) {
+    for (const output::TSaveFailure& failure : failures) {
         std::fprintf(stderr, "  %s: %s\n", failure.Path.c_str(), failure.Reason.c_str());
     }
     return ExitFailed;
@@ -131,7 +131,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
         return status;
     }
     // The items to save, as if selected in the list; they must lie under one category mode.
-    fat::TSaveRequest request;
+    output::TSaveRequest request;
     std::optional<bool> deletedMode;
     for (size_t i = 1; i < positional.size(); ++i) {
         bool underDeleted = false;
@@ -161,11 +161,11 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     // The choice the window's dialog would preselect, unless --fat names one.
     request.DeletedMode = *deletedMode;
     request.FATChoice =
-        fatChoice.value_or(fat::SaveFATChoices(*drive, request.Items, *deletedMode).Preselected);
+        fatChoice.value_or(output::SaveFATChoices(*drive, request.Items, *deletedMode).Preselected);
     request.Folder = folder;
     request.RecordFiles = reports.Any();
     models::TOperation operation(drive->Context(), dialog);
-    const fat::TSaveReport report = fat::SaveItems(*drive, request, operation);
+    const output::TSaveReport report = output::SaveItems(*drive, request, operation);
     context.Session.Prompter.Install(previous);
 
     for (const std::string& path : report.SavedPaths) {

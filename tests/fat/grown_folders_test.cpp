@@ -4,10 +4,10 @@
 #include "fat/folder_chains.h"
 #include "fat/listing_checks.h"
 #include "fat/lost_data_search.h"
-#include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "output/saving.h"
 #include "support/core_requests.h"
 #include "support/fake_target_folder.h"
 #include "support/fat_image_builder.h"
@@ -552,9 +552,9 @@ TEST(DeletedFolderOfManyFiles, ListsAndSavesEveryFileUnderItByteExact) {
         ASSERT_NE(folder, nullptr);
         models::TStatusDialog dialog;
         test::TFakeTargetFolder target("/out");
-        fat::TSaveRequest request = test::SaveRequestFor(drive, {folder}, deletedMode, "/out");
+        output::TSaveRequest request = test::SaveRequestFor(drive, {folder}, deletedMode, "/out");
         request.Target = &target;
-        const fat::TSaveReport report = test::RunSave(drive, request, dialog);
+        const output::TSaveReport report = test::RunSave(drive, request, dialog);
         EXPECT_EQ(report.FilesSaved, uint64_t{Count});
         for (const auto& [name, bytes] : written) {
             const auto saved = target.Files.find("/out/Photos/" + name);

@@ -3,8 +3,8 @@
 // runs of long-name entries cross sector and cluster ends. Every entry is read with and
 // without the deleted ones; each name must be valid UTF-8 and make one safe path component.
 
-#include "fat/safe_name.h"
 #include "fuzz/fuzz_support.h"
+#include "output/safe_name.h"
 #include "support/fat_image_builder.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ void CheckName(const std::string& name) {
     if (!IsValidUtf8(name)) {
         Fail("name is not UTF-8", name);
     }
-    const std::string safe = fat::SafeComponent(name);
+    const std::string safe = output::SafeComponent(name);
     if (safe.empty() || safe.size() > 255 || safe == "." || safe == ".." ||
         safe.find('/') != std::string::npos || safe.find('\0') != std::string::npos ||
         !IsValidUtf8(safe)) {

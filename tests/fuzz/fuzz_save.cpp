@@ -3,8 +3,8 @@
 
 #include "devices/view_model.h"
 #include "fat/fat_directory.h"
-#include "fat/saving.h"
 #include "fuzz/fuzz_support.h"
+#include "output/saving.h"
 #include "support/core_requests.h"
 
 #include <csignal>
@@ -41,8 +41,9 @@ void SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category, bool dele
     for (devices::TListItem& row : list.Items) {
         row.Selected = true;
     }
-    const fat::TSaveReport report = test::RunSave(
-        drive, test::SaveRequestFor(drive, fat::SelectedSaveItems(list), deletedMode, destination),
+    const output::TSaveReport report = test::RunSave(
+        drive,
+        test::SaveRequestFor(drive, output::SelectedSaveItems(list), deletedMode, destination),
         dialog);
     const std::string prefix = destination + "/";
     for (const std::string& path : report.SavedPaths) {

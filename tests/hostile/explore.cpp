@@ -5,12 +5,12 @@
 #include "fat/fat_analyser.h"
 #include "fat/lost_data_search.h"
 #include "fat/name_search.h"
-#include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/log.h"
 #include "models/options.h"
 #include "models/status_dialog.h"
+#include "output/saving.h"
 #include "platform/prompter.h"
 #include "support/core_requests.h"
 #include "support/image_tools.h"
@@ -118,8 +118,9 @@ void Describe(std::ostream& out, fat::TFATDirectory& category, bool deletedMode,
     }
 }
 
-fat::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category, bool deletedMode,
-                              const fs::path& folder, models::TStatusDialog& dialog) {
+output::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& category,
+                                 bool deletedMode, const fs::path& folder,
+                                 models::TStatusDialog& dialog) {
     fs::create_directories(folder);
     devices::TListView list;
     category.FillList(list, deletedMode);
@@ -128,7 +129,7 @@ fat::TSaveReport SaveCategory(fat::TFATdrive& drive, fat::TFATDirectory& categor
     }
     return test::RunSave(
         drive,
-        test::SaveRequestFor(drive, fat::SelectedSaveItems(list), deletedMode, folder.string()),
+        test::SaveRequestFor(drive, output::SelectedSaveItems(list), deletedMode, folder.string()),
         dialog);
 }
 
@@ -182,7 +183,7 @@ void ExploreDrive(std::ostream& out, fat::TFATdrive& drive, const fs::path& fold
         bool DeletedMode;
     } categories[] = {{drive.Root(), false}, {deleted, true}, {lost, false}};
     for (const auto& c : categories) {
-        const fat::TSaveReport report =
+        const output::TSaveReport report =
             SaveCategory(drive, c.Category, c.DeletedMode, folder / c.Category.Name, dialog);
         files += report.FilesSaved;
         bytes += report.BytesSaved;

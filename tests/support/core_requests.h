@@ -5,9 +5,9 @@
 
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search.h"
-#include "fat/saving.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
+#include "output/saving.h"
 
 #include <string>
 #include <utility>
@@ -17,11 +17,11 @@ namespace tw::test {
 
 /// A save of items into folder, read through the FAT choice the destination dialog
 /// preselects for them.
-inline fat::TSaveRequest SaveRequestFor(const fat::TFATdrive& drive,
-                                        std::vector<devices::TCustomItem*> items, bool deletedMode,
-                                        std::string folder) {
-    fat::TSaveRequest request;
-    request.FATChoice = fat::SaveFATChoices(drive, items, deletedMode).Preselected;
+inline output::TSaveRequest SaveRequestFor(const fat::TFATdrive& drive,
+                                           std::vector<devices::TCustomItem*> items,
+                                           bool deletedMode, std::string folder) {
+    output::TSaveRequest request;
+    request.FATChoice = output::SaveFATChoices(drive, items, deletedMode).Preselected;
     request.Items = std::move(items);
     request.DeletedMode = deletedMode;
     request.Folder = std::move(folder);
@@ -29,10 +29,10 @@ inline fat::TSaveRequest SaveRequestFor(const fat::TFATdrive& drive,
 }
 
 /// Runs a save with dialog as its progress.
-inline fat::TSaveReport RunSave(fat::TFATdrive& drive, const fat::TSaveRequest& request,
-                                models::TStatusDialog& dialog) {
+inline output::TSaveReport RunSave(fat::TFATdrive& drive, const output::TSaveRequest& request,
+                                   models::TStatusDialog& dialog) {
     models::TOperation operation(drive.Context(), dialog);
-    return fat::SaveItems(drive, request, operation);
+    return output::SaveItems(drive, request, operation);
 }
 
 /// Searches the whole volume for lost data, the range dialog confirmed as offered.

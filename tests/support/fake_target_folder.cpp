@@ -4,7 +4,7 @@ namespace tw::test {
 
 namespace {
 
-class TFakeFile final : public fat::TTargetFile {
+class TFakeFile final : public output::TTargetFile {
 public:
     /// writing is path itself for a new file, a temporary path for one that replaces it.
     TFakeFile(TFakeTargetFolder& folder, std::string path, std::string writing)
@@ -84,7 +84,7 @@ bool TFakeTargetFolder::CreateFolder(const std::string& path) {
     return true;
 }
 
-std::unique_ptr<fat::TTargetFile> TFakeTargetFolder::CreateFile(const std::string& path) {
+std::unique_ptr<output::TTargetFile> TFakeTargetFolder::CreateFile(const std::string& path) {
     const std::string parent = ParentOf(path);
     if (Folders.count(parent) == 0 || Folders.count(path) != 0 ||
         RefusedNames.count(path.substr(parent.size() + 1)) != 0) {

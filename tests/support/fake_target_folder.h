@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fat/target_folder.h"
+#include "output/target_folder.h"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +15,7 @@ namespace tw::test {
 /// troubles no test machine has on demand. Paths are kept as saving gives them. A file that
 /// replaces another is written under a temporary name beside it (".NAME.tarnwell-fake")
 /// and takes the name at Commit, as on a real disk.
-class TFakeTargetFolder final : public fat::TTargetFolder {
+class TFakeTargetFolder final : public output::TTargetFolder {
 public:
     /// One SetTimes call.
     struct TTimes {
@@ -50,7 +50,7 @@ public:
     bool CreateFolder(const std::string& path) override;
     [[nodiscard]] std::string LastError() const override { return "permission denied"; }
     [[nodiscard]] std::string WriteProblem(const std::string&) override { return Unwritable; }
-    [[nodiscard]] std::unique_ptr<fat::TTargetFile> CreateFile(const std::string& path) override;
+    [[nodiscard]] std::unique_ptr<output::TTargetFile> CreateFile(const std::string& path) override;
     bool SetTimes(const std::string& path, int64_t modified, int64_t accessed) override;
     [[nodiscard]] size_t MaxPathBytes() override { return 4096; }
     [[nodiscard]] uint64_t FreeBytes(const std::string& path) override;

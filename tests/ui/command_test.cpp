@@ -5,10 +5,10 @@
 #include "app/vendor_contact.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
-#include "fat/saving.h"
 #include "fat/session.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
+#include "output/saving.h"
 #include "support/image_tools.h"
 #include "support/scripted_prompter.h"
 #include "ui/cluster_map_view.h"
@@ -299,14 +299,14 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
     models::TStatusDialog status;
     // The selection saved as the window saves it: the dialog asked, its answer handed over.
     const auto save = [&](bool deletedMode) {
-        fat::TSaveRequest request;
-        request.Items = fat::SelectedSaveItems(list);
+        output::TSaveRequest request;
+        request.Items = output::SelectedSaveItems(list);
         request.DeletedMode = deletedMode;
         if (!window.AskDestination(drive, request)) {
-            return fat::TSaveReport{};
+            return output::TSaveReport{};
         }
         models::TOperation operation(drive.Context(), status);
-        return fat::SaveItems(drive, request, operation);
+        return output::SaveItems(drive, request, operation);
     };
 
     // From "Root" the drive's FAT in use is preselected, from "Deleted" no FAT.
@@ -320,7 +320,7 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
             preselected = window.ComboBoxFAT->currentIndex();
             dialog.reject();
         });
-        const fat::TSaveReport report = save(c.DeletedMode);
+        const output::TSaveReport report = save(c.DeletedMode);
         QCOMPARE(preselected, c.Preselected);
         QCOMPARE(report.FilesSaved, uint64_t{0});
     }
@@ -329,7 +329,7 @@ void TCommandTest::SavingThroughTheDialogWritesIntoTheChosenFolder() {
         window.ComboBoxFAT->setCurrentIndex(2);
         window.Button1->click();
     });
-    const fat::TSaveReport report = save(false);
+    const output::TSaveReport report = save(false);
     QCOMPARE(report.FilesSaved, uint64_t{1});
     QCOMPARE(window.SelectedFAT, 2);
     const std::vector<std::byte> bytes = test::ReadWholeFile(destination.File("B.TXT"));

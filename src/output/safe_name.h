@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tw::fat {
+namespace tw::output {
 
 /// A display name made safe as one component of a path on this machine: NUL, control
 /// characters and / \ : * ? " < > | become "_", an empty name becomes "_", "." and ".."
@@ -13,4 +13,4 @@ std::string SafeComponent(const std::string& name);
 /// "name (n).ext" for the n-th name of the same file in one run.
 std::string NumberedName(const std::string& name, int n);
 
-} // namespace tw::fat
+} // namespace tw::output

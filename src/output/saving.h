@@ -22,10 +22,13 @@ class TStatusDialog;
 } // namespace tw::models
 
 namespace tw::fat {
-
 class TFATdrive;
 class TFATDirectory;
 class TFATFile;
+} // namespace tw::fat
+
+namespace tw::output {
+
 class TTargetFolder;
 
 /// The FAT choices a save offers, and the one its destination dialog preselects.
@@ -38,7 +41,7 @@ struct TSaveFATChoices {
 
 /// What the destination dialog of every front end offers for saving items shown under
 /// "Deleted" (deletedMode) or elsewhere: one list of choices, one preselection.
-[[nodiscard]] TSaveFATChoices SaveFATChoices(const TFATdrive& drive,
+[[nodiscard]] TSaveFATChoices SaveFATChoices(const fat::TFATdrive& drive,
                                              const std::vector<devices::TCustomItem*>& items,
                                              bool deletedMode);
 
@@ -91,10 +94,10 @@ struct TSavedFile {
     uint64_t BytesSaved = 0;
     uint32_t ClaimedSize = 0;
     uint32_t FirstCluster = 0;
-    std::vector<TClusterRun> Runs;
+    std::vector<fat::TClusterRun> Runs;
     std::vector<TByteRun> ByteRuns;
     /// The parts of the file that hold zeros for sectors that could not be read.
-    std::vector<TFileRange> Filled;
+    std::vector<fat::TFileRange> Filled;
     std::string Sha256;
     uint16_t Time = 0;
     uint16_t Date = 0;
@@ -129,20 +132,20 @@ struct TSaveReport {
 /// How a file was read for saving, and the structure check of the bytes saved (null: none),
 /// for its grade.
 struct TGradePlan {
-    const TFATFileReader* Plan = nullptr;
+    const fat::TFATFileReader* Plan = nullptr;
     const content::TStructureCheck* Checked = nullptr;
 };
 
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
-    TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
+    TSaveRun(fat::TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
              uint8_t fatChoice, bool deletedMode);
 
     /// Saves a file into destination (a folder path ending in "/"). False ends the whole run.
-    bool SaveFile(TFATFile& file, const std::string& destination);
+    bool SaveFile(fat::TFATFile& file, const std::string& destination);
     /// Saves a folder with its files (and subfolders when recursive) into destination.
-    bool SaveDirectory(TFATDirectory& folder, const std::string& destination, bool onlyDeleted,
+    bool SaveDirectory(fat::TFATDirectory& folder, const std::string& destination, bool onlyDeleted,
                        bool recursive);
     /// The byte total of the items, counted as saving will walk them. False when cancelled.
     bool CountBytes(const std::vector<devices::TCustomItem*>& items, uint64_t& total);
@@ -153,9 +156,9 @@ public:
     /// Notes a file or folder that could not be saved.
     void NoteFailure(const std::string& path, const std::string& reason);
     /// Adds a saved file to the report's records, when RecordFiles asks for them.
-    void Record(const TFATFile& file, const std::string& path, uint64_t saved,
-                std::vector<TClusterRun> runs, size_t hashIndex, bool partial,
-                std::vector<TFileRange> filled = {}, const TGradePlan& gradePlan = {});
+    void Record(const fat::TFATFile& file, const std::string& path, uint64_t saved,
+                std::vector<fat::TClusterRun> runs, size_t hashIndex, bool partial,
+                std::vector<fat::TFileRange> filled = {}, const TGradePlan& gradePlan = {});
     /// Keep records of the saved files, with their SHA-256s hashed on a second thread.
     void SetRecordFiles(bool record);
     /// Waits for the last hashes and gives the run's report.
@@ -171,7 +174,7 @@ public:
 private:
     /// Copies the file's bytes to path. Leaves no partial file on a failed read or a cancel;
     /// a file that was at path then stays as it was.
-    void SaveTo(TFATFile& file, const std::string& path);
+    void SaveTo(fat::TFATFile& file, const std::string& path);
     /// Gives a saved file or a folder this run made the times of its directory entry. An
     /// item with no real date (a file the lost-data search found without an entry, or a
     /// damaged entry) keeps the time of the save.
@@ -181,7 +184,7 @@ private:
                                 platform::TPromptButtons buttons);
     void Warn(const std::string& text);
 
-    TFATdrive& m_Drive;
+    fat::TFATdrive& m_Drive;
     models::TOperation& m_Operation;
     models::TStatusDialog& m_Dialog;
     TTargetFolder& m_Target;
@@ -199,7 +202,7 @@ private:
     std::map<std::string, int> m_NextNumber;
     std::map<std::string, std::string> m_NumberedFolder;
     /// The folders whose items this run has saved, by first cluster.
-    TWalkedFolders m_WalkedFolders;
+    fat::TWalkedFolders m_WalkedFolders;
     TSaveReport m_Report;
     std::unique_ptr<diskio::THashPipeline> m_Hashes;
     /// Per record: its file's index in the hash pipeline.
@@ -210,6 +213,7 @@ private:
 /// carries the cancel). A destination on the disk being read, one that cannot be written
 /// or one with too little free space for the items is refused with a message, and nothing
 /// is written.
-TSaveReport SaveItems(TFATdrive& drive, const TSaveRequest& request, models::TOperation& operation);
+TSaveReport SaveItems(fat::TFATdrive& drive, const TSaveRequest& request,
+                      models::TOperation& operation);
 
-} // namespace tw::fat
+} // namespace tw::output

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fat/saving.h"
+#include "output/saving.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@ namespace tw::devices {
 class TDevice;
 }
 
-namespace tw::fat {
+namespace tw::output {
 
 class TTargetFolder;
 
@@ -42,4 +42,4 @@ bool WriteDfxmlReport(TTargetFolder& target, const std::string& path,
 /// "2026-12-12T20:31:04" from a FAT time and date; empty for a date of 0.
 std::string FatTimeIso(uint16_t time, uint16_t date);
 
-} // namespace tw::fat
+} // namespace tw::output

@@ -4,11 +4,11 @@
 #include "fat/fat_drive.h"
 #include "fat/fat_entry.h"
 #include "fat/name_search.h"
-#include "fat/safe_name.h"
-#include "fat/saving.h"
 #include "fat/session.h"
 #include "fat/volume_fixture.h"
 #include "models/status_dialog.h"
+#include "output/safe_name.h"
+#include "output/saving.h"
 #include "platform/source_guard.h"
 #include "support/core_requests.h"
 #include "support/fake_target_folder.h"
@@ -176,8 +176,8 @@ protected:
 
     /// Saves the items at these paths into folder as if selected in the list, read through
     /// the FAT choice the dialog preselects (kept in m_Choices).
-    fat::TSaveReport Save(const std::vector<std::string>& paths, models::TStatusDialog& dialog,
-                          const std::string& folder) {
+    output::TSaveReport Save(const std::vector<std::string>& paths, models::TStatusDialog& dialog,
+                             const std::string& folder) {
         std::vector<devices::TCustomItem*> items;
         bool deletedMode = false;
         for (const std::string& path : paths) {
@@ -187,7 +187,7 @@ protected:
                 items.push_back(item);
             }
         }
-        m_Choices = fat::SaveFATChoices(*m_Drive, items, deletedMode);
+        m_Choices = output::SaveFATChoices(*m_Drive, items, deletedMode);
         return test::RunSave(*m_Drive, test::SaveRequestFor(*m_Drive, items, deletedMode, folder),
                              dialog);
     }
@@ -204,7 +204,7 @@ protected:
     std::string m_Image;
     std::string m_Out;
     /// What the destination dialog offered for the last Save.
-    fat::TSaveFATChoices m_Choices;
+    output::TSaveFATChoices m_Choices;
 };
 
 TEST_F(Saving, DeletedFilesWithTheSameDisplayNameAreBothKeptByteExact) {
@@ -254,7 +254,7 @@ TEST_F(Saving, ADeletedFileFoundByNameIsPreselectedWithoutTheFatAndSavedWhole) {
     models::TStatusDialog dialog;
     const auto report =
         test::RunSave(*m_Drive, test::SaveRequestFor(*m_Drive, items, false, m_Out), dialog);
-    EXPECT_EQ(fat::SaveFATChoices(*m_Drive, items, false).Preselected, 0)
+    EXPECT_EQ(output::SaveFATChoices(*m_Drive, items, false).Preselected, 0)
         << "a deleted item, shown under Searched";
     EXPECT_EQ(report.FilesSaved, 1u);
     EXPECT_EQ(ReadText(m_Out + "/_EADME.TXT"), Text(500, 2));
@@ -288,9 +288,9 @@ TEST_F(Saving, ASelectionLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
 }
 
 /// Saves "Root" into a destination in memory.
-fat::TSaveReport SaveRootInto(fat::TFATdrive& drive, test::TFakeTargetFolder& target) {
+output::TSaveReport SaveRootInto(fat::TFATdrive& drive, test::TFakeTargetFolder& target) {
     bool deletedMode = false;
-    fat::TSaveRequest request = test::SaveRequestFor(
+    output::TSaveRequest request = test::SaveRequestFor(
         drive, {fat::FindItemByPath(drive, "Root", deletedMode)}, false, "/out");
     request.Target = &target;
     models::TStatusDialog dialog;
@@ -331,7 +331,7 @@ TEST_F(Saving, ADestinationThatFailsKeepsNoPartialFileAndTheOtherFilesAreSaved) 
         test::TFakeTargetFolder target("/out");
         target.FailWritesAfter = c.FailWritesAfter;
         target.RefusedNames = c.RefusedNames;
-        const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+        const output::TSaveReport report = SaveRootInto(*m_Drive, target);
         ASSERT_EQ(prompter.Shown().size(), 1u);
         EXPECT_EQ(prompter.Shown()[0].Text, c.Message);
         ASSERT_EQ(report.Failures.size(), 1u);
@@ -354,7 +354,7 @@ TEST_F(Saving, AWriteThatFailsWhileReplacingAFileKeepsTheOldOne) {
     const std::vector<std::byte> mine(4, std::byte{'m'});
     target.Files["/out/Root/DOCS/BIG.TXT"] = mine;
     target.FailWritesAfter = 70000; // in the middle of BIG.TXT
-    const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+    const output::TSaveReport report = SaveRootInto(*m_Drive, target);
     ASSERT_EQ(report.Failures.size(), 1u);
     EXPECT_EQ(report.Failures[0].Reason, "input/output error");
     EXPECT_EQ(target.Files.at("/out/Root/DOCS/BIG.TXT"), mine);
@@ -365,12 +365,12 @@ TEST_F(Saving, TheDestinationDialogCanAskForAReportOfTheSavedFiles) {
     Open();
     test::TFakeTargetFolder target("/out");
     bool deletedMode = false;
-    fat::TSaveRequest request = test::SaveRequestFor(
+    output::TSaveRequest request = test::SaveRequestFor(
         *m_Drive, {fat::FindItemByPath(*m_Drive, "Root", deletedMode)}, false, "/out");
     request.WriteReport = true;
     request.Target = &target;
     models::TStatusDialog dialog;
-    const fat::TSaveReport report = test::RunSave(*m_Drive, request, dialog);
+    const output::TSaveReport report = test::RunSave(*m_Drive, request, dialog);
     ASSERT_EQ(report.Files.size(), 2u);
     const auto& csv = target.Files.at("/out/report.csv");
     const std::string text(reinterpret_cast<const char*>(csv.data()), csv.size());
@@ -404,7 +404,7 @@ TEST_F(Saving, ADestinationThatCannotTakeTheSaveIsRefusedWithOneMessageBeforeAny
         test::TScriptedPrompter prompter(m_Session.Prompter);
         test::TFakeTargetFolder target("/out");
         c.Make(target);
-        const fat::TSaveReport report = SaveRootInto(*m_Drive, target);
+        const output::TSaveReport report = SaveRootInto(*m_Drive, target);
         EXPECT_TRUE(report.Refused);
         EXPECT_TRUE(target.Files.empty());
         EXPECT_EQ(target.Folders, (std::set<std::string>{"/out"})) << "not even a folder is made";
@@ -450,7 +450,7 @@ TEST(SavingOntoTheSource, AFolderOnALoopMountOfAnotherPartitionOfTheImageIsRefus
         test::TScriptedPrompter prompter(session.Prompter);
         bool deletedMode = false;
         models::TStatusDialog dialog;
-        const fat::TSaveReport report = test::RunSave(
+        const output::TSaveReport report = test::RunSave(
             drive,
             test::SaveRequestFor(drive, {fat::FindItemByPath(drive, "Root", deletedMode)}, false,
                                  mount + "/recovered"),
@@ -735,15 +735,15 @@ TEST_F(Saving, NeverWritesThroughALinkAtTheDestination) {
 }
 
 /// Saves every row of a list of the live tree into folder, nobody at the screen.
-fat::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& list,
-                              const std::string& folder) {
+output::TSaveReport SaveEveryRow(test::TBuiltVolume& volume, devices::TListView& list,
+                                 const std::string& folder) {
     for (devices::TListItem& row : list.Items) {
         row.Selected = true;
     }
     models::TStatusDialog dialog;
     return test::RunSave(
         volume.Drive,
-        test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, folder), dialog);
+        test::SaveRequestFor(volume.Drive, output::SelectedSaveItems(list), false, folder), dialog);
 }
 
 TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideIt) {
@@ -769,11 +769,11 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
     }
     test::TFakeTargetFolder target("/out");
     models::TStatusDialog dialog;
-    fat::TSaveRequest request =
-        test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, "/out");
+    output::TSaveRequest request =
+        test::SaveRequestFor(volume.Drive, output::SelectedSaveItems(list), false, "/out");
     request.Target = &target;
     test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
-    const fat::TSaveReport report = test::RunSave(volume.Drive, request, dialog);
+    const output::TSaveReport report = test::RunSave(volume.Drive, request, dialog);
 
     EXPECT_EQ(target.Files.at("/out/TAIL.BIN"), std::vector<std::byte>(1024, std::byte{'t'}))
         << "not padded to its claimed size";
@@ -781,7 +781,7 @@ TEST(SavingDamagedEntries, SavesOnlyWhatTheVolumeHoldsAndNothingForAFileOutsideI
     EXPECT_EQ(target.Files.count("/out/OUTSIDE.BIN"), 0u) << "no file of zeros is made";
     EXPECT_EQ(report.FilesSaved, 1u);
     std::map<std::string, std::string> failures;
-    for (const fat::TSaveFailure& failure : report.Failures) {
+    for (const output::TSaveFailure& failure : report.Failures) {
         failures[failure.Path] = failure.Reason;
     }
     EXPECT_EQ(failures,
@@ -838,10 +838,10 @@ protected:
     [[nodiscard]] const fat::TFATFile& Photo() const {
         return static_cast<const fat::TFATFile&>(*List.Items[0].Data);
     }
-    fat::TSaveReport Save() {
+    output::TSaveReport Save() {
         models::TStatusDialog dialog;
-        fat::TSaveRequest request =
-            test::SaveRequestFor(Volume->Drive, fat::SelectedSaveItems(List), true, "/out");
+        output::TSaveRequest request =
+            test::SaveRequestFor(Volume->Drive, output::SelectedSaveItems(List), true, "/out");
         request.WriteReport = true;
         request.Target = &Target;
         return test::RunSave(Volume->Drive, request, dialog);
@@ -861,7 +861,7 @@ protected:
 TEST_F(DeletedBitmap, WithAReportItIsReadOnceForItsBytesItsHashAndItsGrade) {
     Make(16);
     Volume->Source->ClearTransfers();
-    const fat::TSaveReport report = Save();
+    const output::TSaveReport report = Save();
     ASSERT_EQ(report.Files.size(), 1u);
     EXPECT_EQ(report.Files[0].Grade, "verified");
     uint64_t read = 0;
@@ -882,7 +882,7 @@ TEST_F(DeletedBitmap, WithAnIgnoredSectorItIsPartialAndItsReportNamesTheZeros) {
     EXPECT_EQ(Volume->Drive.GradeOf(Photo(), 0), fat::TGrade::Partial)
         << "zeros for an unreadable sector are no evidence of the file's bytes";
 
-    const fat::TSaveReport report = Save();
+    const output::TSaveReport report = Save();
     std::vector<std::byte> expected = Bitmap;
     std::fill_n(expected.begin() + 1024, 512, std::byte{0});
     EXPECT_EQ(Target.Files.at("/out/_HOTO.BMP"), expected);
@@ -1060,9 +1060,10 @@ TEST(SavingOverAFile, TheOldFileStaysUntilTheNewOneIsWholeAndALinkToItKeepsItsBy
         test::TScriptedPrompter prompter(volume.Scope.Session.Prompter);
         prompter.Script({TPromptAnswer::paYes});
         models::TStatusDialog dialog;
-        const fat::TSaveReport report = test::RunSave(
+        const output::TSaveReport report = test::RunSave(
             volume.Drive,
-            test::SaveRequestFor(volume.Drive, fat::SelectedSaveItems(list), false, out), dialog);
+            test::SaveRequestFor(volume.Drive, output::SelectedSaveItems(list), false, out),
+            dialog);
         EXPECT_EQ(report.FilesSaved, c.ReadFails ? 0u : 1u);
         EXPECT_EQ(NamesIn(out), (std::set<std::string>{c.Name})) << "no temporary file is left";
         EXPECT_EQ(ReadText(path), c.Saved);
@@ -1101,7 +1102,7 @@ TEST(SavingNames, AFileAndAFolderWhoseSavedNamesMatchAreBothSaved) {
         if (list.Items[0].Data->IsDirectory() != folderFirst) {
             std::swap(list.Items[0], list.Items[1]);
         }
-        const fat::TSaveReport report = SaveEveryRow(volume, list, out.Path());
+        const output::TSaveReport report = SaveEveryRow(volume, list, out.Path());
         EXPECT_EQ(report.FilesSaved, 2u) << "folder first: " << folderFirst;
         int files = 0;
         int folders = 0;
@@ -1147,7 +1148,7 @@ TEST(SavingNames, FilesAndAFolderOfOneNameOfTheFullLengthAreAllSavedNumbered) {
     // The files first, so that the folder is the one to take a number.
     std::stable_partition(list.Items.begin(), list.Items.end(),
                           [](const devices::TListItem& row) { return !row.Data->IsDirectory(); });
-    const fat::TSaveReport report = SaveEveryRow(volume, list, out.Path());
+    const output::TSaveReport report = SaveEveryRow(volume, list, out.Path());
     EXPECT_EQ(report.FilesSaved, 3u);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(out.Path())) {
@@ -1158,9 +1159,9 @@ TEST(SavingNames, FilesAndAFolderOfOneNameOfTheFullLengthAreAllSavedNumbered) {
                                             base.substr(0, 247) + " (3).TXT",
                                             base.substr(0, 247) + " (4).TXT/"}));
 
-    EXPECT_EQ(fat::NumberedName(std::string(255, 'x'), 12), std::string(250, 'x') + " (12)");
+    EXPECT_EQ(output::NumberedName(std::string(255, 'x'), 12), std::string(250, 'x') + " (12)");
     const std::string longExtension = "a." + std::string(200, 'e');
-    EXPECT_EQ(fat::NumberedName(longExtension, 2), longExtension.substr(0, 251) + " (2)")
+    EXPECT_EQ(output::NumberedName(longExtension, 2), longExtension.substr(0, 251) + " (2)")
         << "an extension too long to keep gives way like a base";
 }
 
@@ -1182,16 +1183,17 @@ TEST(SafeComponent, MakesEveryNameOneHarmlessPathComponent) {
         {"_EADME.TXT", "_EADME.TXT"},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(fat::SafeComponent(c.Name), c.Safe) << c.Name;
+        EXPECT_EQ(output::SafeComponent(c.Name), c.Safe) << c.Name;
     }
     const std::string longName = std::string(300, 'x') + ".jpeg";
-    const std::string safe = fat::SafeComponent(longName);
+    const std::string safe = output::SafeComponent(longName);
     EXPECT_EQ(safe.size(), 255u);
     EXPECT_EQ(safe.substr(safe.size() - 5), ".jpeg") << "the extension is kept";
-    const std::string chinese = fat::SafeComponent(std::string(100 * 3, 'a') + "报告报告报告.doc");
+    const std::string chinese =
+        output::SafeComponent(std::string(100 * 3, 'a') + "报告报告报告.doc");
     EXPECT_LE(chinese.size(), 255u);
-    EXPECT_EQ(fat::NumberedName("_EADME.TXT", 2), "_EADME (2).TXT");
-    EXPECT_EQ(fat::NumberedName("NOEXT", 3), "NOEXT (3)");
+    EXPECT_EQ(output::NumberedName("_EADME.TXT", 2), "_EADME (2).TXT");
+    EXPECT_EQ(output::NumberedName("NOEXT", 3), "NOEXT (3)");
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The record of a recovery, for people (CSV) and for forensic tools (DFXML).
-#include "fat/recovery_report.h"
+#include "output/recovery_report.h"
 
 #include "devices/device.h"
-#include "fat/target_folder.h"
+#include "output/target_folder.h"
 
 #include <cstdio>
 #include <span>
 
-namespace tw::fat {
+namespace tw::output {
+
+using fat::TClusterRun;
+using fat::TFileRange;
 
 namespace {
 
@@ -178,4 +181,4 @@ bool WriteDfxmlReport(TTargetFolder& target, const std::string& path,
     return WriteAll(target, path, text, error);
 }
 
-} // namespace tw::fat
+} // namespace tw::output

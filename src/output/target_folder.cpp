@@ -1,4 +1,4 @@
-#include "fat/target_folder.h"
+#include "output/target_folder.h"
 
 #include "diskio/shared_helpers.h"
 #include "platform/file_system_info.h"
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace tw::fat {
+namespace tw::output {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string TLocalTargetFolder::OnSource(const std::string& path, const std::str
     return platform::DestinationOnSource(path, sourcePath);
 }
 
-} // namespace tw::fat
+} // namespace tw::output

@@ -1,8 +1,8 @@
-#include "fat/safe_name.h"
+#include "output/safe_name.h"
 
 #include <cstring>
 
-namespace tw::fat {
+namespace tw::output {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string NumberedName(const std::string& name, int n) {
     return CutUtf8(base, MaxComponentBytes - number.size() - extension.size()) + number + extension;
 }
 
-} // namespace tw::fat
+} // namespace tw::output

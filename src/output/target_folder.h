@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace tw::fat {
+namespace tw::output {
 
 /// One file being written by a save. A file that is destroyed before Commit is abandoned:
 /// it was never finished.
@@ -82,4 +82,4 @@ private:
     std::string m_LastError;
 };
 
-} // namespace tw::fat
+} // namespace tw::output
