@@ -6,6 +6,10 @@
 #   named-folders  lost-data: every cluster a lost folder naming a folder found before it
 #   boot-sectors   lost-drives: every sector the boot sector of a 1.44 MB floppy
 #   dir-clusters   lost-data --no-files: every cluster the later cluster of a folder
+#   overlapping    ls Deleted --json: two deleted JPEGs whose runs overlap and cover every
+#                  free cluster, each graded by reading around the other
+#   high-word      ls Deleted --json: a deleted FAT32 entry without its high word, a JPEG
+#                  start at its low word in every 65,536-cluster block
 # For each case: the best time of three runs at each size, the growth exponent
 # log(t2/t1)/log(size2/size1) from each size to the next and over all of them (target: at
 # most 1.1), and the peak memory of the search (/usr/bin/time -v; for dir-clusters against
@@ -28,6 +32,7 @@ measure() {
     case $kind in
     boot-sectors) args=(--disk "$img" lost-drives 0) ;;
     dir-clusters) args=(--volume "$img" lost-data 0 --no-files) ;;
+    overlapping | high-word) args=(--volume "$img" ls 0 Deleted --json) ;;
     *) args=(--volume "$img" lost-data 0) ;;
     esac
     cat "$img" >/dev/null
@@ -75,3 +80,5 @@ run endless-gif 16 32 64
 run named-folders 8 16 32
 run boot-sectors 16 32 64
 run dir-clusters 64 128 512
+run overlapping 8 16 32
+run high-word 256 512 1024

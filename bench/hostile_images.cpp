@@ -11,6 +11,12 @@
 //   boot-sectors    a disk whose every sector holds the boot sector of a 1.44 MB floppy
 //   dir-clusters    FAT32, 512-byte clusters: every cluster holds 16 file entries and no end
 //                   marker, the later cluster of a folder whose start is gone
+//   overlapping     FAT16, 512-byte clusters, FAT in use: two deleted JPEGs whose runs overlap
+//                   and together cover every free cluster, each read around the other's
+//                   clusters to grade it (a card filled, emptied, filled again and emptied)
+//   high-word       FAT32, 512-byte clusters: a deleted entry that lost its high word, whose
+//                   size is a quarter of the volume, and a JPEG start at its low word in
+//                   every 65,536-cluster block
 
 #include "support/fat_image_builder.h"
 
@@ -147,14 +153,65 @@ std::vector<std::byte> DirClusters(uint32_t sectors) {
     return b.Take();
 }
 
+/// The first sector of a JPEG: SOI, then an APP0 segment, then a marker that breaks it.
+std::vector<std::byte> BrokenJpegStart() {
+    std::vector<std::byte> bytes(512);
+    constexpr uint8_t Start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
+    for (size_t i = 0; i < sizeof Start; ++i) {
+        bytes[i] = std::byte{Start[i]};
+    }
+    return bytes;
+}
+
+std::vector<std::byte> Overlapping(uint32_t sectors) {
+    TFatImageBuilder b(Fat16Layout(sectors, 1));
+    const uint32_t last = ClusterCount(b) + 1;
+    // A live file in cluster 2 keeps the FAT in use.
+    b.WriteEntry(b.RootSlot(0), TFatImageBuilder::ShortEntry("LIVE    TXT", AttrFile, 2, 100));
+    b.Chain({2});
+    const uint32_t bytes = (last - 3) * b.ClusterBytes();
+    b.WriteEntry(b.RootSlot(1), TFatImageBuilder::ShortEntry("\xE5IRST   JPG", AttrFile, 3, bytes));
+    b.WriteEntry(b.RootSlot(2), TFatImageBuilder::ShortEntry("\xE5"
+                                                             "ECOND  JPG",
+                                                             AttrFile, 4, bytes));
+    // Every sector reads as a JPEG start whose segments run on sector by sector (a segment of
+    // 510 bytes after each 4-byte header at byte 2), so each file's structure walk goes on
+    // through the other's clusters to its own end.
+    std::vector<std::byte> sector(512);
+    constexpr uint8_t Pattern[] = {0xFF, 0xD8, 0xFF, 0xE1, 0x01, 0xFE};
+    for (size_t i = 0; i < sizeof Pattern; ++i) {
+        sector[i] = std::byte{Pattern[i]};
+    }
+    for (uint32_t c = 3; c <= last; ++c) {
+        b.WriteBytes(b.ClusterOffset(c), sector);
+    }
+    return b.Take();
+}
+
+std::vector<std::byte> HighWord(uint32_t sectors) {
+    TFatImageBuilder b(Fat32Layout(sectors));
+    const uint32_t last = ClusterCount(b) + 1;
+    b.WriteEntry(b.ClusterSlot(2, 0), TFatImageBuilder::ShortEntry("HOSTILE    ", 0x08, 0, 0));
+    constexpr uint32_t LowWord = 100;
+    const uint32_t bytes = (last / 4) * b.ClusterBytes();
+    b.WriteEntry(b.ClusterSlot(2, 1),
+                 TFatImageBuilder::ShortEntry("\xE5ICTURE JPG", AttrFile, LowWord, bytes));
+    for (uint64_t c = LowWord; c <= last; c += 65536) {
+        b.WriteBytes(b.ClusterOffset(static_cast<uint32_t>(c)), BrokenJpegStart());
+    }
+    return b.Take();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr,
-                     "usage: %s cycle|endless-gif|named-folders|boot-sectors|dir-clusters "
-                     "MIB FILE\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s cycle|endless-gif|named-folders|boot-sectors|dir-clusters|overlapping|"
+            "high-word "
+            "MIB FILE\n",
+            argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -170,6 +227,10 @@ int main(int argc, char** argv) {
         image = BootSectors(sectors);
     } else if (kind == "dir-clusters") {
         image = DirClusters(sectors);
+    } else if (kind == "overlapping") {
+        image = Overlapping(sectors);
+    } else if (kind == "high-word") {
+        image = HighWord(sectors);
     } else {
         std::fprintf(stderr, "unknown case %s\n", kind.c_str());
         return 2;

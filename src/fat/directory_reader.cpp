@@ -72,7 +72,7 @@ bool TFATdrive::FolderStep(TDirPosition& position) {
         return ChainStep(position);
     }
     // No link: the folder was deleted (its chain freed) or the volume has no FAT to follow.
-    const TFolderChains* chains = ChainsOfFreedFolders();
+    const TFolderChains* chains = ChainsOfFreedFolders(position.Cluster);
     if (chains != nullptr && chains->Knows(position.Cluster)) {
         const uint32_t next = chains->Next(position.Cluster);
         if (next == 0 || !IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {

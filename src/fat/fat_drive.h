@@ -2,11 +2,13 @@
 
 #include "content/file_structure.h"
 #include "devices/custom_drive.h"
+#include "fat/directory_clusters.h"
 #include "fat/fat_entry.h"
 #include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
 #include "fat/free_clusters.h"
 #include "fat/run_overlaps.h"
+#include "platform/sector_ranges.h"
 
 #include <array>
 #include <cstdint>
@@ -324,12 +326,19 @@ private:
     /// Moves a folder's position on to its next cluster: along the FAT where it has a link,
     /// otherwise as the folder chains or the next cluster's records tell.
     bool FolderStep(TDirPosition& position);
-    /// The folder chains over the clusters the FAT in use leaves free (made once for each FAT
-    /// in use); without a FAT, over every cluster (FolderChains, made here or by the lost-data
-    /// search).
-    const TFolderChains* ChainsOfFreedFolders();
-    /// The chains over the clusters FAT copy m_FreedFoldersFat leaves free.
+    /// The folder chains that may hold cluster, a cluster of a folder without a chain: made
+    /// from the clusters around it that the FAT in use leaves free (every cluster without a
+    /// FAT), added to those read for folders followed before. Without a FAT the chains the
+    /// lost-data search made from every cluster (FolderChains) serve instead.
+    const TFolderChains* ChainsOfFreedFolders(uint32_t cluster);
+    /// Reads the clusters first .. last not read before that may hold a deleted folder's
+    /// entries, and keeps the facts of those that do.
+    void ReadFreedFolderClusters(uint64_t first, uint64_t last);
+    /// The chains made so far for FAT copy m_FreedFoldersFat in use, from the directory
+    /// clusters found in the windows read.
     std::shared_ptr<const TFolderChains> m_FreedFolderChains;
+    std::vector<TDirCluster> m_FreedFolderFacts;
+    platform::TSectorRanges m_FreedFolderWindows;
     uint8_t m_FreedFoldersFat = 0;
     /// Who else claims the clusters a deleted or found file is read from (reader, prepared
     /// for it): a live file where fatTells and the FAT in use gives the cluster away, or a

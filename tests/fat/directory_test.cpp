@@ -525,3 +525,59 @@ TEST(ShortName, HonoursTheLowerCaseFlagsOfEntriesWithoutALongName) {
 
 } // namespace
 } // namespace tw
+
+namespace tw {
+namespace {
+
+using test::TFatImageBuilder;
+using test::TFatLayout;
+
+TEST(DeletedFolders, AFolderFollowedPastItsFirstClusterReadsOnlyTheClustersAroundIt) {
+    // 128 MiB of 512-byte clusters, nearly all free: a deleted folder of two clusters near
+    // the start. Its second cluster is found among the free clusters after it, and the
+    // listing reads a few MiB around it, never the volume's free space.
+    TFatLayout layout;
+    layout.FatBits = 32;
+    layout.ReservedSectors = 32;
+    layout.RootEntries = 0;
+    layout.TotalSectors = 128 * 2048;
+    layout.SectorsPerFat = layout.TotalSectors / 128 + 1;
+    TFatImageBuilder image(layout);
+    image.Chain({2});
+    image.Chain({5});
+    image.WriteEntry(image.ClusterSlot(2, 0),
+                     TFatImageBuilder::ShortEntry("LIVE    TXT", 0x20, 5, 100));
+    image.WriteEntry(image.ClusterSlot(2, 1), TFatImageBuilder::ShortEntry("\xE5"
+                                                                           "OLDER     ",
+                                                                           0x10, 10, 0));
+    image.WriteDotEntries(10, 0);
+    for (uint32_t i = 2; i < 16; ++i) {
+        image.WriteEntry(
+            image.ClusterSlot(10, i),
+            TFatImageBuilder::ShortEntry("\xE5IRST" + std::to_string(10 + i) + " TXT", 0x20, 0, 0));
+    }
+    for (uint32_t i = 0; i < 4; ++i) {
+        image.WriteEntry(image.ClusterSlot(11, i),
+                         TFatImageBuilder::ShortEntry("\xE5" +
+                                                          std::string(i == 0 ? "ECON" : "THER") +
+                                                          std::to_string(i) + "  TXT",
+                                                      0x20, 0, 0));
+    }
+    test::TBuiltVolume volume(image.Take());
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 1);
+    volume.Source->ClearTransfers();
+    bool second = false;
+    for (const test::TSeenItem& item : test::Walk(volume.Deleted(), true, 0)) {
+        second = second || item.Path == "_OLDER\\_ECON0.TXT";
+    }
+    EXPECT_TRUE(second) << "the folder goes on at the free directory cluster after its own";
+    uint64_t read = 0;
+    for (const test::TFakeSource::TTransfer& transfer : volume.Source->Transfers()) {
+        read += transfer.Bytes;
+    }
+    EXPECT_LT(read, 24u << 20) << "of a volume with 127 MiB free";
+}
+
+} // namespace
+} // namespace tw
