@@ -68,6 +68,14 @@ private:
 /// a read error) 1; with a message saying what was kept.
 int StoppedStatus(const std::string& message);
 
+/// Before a path under "Deleted" is resolved: reads the drive's free clusters for the later
+/// clusters of its deleted folders, with a progress line (Ctrl+C stops it, and the folders
+/// are then followed through the clusters around them only).
+void IndexDeletedFolders(const TCliContext& context, fat::TFATdrive& drive,
+                         const std::string& path);
+/// The path names "Deleted" or an item below it.
+[[nodiscard]] bool IsDeletedPath(const std::string& path);
+
 /// Makes a save's destination folder (with its parents) when missing, after making sure it
 /// does not lie on the drive's disk; follows a link to a folder. An exit status.
 int PrepareDestination(const std::string& folder, const fat::TFATdrive& drive);

@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/terminal_ports.h"
 #include "cli/text_output.h"
 #include "devices/device.h"
 #include "diskio/shared_helpers.h"
@@ -7,7 +8,11 @@
 #include "fat/fat_drive.h"
 #include "fat/fat_stream.h"
 #include "fat/list_order.h"
+#include "models/operation.h"
+#include "models/status_dialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -124,6 +129,7 @@ int ResolveFile(TCliContext& context, const std::vector<std::string>& positional
     if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
         return status;
     }
+    IndexDeletedFolders(context, *drive, positional[1]);
     devices::TCustomItem* item = fat::FindItemByPath(*drive, positional[1], deletedMode);
     if (!item || item->IsDirectory()) {
         Fail("no file '" + positional[1] + "' on drive " + positional[0]);
@@ -178,6 +184,27 @@ bool OpenFileArguments(TCliContext& context, const std::vector<std::string>& arg
 }
 
 } // namespace
+
+bool IsDeletedPath(const std::string& path) {
+    const std::string first = path.substr(0, path.find('\\'));
+    return first.size() == 7 &&
+           std::equal(first.begin(), first.end(), "deleted", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+void IndexDeletedFolders(const TCliContext& context, fat::TFATdrive& drive,
+                         const std::string& path) {
+    if (!IsDeletedPath(path)) {
+        return;
+    }
+    TTerminalProgress view(context.Quiet);
+    models::TStatusDialog dialog(&view);
+    view.Dialog = &dialog;
+    view.UnitBytes = drive.BytesPerCluster;
+    models::TOperation operation(drive.Context(), dialog);
+    (void)drive.IndexFreedFolders(operation);
+}
 
 int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
     const bool json = args.size() == 1 && args[0] == "--json";
@@ -245,6 +272,7 @@ int CommandLs(TCliContext& context, const std::vector<std::string>& args) {
     const TReadWatch watch(drive->Device);
     const std::string path = positional.size() > 1 ? positional[1] : "Root";
     bool deletedMode = false;
+    IndexDeletedFolders(context, *drive, path);
     devices::TCustomItem* item = fat::FindItemByPath(*drive, path, deletedMode);
     if (!item) {
         Fail("no folder '" + path + "' on drive " + positional[0]);

@@ -29,6 +29,10 @@ output::TSaveReport SaveCategory(models::TOperation& recovery, TTerminalProgress
                                  fat::TFATdrive& drive, const std::string& category,
                                  const std::string& folder, bool record) {
     bool deletedMode = false;
+    if (IsDeletedPath(category)) {
+        models::TOperation index(models::TPartOf{recovery});
+        (void)drive.IndexFreedFolders(index);
+    }
     devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
     if (!item) {
         return {};

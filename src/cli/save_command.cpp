@@ -135,6 +135,7 @@ int CommandSave(TCliContext& context, const std::vector<std::string>& args) {
     std::optional<bool> deletedMode;
     for (size_t i = 1; i < positional.size(); ++i) {
         bool underDeleted = false;
+        IndexDeletedFolders(context, *drive, positional[i]);
         devices::TCustomItem* item = fat::FindItemByPath(*drive, positional[i], underDeleted);
         if (!item) {
             Fail("no item '" + positional[i] + "' on drive " + positional[0]);

@@ -21,7 +21,9 @@
 
 namespace tw::models {
 class TLog;
-}
+class TOperation;
+enum class TOperationEnd : uint8_t;
+} // namespace tw::models
 
 namespace tw::fat {
 
@@ -278,6 +280,11 @@ public:
     /// The clusters a deleted or found file is read from with fatChoice and those it passes
     /// over, for a picture of them; empty for live files, folders and empty files.
     [[nodiscard]] TClusterMap ClusterMapOf(const TFATFile& file, uint8_t fatChoice);
+    /// Reads every cluster the FAT in use leaves free (every cluster without a FAT) for the
+    /// clusters of deleted folders, under operation (progress, cancel): a deleted folder is
+    /// then followed to its later clusters wherever the volume put them. Without it, a
+    /// folder is followed through the clusters around it only. Done once for each FAT in use.
+    models::TOperationEnd IndexFreedFolders(models::TOperation& operation);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
     const TRunOverlaps& DeletedRuns();
     /// The runs of the deleted files whose plain run still hangs together as their type's
@@ -334,6 +341,15 @@ private:
     /// Reads the clusters first .. last not read before that may hold a deleted folder's
     /// entries, and keeps the facts of those that do.
     void ReadFreedFolderClusters(uint64_t first, uint64_t last);
+    /// Reads the free clusters of first .. last for directory clusters.
+    void ReadFreeClustersOf(uint64_t first, uint64_t last);
+    /// Drops the chains made while another FAT copy was in use.
+    void ForgetOtherFatsChains();
+    /// Makes the chains anew from the directory clusters found so far.
+    void MakeFreedFolderChains();
+    /// Reads the clusters around cluster (a little before, more after) unless they were read,
+    /// and makes the chains anew when they held more directory clusters.
+    void ReadFreedFolderWindow(uint64_t cluster);
     /// The chains made so far for FAT copy m_FreedFoldersFat in use, from the directory
     /// clusters found in the windows read.
     std::shared_ptr<const TFolderChains> m_FreedFolderChains;

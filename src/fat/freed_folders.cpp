@@ -1,11 +1,15 @@
 // The folder chains of folders without a chain: on a volume with a FAT its deleted folders'
 // clusters are the free ones; without a FAT (wiped, emptied, or not followed) any cluster may be.
-// They are made from the clusters around the folders that are followed, not from the whole
-// volume: a click on a deleted folder reads a few MiB, whatever the volume's size.
+// A listing makes them from the clusters around the folders it follows: a click on a deleted
+// folder reads a few MiB, whatever the volume's size. Reading every free cluster, which finds a
+// folder's later clusters wherever the volume put them, is an operation of its own, with
+// progress and a cancel (IndexFreedFolders).
 #include "fat/directory_clusters.h"
 #include "fat/fat_drive.h"
 #include "fat/folder_chains.h"
 #include "models/log.h"
+#include "models/operation.h"
+#include "models/status_dialog.h"
 
 #include <algorithm>
 
@@ -26,6 +30,26 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders(uint32_t cluster) {
     if (FATInUse == 0 && FolderChains) {
         return FolderChains.get();
     }
+    ForgetOtherFatsChains();
+    if (SectorsPerCluster() == 0 || BytesPerCluster == 0 || !IsValidCluster(cluster)) {
+        return m_FreedFolderChains.get();
+    }
+    ReadFreedFolderWindow(cluster);
+    // A folder grows where the volume allocated next after its entries' data: when nothing
+    // around its cluster goes on from it, the clusters after that data are read too.
+    const TFolderChains* chains = m_FreedFolderChains.get();
+    if (chains != nullptr && chains->Knows(cluster) && chains->Next(cluster) == 0) {
+        const auto fact =
+            std::find_if(m_FreedFolderFacts.begin(), m_FreedFolderFacts.end(),
+                         [&](const TDirCluster& facts) { return facts.Cluster == cluster; });
+        if (fact != m_FreedFolderFacts.end() && !fact->Ends && fact->DataEnd > cluster) {
+            ReadFreedFolderWindow(fact->DataEnd);
+        }
+    }
+    return m_FreedFolderChains.get();
+}
+
+void TFATdrive::ForgetOtherFatsChains() {
     // Chains made from another FAT's free clusters could lead a deleted folder into a live
     // one's clusters, or miss the clusters that FAT gives away: they are made anew.
     if (m_FreedFoldersFat != FATInUse) {
@@ -34,59 +58,121 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders(uint32_t cluster) {
         m_FreedFolderWindows = platform::TSectorRanges();
         m_FreedFoldersFat = FATInUse;
     }
-    const uint32_t spc = SectorsPerCluster();
-    if (spc == 0 || BytesPerCluster == 0 || !IsValidCluster(cluster)) {
-        return m_FreedFolderChains.get();
+}
+
+models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation) {
+    if ((FATInUse == 0 && FolderChains) || SectorsPerCluster() == 0 || BytesPerCluster == 0) {
+        return models::TOperationEnd::Completed;
     }
+    ForgetOtherFatsChains();
+    const uint64_t last = LastCluster();
+    if (m_FreedFolderWindows.Overlaps(2, 1) && m_FreedFolderWindows.Ranges().size() == 1 &&
+        m_FreedFolderWindows.Ranges().begin()->second >= last) {
+        return models::TOperationEnd::Completed;
+    }
+    models::TStatusDialog& dialog = operation.Progress;
+    dialog.Prepare("Reading deleted folders - Please wait...", "", "", "", "", true, true);
+    dialog.Total = last - 1;
+    dialog.UpdateInterval = 500;
+    operation.ShowProgress();
+    const uint64_t step = std::max<uint64_t>(1, WindowBytesAfter / BytesPerCluster);
+    const size_t known = m_FreedFolderFacts.size();
+    bool finished = true;
+    for (uint64_t first = 2; first <= last; first += step) {
+        const uint64_t end = std::min(last, first + step - 1);
+        ReadFreedFolderClusters(first, end);
+        m_FreedFolderWindows.Add(first, end - first + 1);
+        dialog.StepSize = end - first + 1;
+        dialog.StepProgress();
+        if (dialog.UpdateDue()) {
+            dialog.SetTexts(
+                "", "Scanning cluster " + std::to_string(end), "",
+                "Deleted folder clusters found: " + std::to_string(m_FreedFolderFacts.size()), "");
+            dialog.PumpMessages();
+        }
+        if (operation.Cancelled()) {
+            finished = false;
+            break;
+        }
+    }
+    if (!m_FreedFolderChains || m_FreedFolderFacts.size() != known) {
+        MakeFreedFolderChains();
+    }
+    operation.HideProgress();
+    return operation.End(finished);
+}
+
+void TFATdrive::MakeFreedFolderChains() {
+    auto chains =
+        std::make_shared<const TFolderChains>(std::vector<TDirCluster>(m_FreedFolderFacts));
+    const std::string what = FATInUse > 0 ? "deleted folder cluster " : "folder cluster ";
+    for (const TFolderLink& link : chains->Links()) {
+        Log().Write(what + std::to_string(link.From) + " goes on at " + std::to_string(link.To) +
+                        " (" + EvidenceText(link.Evidence) + ")",
+                    3);
+    }
+    m_FreedFolderChains = std::move(chains);
+}
+
+void TFATdrive::ReadFreedFolderWindow(uint64_t cluster) {
     const uint64_t before = std::max<uint64_t>(1, WindowBytesBefore / BytesPerCluster);
     const uint64_t after = std::max<uint64_t>(1, WindowBytesAfter / BytesPerCluster);
     const uint64_t first = cluster > 2 + before ? cluster - before : 2;
-    const uint64_t last = std::min(LastCluster(), uint64_t{cluster} + after);
-    if (!m_FreedFolderWindows.Overlaps(cluster, 1) || !m_FreedFolderWindows.Overlaps(last, 1)) {
-        const size_t known = m_FreedFolderFacts.size();
-        ReadFreedFolderClusters(first, last);
-        m_FreedFolderWindows.Add(first, last - first + 1);
-        if (m_FreedFolderChains && m_FreedFolderFacts.size() == known) {
-            return m_FreedFolderChains.get();
-        }
-        auto chains =
-            std::make_shared<const TFolderChains>(std::vector<TDirCluster>(m_FreedFolderFacts));
-        const std::string what = FATInUse > 0 ? "deleted folder cluster " : "folder cluster ";
-        for (const TFolderLink& link : chains->Links()) {
-            Log().Write(what + std::to_string(link.From) + " goes on at " +
-                            std::to_string(link.To) + " (" + EvidenceText(link.Evidence) + ")",
-                        3);
-        }
-        m_FreedFolderChains = std::move(chains);
+    const uint64_t last = std::min(LastCluster(), cluster + after);
+    if (m_FreedFolderWindows.Overlaps(cluster, 1) && m_FreedFolderWindows.Overlaps(last, 1)) {
+        return;
     }
-    return m_FreedFolderChains.get();
+    const size_t known = m_FreedFolderFacts.size();
+    ReadFreedFolderClusters(first, last);
+    m_FreedFolderWindows.Add(first, last - first + 1);
+    if (!m_FreedFolderChains || m_FreedFolderFacts.size() != known) {
+        MakeFreedFolderChains();
+    }
 }
 
 void TFATdrive::ReadFreedFolderClusters(uint64_t first, uint64_t last) {
+    // The stretches of first .. last that no window read before.
+    uint64_t at = first;
+    for (const auto& [from, end] : m_FreedFolderWindows.Ranges()) {
+        if (end <= at) {
+            continue;
+        }
+        if (from > last) {
+            break;
+        }
+        if (from > at) {
+            ReadFreeClustersOf(at, from - 1);
+        }
+        at = end;
+    }
+    if (at <= last) {
+        ReadFreeClustersOf(at, last);
+    }
+}
+
+void TFATdrive::ReadFreeClustersOf(uint64_t first, uint64_t last) {
     // With a FAT only the free clusters count: chains made from every cluster would lead a
     // deleted folder into a live folder's clusters. Without a FAT nothing tells which are
     // taken: every one is read. A volume whose every file was deleted counts as one without
     // a FAT, and its deleted folders must still be followed past their first cluster.
     const TFreeClusters* free = FATInUse > 0 ? &FreeClusters(FATInUse - 1u) : nullptr;
-    const auto isFree = [&](uint64_t c) { return free == nullptr || free->IsFree(c); };
-    const auto read = [&](uint64_t c) { return m_FreedFolderWindows.Overlaps(c, 1); };
     const uint32_t spc = SectorsPerCluster();
     const TVolumeBounds bounds{ClusterCount, BytesPerCluster, DataSectors};
     const uint32_t maxRun = std::max<uint32_t>(1, MaxRunBytes / BytesPerCluster);
     std::vector<std::byte> buffer;
     uint64_t cluster = first;
     while (cluster <= last) {
-        // The next run of free clusters not read before, read in one request.
-        while (cluster <= last && (!isFree(cluster) || read(cluster))) {
-            ++cluster;
+        // The next run of free clusters, read in one request.
+        if (free != nullptr) {
+            cluster = free->NextFree(cluster);
+            if (cluster == 0 || cluster > last) {
+                break;
+            }
         }
         uint32_t run = 0;
-        while (cluster + run <= last && run < maxRun && isFree(cluster + run) &&
-               !read(cluster + run)) {
+        while (cluster + run <= last && run < maxRun &&
+               (free == nullptr || free->IsFree(cluster + run))) {
             ++run;
-        }
-        if (run == 0) {
-            break;
         }
         buffer.resize(size_t{run} * BytesPerCluster);
         if (ReadSectors(ClusterToSector(cluster), run * spc, false, buffer.data())) {
