@@ -5,7 +5,6 @@
 #include "app/preview_drv_dialog.h"
 #include "app/vendor_contact.h"
 #include "devices/device.h"
-#include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
 #include "platform/device_table.h"
@@ -33,12 +32,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tw::app {
 
 namespace {
-
-/// The list item's role that holds the index of its drive or device.
-constexpr int IndexRole = Qt::UserRole;
 
 /// Shows under a row's name where it lies: the source and, for a drive, its start sector,
 /// size and FAT type. The row's text stays the name alone, as lists elsewhere show it.
@@ -68,10 +66,17 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
 }
 
 /// A disk as its row says it: "disk.img  (8.0 MB)".
-QString DeviceRowText(const devices::TDevice& device) {
-    const uint64_t sectorBytes = device.BytesPerSector != 0 ? device.BytesPerSector : 512;
-    return DeviceCaption(device) + "  (" +
-           QString::fromStdString(diskio::ByteSizeText(device.TotalSectors * sectorBytes)) + ")";
+QString DeviceRowText(const devices::TDevice& device, const std::string& sizeText) {
+    return DeviceCaption(device) + "  (" + QString::fromStdString(sizeText) + ")";
+}
+
+/// The FAT copies the drive dialog offers: those of a FAT volume, none for any other.
+std::optional<devices::TFATCopies> FATCopiesOf(const devices::TCustomDrive& drive) {
+    const auto* fatDrive = dynamic_cast<const fat::TFATdrive*>(&drive);
+    if (!fatDrive) {
+        return std::nullopt;
+    }
+    return devices::TFATCopies{fatDrive->NumberOfFATs(), fatDrive->FATInUse};
 }
 
 QString NoDevicesText(const platform::TDeviceTable& table) {
@@ -94,7 +99,8 @@ QString NoDevicesText(const platform::TDeviceTable& table) {
 
 TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> rescan,
                      std::function<bool(devices::TDevice&)> findLostDrives, QWidget* parent)
-    : QDialog(parent), m_Session(session), m_Rescan(std::move(rescan)),
+    : QDialog(parent), m_Session(session),
+      m_Model(session.DeviceList, session.DriveList, FATCopiesOf), m_Rescan(std::move(rescan)),
       m_FindLostDrives(std::move(findLostDrives)) {
     setObjectName("DriveDlg");
     setWindowTitle(tr("选择磁盘"));
@@ -201,34 +207,33 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     connect(m_PhysicalList, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
     connect(m_LogicalList, &QListWidget::itemDoubleClicked, this, [this] {
         UpdateControls();
-        if (SelectedDrive()) {
+        if (m_Model.CanConfirm()) {
             accept();
         }
     });
-    connect(m_FATCombo, &QComboBox::currentIndexChanged, this, &TDriveDlg::FATChoiceChanged);
+    connect(m_FATCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_Model.ChooseFAT(index); });
 }
 
 bool TDriveDlg::Execute() {
     if (exec() != QDialog::Accepted) {
         return false;
     }
-    DriveIndex = SelectedDriveIndex();
-    // The box is empty while the physical page shows: a choice made before still counts.
-    const auto chosen = m_FATChoices.find(SelectedDrive());
-    FATIndex = chosen != m_FATChoices.end() ? chosen->second : m_FATCombo->currentIndex();
+    DriveIndex = m_Model.SelectedDriveIndex();
+    FATIndex = m_Model.ConfirmedFATIndex();
     SkipBad = m_SkipBad->isChecked();
     return true;
 }
 
 void TDriveDlg::accept() {
-    if (SelectedDrive()) {
+    if (m_Model.CanConfirm()) {
         QDialog::accept();
     }
 }
 
 void TDriveDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_FATChoices.clear();
+    m_Model.BeginShowing();
     FillLists();
     // The arrow keys choose a drive (or a disk) from the start.
     (m_Pages->currentIndex() == LogicalPage ? m_LogicalList : m_PhysicalList)->setFocus();
@@ -261,160 +266,106 @@ bool TDriveDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDriveDlg::FillLists(bool keepSelection) {
-    // A refill keeps the rows selected where they still exist.
-    const auto selectedRow = [](const QListWidget* list) {
-        const QList<QListWidgetItem*> selected = list->selectedItems();
-        return selected.isEmpty() ? -1 : list->row(selected.front());
-    };
-    if (!keepSelection) {
-        m_FATChoices.clear(); // the drives are new, and may sit where old ones were
-    }
-    const int logicalRow = keepSelection ? selectedRow(m_LogicalList) : -1;
-    const int physicalRow = keepSelection ? selectedRow(m_PhysicalList) : -1;
-    m_OK->setEnabled(false);
-    m_Preview->setEnabled(false);
-    m_Find->setEnabled(false);
+    m_Model.Refill(keepSelection);
     {
         const QSignalBlocker logicalBlocker(m_LogicalList);
         const QSignalBlocker physicalBlocker(m_PhysicalList);
         m_LogicalList->clear();
         m_PhysicalList->clear();
-        const devices::TDeviceList& deviceList = m_Session.DeviceList;
-        // Devices reached through a drive letter are volumes, not disks to search.
-        for (int i = 0; i < deviceList.Count(); ++i) {
-            const devices::TDevice& device = *deviceList.Items(i);
-            if (device.AccessKind != devices::TAccessKind::akBIOS) {
-                continue;
-            }
+        for (const devices::TDiskRow& row : m_Model.DiskRows()) {
+            const devices::TDevice& device = *m_Session.DeviceList.Items(row.DeviceIndex);
             auto* item =
-                new QListWidgetItem(ui::DriveImage(device.DriveType == 1 || device.DriveType == 2
-                                                       ? ui::DriveImageIndex::Removable
-                                                       : ui::DriveImageIndex::Fixed),
-                                    DeviceRowText(device));
-            item->setData(IndexRole, i);
+                new QListWidgetItem(ui::DriveImage(row.Removable ? ui::DriveImageIndex::Removable
+                                                                 : ui::DriveImageIndex::Fixed),
+                                    DeviceRowText(device, row.SizeText));
             const QString path = QString::fromStdString(device.SourcePath());
             item->setData(SourceRole, SourceName(device));
             item->setToolTip(path.isEmpty() ? SourceName(device) : path);
             m_PhysicalList->addItem(item);
         }
-        const devices::TDriveList& driveList = m_Session.DriveList;
-        for (int i = 0; i < driveList.Count(); ++i) {
-            const devices::TDevice* device = driveList.Items(i)->Device;
-            auto* item = new QListWidgetItem(
-                ui::DriveImage(ui::DriveTypeImage(device ? device->DriveType : uint8_t{0})),
-                DriveCaption(m_Session, i));
-            item->setData(IndexRole, i);
-            const TDriveSource source = DescribeDrive(*driveList.Items(i));
+        for (const devices::TDriveRow& row : m_Model.DriveRows()) {
+            auto* item = new QListWidgetItem(ui::DriveImage(ui::DriveTypeImage(row.DriveType)),
+                                             DriveCaption(m_Session, row.DriveIndex));
+            const TDriveSource source = DescribeDrive(*m_Session.DriveList.Items(row.DriveIndex));
             item->setData(SourceRole, source.Name + ", " + source.Details);
             item->setToolTip((source.Path.isEmpty() ? source.Name : source.Path) + "\n" +
                              source.Details);
             m_LogicalList->addItem(item);
         }
+        // A refill keeps the rows selected where they still exist.
+        if (m_Model.SelectedDriveRow() >= 0) {
+            m_LogicalList->setCurrentRow(m_Model.SelectedDriveRow());
+        }
+        if (m_Model.SelectedDiskRow() >= 0) {
+            m_PhysicalList->setCurrentRow(m_Model.SelectedDiskRow());
+        }
     }
-    const bool noDevices = m_Session.DeviceList.Count() == 0;
-    if (noDevices) {
+    if (m_Model.NoDevices()) {
         m_NoDevices->setText(NoDevicesText(m_Session.DeviceTable));
     }
-    m_NoDevices->setVisible(noDevices);
-    {
-        const QSignalBlocker logicalBlocker(m_LogicalList);
-        const QSignalBlocker physicalBlocker(m_PhysicalList);
-        if (logicalRow >= 0 && logicalRow < m_LogicalList->count()) {
-            m_LogicalList->setCurrentRow(logicalRow);
-        }
-        if (physicalRow >= 0 && physicalRow < m_PhysicalList->count()) {
-            m_PhysicalList->setCurrentRow(physicalRow);
-        }
-    }
-    UpdateControls();
+    m_NoDevices->setVisible(m_Model.NoDevices());
+    ShowModel();
 }
 
 void TDriveDlg::UpdateDiskBar() {
-    const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
-    const devices::TCustomDrive* drive = logicalPage ? SelectedDrive() : nullptr;
-    const devices::TDevice* device =
-        logicalPage ? (drive ? drive->Device : nullptr) : SelectedDevice();
-    if (!device) {
+    const devices::TDiskBarContent disk = m_Model.DiskBar();
+    if (!disk.Device) {
         m_DiskCaption->clear();
         DiskBar->Clear();
         return;
     }
     std::vector<ui::TDiskSegment> segments;
-    const devices::TDriveList& drives = m_Session.DriveList;
-    const uint32_t sectorBytes = device->BytesPerSector != 0 ? device->BytesPerSector : 512;
-    for (int i = 0; i < drives.Count(); ++i) {
-        const devices::TCustomDrive& each = *drives.Items(i);
-        if (each.Device != device) {
-            continue;
-        }
-        const QString name = QString::fromStdString(each.Name).simplified();
-        const std::string size = diskio::ByteSizeText(uint64_t{each.VolumeSectors} * sectorBytes);
-        segments.push_back(ui::TDiskSegment{
-            each.VolumeStart, each.VolumeSectors, (each.Flags & 1) != 0, i,
-            (name.isEmpty() ? ui::CoreText("NONAME") : name).toStdString() + "  " + size});
+    for (const devices::TDiskBarDrive& drive : disk.Drives) {
+        const QString name = QString::fromStdString(drive.Name).simplified();
+        segments.push_back(
+            ui::TDiskSegment{drive.StartSector, drive.Sectors, drive.Lost, drive.DriveIndex,
+                             (name.isEmpty() ? ui::CoreText("NONAME") : name).toStdString() + "  " +
+                                 drive.SizeText});
     }
-    m_DiskCaption->setText(DeviceRowText(*device));
-    DiskBar->SetDisk(device->TotalSectors, std::move(segments),
-                     logicalPage ? SelectedDriveIndex() : -1);
+    m_DiskCaption->setText(DeviceRowText(*disk.Device, disk.SizeText));
+    DiskBar->SetDisk(disk.Device->TotalSectors, std::move(segments), disk.Selected);
 }
 
 void TDriveDlg::SelectDrive(int driveIndex) {
-    for (int row = 0; row < m_LogicalList->count(); ++row) {
-        if (m_LogicalList->item(row)->data(IndexRole).toInt() == driveIndex) {
-            SetActivePage(LogicalPage);
-            m_LogicalList->setCurrentRow(row);
-            return;
-        }
+    const int row = m_Model.RowOfDrive(driveIndex);
+    if (row >= 0) {
+        SetActivePage(LogicalPage);
+        m_LogicalList->setCurrentRow(row);
     }
 }
 
 void TDriveDlg::UpdateControls() {
+    // The widgets tell what the user did; the model what follows from it.
+    const auto selectedRow = [](const QListWidget* list) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.front());
+    };
+    m_Model.SetPage(m_Pages->currentIndex());
+    m_Model.SelectDriveRow(selectedRow(m_LogicalList));
+    m_Model.SelectDiskRow(selectedRow(m_PhysicalList));
+    ShowModel();
+}
+
+void TDriveDlg::ShowModel() {
     UpdateDiskBar();
-    const bool logicalPage = m_Pages->currentIndex() == LogicalPage;
-    if (logicalPage && SelectedDrive()) {
-        m_FATLabel->setEnabled(true);
-        m_FATCombo->setEnabled(true);
-        m_SkipBad->setEnabled(true);
-        m_Find->setEnabled(true);
-        m_OK->setEnabled(true);
-        m_Preview->setEnabled(true);
-        FillFATChoices();
-        return;
-    }
-    m_FATLabel->setEnabled(false);
-    ClearFATChoices();
-    m_FATCombo->setEnabled(false);
-    m_SkipBad->setEnabled(false);
-    m_Preview->setEnabled(false);
-    if (logicalPage) {
-        m_Find->setEnabled(false);
-        m_OK->setEnabled(false);
-    } else if (SelectedDevice()) {
-        // OK stays as it was: a drive still selected on the logical page can be confirmed.
-        m_Find->setEnabled(true);
-    } else {
-        m_Find->setEnabled(false);
-        m_OK->setEnabled(false);
-    }
+    const devices::TDriveDialogControls& controls = m_Model.Controls();
+    m_OK->setEnabled(controls.OK);
+    m_Preview->setEnabled(controls.Preview);
+    m_Find->setEnabled(controls.Find);
+    m_FATLabel->setEnabled(controls.FATLabel);
+    m_SkipBad->setEnabled(controls.SkipBad);
+    FillFATChoices();
 }
 
 void TDriveDlg::FillFATChoices() {
-    ClearFATChoices();
-    auto* drive = dynamic_cast<fat::TFATdrive*>(SelectedDrive());
-    if (!drive) {
-        m_FATCombo->setEnabled(false);
-        return;
-    }
+    const devices::TFATOffer& offer = m_Model.FATOffer();
     const QSignalBlocker blocker(m_FATCombo);
-    m_FATCombo->addItem(tr("no"));
-    for (int copy = 1; copy <= drive->NumberOfFATs(); ++copy) {
-        m_FATCombo->addItem(QString::number(copy));
+    m_FATCombo->clear();
+    for (int item = 0; item < offer.Items; ++item) {
+        m_FATCombo->addItem(item == 0 ? tr("no") : QString::number(item));
     }
-    // A FATInUse past the copies shows no choice at all.
-    const auto chosen = m_FATChoices.find(drive);
-    const int fat = chosen != m_FATChoices.end() ? chosen->second : drive->FATInUse;
-    m_FATCombo->setCurrentIndex(fat < m_FATCombo->count() ? fat : -1);
-    m_FATCombo->setEnabled(true);
+    m_FATCombo->setCurrentIndex(offer.Current);
+    m_FATCombo->setEnabled(m_Model.Controls().FATChoice);
 }
 
 void TDriveDlg::SetActivePage(int page) {
@@ -433,49 +384,8 @@ bool TDriveDlg::OpenImage(const QString& path) {
     return attached;
 }
 
-devices::TCustomDrive* TDriveDlg::SelectedDrive() const {
-    const int index = SelectedDriveIndex();
-    return index >= 0 && index < m_Session.DriveList.Count() ? m_Session.DriveList.Items(index)
-                                                             : nullptr;
-}
-
-int TDriveDlg::SelectedDriveIndex() const {
-    const QList<QListWidgetItem*> selected = m_LogicalList->selectedItems();
-    return selected.isEmpty() ? -1 : selected.front()->data(IndexRole).toInt();
-}
-
-devices::TDevice* TDriveDlg::SelectedDevice() const {
-    const QList<QListWidgetItem*> selected = m_PhysicalList->selectedItems();
-    if (selected.isEmpty()) {
-        return nullptr;
-    }
-    const int index = selected.front()->data(IndexRole).toInt();
-    return index >= 0 && index < m_Session.DeviceList.Count() ? m_Session.DeviceList.Items(index)
-                                                              : nullptr;
-}
-
-void TDriveDlg::ClearFATChoices() {
-    const QSignalBlocker blocker(m_FATCombo);
-    m_FATCombo->clear();
-}
-
-void TDriveDlg::FATChoiceChanged(int index) {
-    // Only kept: the drive may be the one the window shows, and a cancelled dialog must
-    // leave it as it was.
-    const devices::TCustomDrive* drive = SelectedDrive();
-    if (drive && index >= 0) {
-        m_FATChoices[drive] = index;
-    }
-}
-
 void TDriveDlg::FindClicked() {
-    devices::TDevice* device = nullptr;
-    if (m_Pages->currentIndex() == LogicalPage) {
-        const devices::TCustomDrive* drive = SelectedDrive();
-        device = drive ? drive->Device : nullptr;
-    } else {
-        device = SelectedDevice();
-    }
+    devices::TDevice* device = m_Model.DiskInQuestion();
     if (!device || !m_FindLostDrives) {
         return;
     }
@@ -513,7 +423,7 @@ void TDriveDlg::OpenImageClicked() {
 }
 
 void TDriveDlg::PreviewClicked() {
-    m_PreviewDialog->Drive = SelectedDrive();
+    m_PreviewDialog->Drive = m_Model.SelectedDrive();
     m_PreviewDialog->Execute();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "devices/drive_dialog_model.h"
+
 #include <QDialog>
 
 #include <functional>
-#include <map>
 
 class QCheckBox;
 class QComboBox;
@@ -11,11 +12,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-
-namespace tw::devices {
-class TDevice;
-class TCustomDrive;
-} // namespace tw::devices
 
 namespace tw::fat {
 class TRecoverySession;
@@ -37,7 +33,9 @@ class TPreviewDrvDialog;
 /// open in the window, keeps its FATInUse until the caller applies FATIndex after OK. The controls
 /// carry the object names PageControl1, ListView1 (logical drives), ListView2 (physical disks),
 /// ButtonOK, Button2 (Cancel), ButtonPreview, ButtonFind, Button3 (rescan), ButtonOpenImage,
-/// LabelFAT, ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and LabelNoDevices.
+/// LabelFAT, ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and LabelNoDevices. What it
+/// lists, selects, enables and offers is its model's (devices::TDriveDialogModel); the dialog
+/// shows it and reports the user's page and rows to it.
 class TDriveDlg final : public QDialog {
     Q_OBJECT
 public:
@@ -58,10 +56,11 @@ public:
 
     /// Shows the dialog modally; false when it was cancelled (Cancel, Escape, close box).
     bool Execute();
-    /// Enables the controls from the active page and the selections.
+    /// Reports the active page and the selections to the model and shows what follows from
+    /// them: the controls enabled, the FAT choices and the disk bar.
     void UpdateControls();
-    /// Fills the FAT combo box for the selected logical drive and selects the choice made for
-    /// it in this showing, or else its FATInUse.
+    /// Fills the FAT combo box with what the model offers for the selected logical drive: the
+    /// choice made for it in this showing selected, or else its FATInUse.
     void FillFATChoices();
     /// Refills both lists from the session, as every activation, search, rescan and opened
     /// image does; the selected rows stay selected unless keepSelection is false (a rescan,
@@ -80,8 +79,8 @@ public:
     /// "disk.img, start sector 2048, 8.0 MB, FAT16" or "/dev/sdb".
     static constexpr int SourceRole = Qt::UserRole + 1;
 
-    static constexpr int LogicalPage = 0;
-    static constexpr int PhysicalPage = 1;
+    static constexpr int LogicalPage = devices::TDriveDialogModel::LogicalPage;
+    static constexpr int PhysicalPage = devices::TDriveDialogModel::PhysicalPage;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,20 +92,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] devices::TCustomDrive* SelectedDrive() const;
-    [[nodiscard]] int SelectedDriveIndex() const;
-    [[nodiscard]] devices::TDevice* SelectedDevice() const;
-    void FATChoiceChanged(int index);
     void FindClicked();
     void RescanClicked();
     void OpenImageClicked();
     void PreviewClicked();
-    void ClearFATChoices();
+    /// Shows the model's controls, FAT choices and disk bar.
+    void ShowModel();
     /// Shows the disk in question on the bar, the selected drive marked.
     void UpdateDiskBar();
     void SelectDrive(int driveIndex);
 
     fat::TRecoverySession& m_Session;
+    devices::TDriveDialogModel m_Model;
     std::function<bool()> m_Rescan;
     std::function<bool(devices::TDevice&)> m_FindLostDrives;
 
@@ -123,9 +120,6 @@ private:
     QLabel* m_NoDevices;
     QLabel* m_DiskCaption;
     TPreviewDrvDialog* m_PreviewDialog;
-    /// The FAT chosen for each drive in this showing, kept through the refills of the box
-    /// (every selection and activation makes one) until OK hands it over or Cancel drops it.
-    std::map<const devices::TCustomDrive*, int> m_FATChoices;
 };
 
 } // namespace tw::app

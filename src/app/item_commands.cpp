@@ -1,13 +1,19 @@
 #include "app/item_commands.h"
 
+#include "app/fat_select_dialog.h"
 #include "app/item_properties_dialog.h"
+#include "app/main_window.h"
 #include "devices/custom_drive.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "platform/prompter.h"
+#include "ui/viewer_dialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace tw::app {
 
@@ -79,6 +85,34 @@ bool EditProperties(QWidget* parent, devices::TListItem& item) {
     }
     item.Data->UpdateListItem(item);
     return true;
+}
+
+void ViewFile(const devices::TListItem& item, bool deletedMode, bool hex, bool askFAT,
+              TFATSelectDialog& fatSelect, ui::TViewerDialog& viewer) {
+    auto* file = dynamic_cast<fat::TFATFile*>(item.Data);
+    if (!file) {
+        return;
+    }
+    fat::TFATdrive& drive = file->FatDrive();
+    // The choices are the window's own words.
+    fatSelect.ComboBoxFAT->clear();
+    fatSelect.ComboBoxFAT->addItem(TMainForm::tr("no FAT (consecutive)"));
+    for (unsigned n = 1; n <= drive.NumberOfFATs(); ++n) {
+        fatSelect.ComboBoxFAT->addItem(TMainForm::tr("FAT %1").arg(n));
+    }
+    const devices::TCustomItem* items[] = {file};
+    const int preselected = fat::DefaultFATChoice(drive, items, deletedMode);
+    fatSelect.ComboBoxFAT->setCurrentIndex(preselected);
+    if (askFAT && !fatSelect.Execute()) {
+        return;
+    }
+    const auto choice =
+        static_cast<uint8_t>(std::clamp(askFAT ? fatSelect.FATIndex : preselected, 0, 255));
+    if (hex) {
+        viewer.ViewAsHex(drive, *file, choice);
+    } else {
+        viewer.ViewAsText(drive, *file, choice);
+    }
 }
 
 } // namespace tw::app

@@ -6,7 +6,13 @@
 
 class QWidget;
 
+namespace tw::ui {
+class TViewerDialog;
+}
+
 namespace tw::app {
+
+class TFATSelectDialog;
 
 /// The check at the end of an in-place rename in the item list. newName is the edited text.
 /// - No data, or an item without a parent folder: false; nothing is renamed.
@@ -25,5 +31,13 @@ bool RenameItem(devices::TListView& list, devices::TListItem& item, std::string&
 /// when the item shows nothing editable or the dialog was cancelled. Nothing is checked
 /// against the neighbours or the volume.
 bool EditProperties(QWidget* parent, devices::TListItem& item);
+
+/// View as hex dump (hex true) or as text of the FAT file item shows, in viewer. The FAT it
+/// is read through is asked for in fatSelect, the one its list would save it with offered
+/// first (deletedMode: the list shows "Deleted" or below); without askFAT that one is taken
+/// at once, as a double-click or Enter on a file does. Nothing for an item that shows no
+/// file, or when the FAT choice is cancelled.
+void ViewFile(const devices::TListItem& item, bool deletedMode, bool hex, bool askFAT,
+              TFATSelectDialog& fatSelect, ui::TViewerDialog& viewer);
 
 } // namespace tw::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/command_bar.h"
+#include "app/window_status.h"
 #include "devices/view_model.h"
 #include "fat/session.h"
 #include "output/saving.h"
@@ -54,48 +56,15 @@ class TWelcomeDialog;
 class TAboutDialog;
 class TForm3;
 class TDialogSystemInfo;
-
-/// The window's menu items (in the menu bar, each with its shortcut; some also on toolbar
-/// buttons and in the list's popup menu) and the popup menu's own entries.
-enum class TMenuAction {
-    Drive,
-    Rename,
-    Properties,
-    ViewAs,
-    HexDump,
-    Text,
-    SaveTo,
-    Find,
-    Options,
-    Exit,
-    SelectAll,
-    InvertSelection,
-    Toolbar,
-    StatusBar,
-    LargeIcons,
-    SmallIcons,
-    List,
-    Details,
-    ByName,
-    ByDate,
-    BySize,
-    ByType,
-    Descending,
-    Ascending,
-    DriveInfo,
-    SystemInfo,
-    FindLostData,
-    HelpTopics,
-    About,
-    PopupSaveTo,
-    PopupProperties,
-    PopupRename,
-    PopupHexDump,
-    PopupText,
-};
+class TSaveFlow;
+class TSearches;
+class TSkinChooser;
 
 /// The main window: the open drive's folder tree and item list, the menu bar, the toolbar and
-/// the three status bars. It holds the state of the run.
+/// the three status bars. It holds the state of the run, owns the widgets and dialogs, and
+/// connects them to its jobs; the commands (TCommandBar), the skins (TSkinChooser), what the
+/// status bars and the title say (TWindowStatus), saving (TSaveFlow) and the searches
+/// (TSearches) are done by its controllers.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -219,31 +188,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void BuildActions();
-    void BuildMenuBar();
-    /// The skin menu checks the skin in use.
-    void CheckSkin();
-    void BuildToolbar();
+    /// Connects the commands to the jobs they run.
+    void WireCommands();
     void BuildBrowser();
-    void BuildStatusBars();
-    void ShowListPopup(const QPoint& globalPosition);
-    void TreeSelectionChanged();
-    void UpdateMemoryUsage();
-    /// The index of drive in the session's drive list; -1 when it is not there.
-    int DriveIndexOf(const devices::TCustomDrive* drive) const;
-    /// Tells the first drive of the list that reaches past the end of its disk.
-    void TellShortDisks();
-    void ShowSaveResult(const output::TSaveReport& report, const QString& folder);
 
     std::unique_ptr<ui::TQtPrompter> m_Prompter;
-    /// The folder of the last save, which the save message's button opens.
-    QString m_SavedFolder;
-    std::map<TMenuAction, QAction*> m_Actions;
-    std::map<QString, QToolButton*> m_Buttons;
+    // Destroyed in the reverse order, each controller before those it uses.
+    std::unique_ptr<TSkinChooser> m_Skins;
+    std::unique_ptr<TCommandBar> m_Commands;
+    std::unique_ptr<TWindowStatus> m_Status;
+    std::unique_ptr<TSaveFlow> m_Saving;
+    std::unique_ptr<TSearches> m_Searches;
 };
-
-/// A byte count as the status bar shows it: "12 KB", "3.4 MB", "1.25 GB".
-QString SizeText(uint64_t bytes);
 
 /// The protected start-up steps failed with this message (tests read it).
 QString StartupError();
