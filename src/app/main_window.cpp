@@ -435,8 +435,8 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     SetMode(2);
     Browser->ResetBrowser(CurrentDrive);
     Browser->SetColumns(*drive);
-    // Nothing of the drive before stays: the list's caption names the new drive until a
-    // folder is chosen, and the counts and commands follow the empty list.
+    m_Searches->IndexDeletedFolders(*drive);
+    // Nothing of the drive before stays: the caption, counts and commands follow the new one.
     m_Status->ShowDriveOpened(*drive);
     UpdateMenus();
     UpdateStatus();

@@ -77,6 +77,18 @@ void TSearches::Release(devices::TTreeNode* category) {
     m_Browser.TreeModel->ClearChildren(category);
 }
 
+void TSearches::IndexDeletedFolders(fat::TFATdrive& drive) {
+    if (m_Busy) {
+        return;
+    }
+    const TMainForm::TBusyGuard busy(m_Busy);
+    models::TStatusDialog& progress = m_Dialogs.Progress.Model();
+    progress.UnitBytes = drive.BytesPerCluster;
+    models::TOperation operation(drive.Context(), progress,
+                                 [this](bool on) { m_Window.centralWidget()->setEnabled(on); });
+    (void)drive.IndexFreedFolders(operation);
+}
+
 void TSearches::FindLostData(fat::TFATdrive* drive) {
     if (m_Busy || !drive) {
         return;

@@ -56,6 +56,9 @@ public:
     /// Searches drive's categories by name; "Searched" is shown afterwards. Nothing without a
     /// drive.
     void FindByName(fat::TFATdrive* drive);
+    /// Reads the free clusters of drive for the later clusters of its deleted folders, with
+    /// the progress dialog (Cancel leaves them followed through the clusters around them).
+    void IndexDeletedFolders(fat::TFATdrive& drive);
 
 private:
     /// The list, unless it shows Root or Deleted, and the category's node let go of what a

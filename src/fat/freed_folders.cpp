@@ -84,6 +84,7 @@ models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation
         m_FreedFolderWindows.Add(first, end - first + 1);
         dialog.StepSize = end - first + 1;
         dialog.StepProgress();
+        dialog.StepSize = 1;
         if (dialog.UpdateDue()) {
             dialog.SetTexts(
                 "", "Scanning cluster " + std::to_string(end), "",
