@@ -433,9 +433,9 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
     StatusBar3->setText(tr("Folders"));
     Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);
+    m_Searches->IndexDeletedFolders(*drive);
     Browser->ResetBrowser(CurrentDrive);
     Browser->SetColumns(*drive);
-    m_Searches->IndexDeletedFolders(*drive);
     // Nothing of the drive before stays: the caption, counts and commands follow the new one.
     m_Status->ShowDriveOpened(*drive);
     UpdateMenus();

@@ -86,7 +86,7 @@ void TSearches::IndexDeletedFolders(fat::TFATdrive& drive) {
     progress.UnitBytes = drive.BytesPerCluster;
     models::TOperation operation(drive.Context(), progress,
                                  [this](bool on) { m_Window.centralWidget()->setEnabled(on); });
-    (void)drive.IndexFreedFolders(operation);
+    (void)drive.PrepareDeletedFolders(operation);
 }
 
 void TSearches::FindLostData(fat::TFATdrive* drive) {

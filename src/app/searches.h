@@ -56,8 +56,9 @@ public:
     /// Searches drive's categories by name; "Searched" is shown afterwards. Nothing without a
     /// drive.
     void FindByName(fat::TFATdrive* drive);
-    /// Reads the free clusters of drive for the later clusters of its deleted folders, with
-    /// the progress dialog (Cancel leaves them followed through the clusters around them).
+    /// Loads drive's "Deleted" and, when a deleted folder could not be followed, reads its free
+    /// clusters for the folders' later clusters with the progress dialog (Cancel leaves them
+    /// followed through the clusters around them). Before the browser shows the drive.
     void IndexDeletedFolders(fat::TFATdrive& drive);
 
 private:

@@ -68,9 +68,10 @@ private:
 /// a read error) 1; with a message saying what was kept.
 int StoppedStatus(const std::string& message);
 
-/// Before a path under "Deleted" is resolved: reads the drive's free clusters for the later
-/// clusters of its deleted folders, with a progress line (Ctrl+C stops it, and the folders
-/// are then followed through the clusters around them only).
+/// Before a path under "Deleted" is resolved: loads "Deleted" and, when a deleted folder could
+/// not be followed, reads the drive's free clusters for the folders' later clusters with a
+/// progress line (Ctrl+C stops it, and the folders are then followed through the clusters
+/// around them only).
 void IndexDeletedFolders(const TCliContext& context, fat::TFATdrive& drive,
                          const std::string& path);
 /// The path names "Deleted" or an item below it.

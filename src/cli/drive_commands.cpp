@@ -203,7 +203,7 @@ void IndexDeletedFolders(const TCliContext& context, fat::TFATdrive& drive,
     view.Dialog = &dialog;
     view.UnitBytes = drive.BytesPerCluster;
     models::TOperation operation(drive.Context(), dialog);
-    (void)drive.IndexFreedFolders(operation);
+    (void)drive.PrepareDeletedFolders(operation);
 }
 
 int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {

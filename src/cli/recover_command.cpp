@@ -31,7 +31,7 @@ output::TSaveReport SaveCategory(models::TOperation& recovery, TTerminalProgress
     bool deletedMode = false;
     if (IsDeletedPath(category)) {
         models::TOperation index(models::TPartOf{recovery});
-        (void)drive.IndexFreedFolders(index);
+        (void)drive.PrepareDeletedFolders(index);
     }
     devices::TCustomItem* item = fat::FindItemByPath(drive, category, deletedMode);
     if (!item) {

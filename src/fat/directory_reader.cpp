@@ -77,6 +77,7 @@ bool TFATdrive::FolderStep(TDirPosition& position) {
         const uint32_t next = chains->Next(position.Cluster);
         if (next == 0 || !IsValidCluster(next) || ++position.ChainSteps > ClusterCount) {
             position.StoppedEarly = true;
+            m_FreedFolderStopped = true;
             return false;
         }
         position.Cluster = next;
@@ -88,6 +89,7 @@ bool TFATdrive::FolderStep(TDirPosition& position) {
                                                           FATInUse - 1u)) != FatFree) ||
         !ContinuesFolder(static_cast<uint32_t>(next))) {
         position.StoppedEarly = true;
+        m_FreedFolderStopped = true;
         return false;
     }
     position.Cluster = static_cast<uint32_t>(next);

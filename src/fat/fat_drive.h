@@ -285,6 +285,12 @@ public:
     /// then followed to its later clusters wherever the volume put them. Without it, a
     /// folder is followed through the clusters around it only. Done once for each FAT in use.
     models::TOperationEnd IndexFreedFolders(models::TOperation& operation);
+    /// Loads "Deleted" (through the clusters around its folders) and, when a deleted folder
+    /// could not be followed past a cluster there, reads every free cluster under operation
+    /// (IndexFreedFolders) and lets the folders that stopped load again. What front ends do
+    /// before they show or save "Deleted": a volume whose deleted folders all follow costs
+    /// no read of its free space.
+    models::TOperationEnd PrepareDeletedFolders(models::TOperation& operation);
     /// The runs of every deleted file of the volume, by first cluster (walked once).
     const TRunOverlaps& DeletedRuns();
     /// The runs of the deleted files whose plain run still hangs together as their type's
@@ -356,6 +362,10 @@ private:
     std::vector<TDirCluster> m_FreedFolderFacts;
     platform::TSectorRanges m_FreedFolderWindows;
     uint8_t m_FreedFoldersFat = 0;
+    /// Every free cluster was read for the FAT in use (IndexFreedFolders ran to its end).
+    bool m_FreedFoldersIndexed = false;
+    /// A folder without a chain stopped where its clusters could not be followed.
+    bool m_FreedFolderStopped = false;
     /// Who else claims the clusters a deleted or found file is read from (reader, prepared
     /// for it): a live file where fatTells and the FAT in use gives the cluster away, or a
     /// deleted file written after it. Of two deleted files that claim a cluster, the one

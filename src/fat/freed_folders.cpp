@@ -5,6 +5,7 @@
 // folder's later clusters wherever the volume put them, is an operation of its own, with
 // progress and a cancel (IndexFreedFolders).
 #include "fat/directory_clusters.h"
+#include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/folder_chains.h"
 #include "models/log.h"
@@ -56,8 +57,45 @@ void TFATdrive::ForgetOtherFatsChains() {
         m_FreedFolderChains.reset();
         m_FreedFolderFacts.clear();
         m_FreedFolderWindows = platform::TSectorRanges();
+        m_FreedFoldersIndexed = false;
         m_FreedFoldersFat = FATInUse;
     }
+}
+
+models::TOperationEnd TFATdrive::PrepareDeletedFolders(models::TOperation& operation) {
+    ForgetOtherFatsChains();
+    if ((FATInUse == 0 && FolderChains) || m_FreedFoldersIndexed || !DeletedDir) {
+        return models::TOperationEnd::Completed;
+    }
+    auto& deleted = static_cast<TFATDirectory&>(*DeletedDir);
+    m_FreedFolderStopped = false;
+    (void)deleted.ForEach([](devices::TCustomItem&) { return true; }, true, false, true);
+    if (!m_FreedFolderStopped) {
+        return models::TOperationEnd::Completed;
+    }
+    const models::TOperationEnd end = IndexFreedFolders(operation);
+    // The folders that stopped load again, now with every free cluster's chains. Children
+    // after their parents in the walk: they are let go of first.
+    std::vector<TFATDirectory*> stopped;
+    (void)deleted.ForEach(
+        [&](devices::TCustomItem& item) {
+            auto* folder = dynamic_cast<TFATDirectory*>(&item);
+            if (folder != nullptr && folder->StoppedEarly) {
+                stopped.push_back(folder);
+            }
+            return true;
+        },
+        true, false, true);
+    if (deleted.StoppedEarly) {
+        stopped.insert(stopped.begin(), &deleted);
+    }
+    for (auto it = stopped.rbegin(); it != stopped.rend(); ++it) {
+        (*it)->UnloadChildren();
+        (*it)->StoppedEarly = false;
+    }
+    m_DeletedRuns.reset();
+    m_IntactDeletedRuns.reset();
+    return end;
 }
 
 models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation) {
@@ -66,8 +104,7 @@ models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation
     }
     ForgetOtherFatsChains();
     const uint64_t last = LastCluster();
-    if (m_FreedFolderWindows.Overlaps(2, 1) && m_FreedFolderWindows.Ranges().size() == 1 &&
-        m_FreedFolderWindows.Ranges().begin()->second >= last) {
+    if (m_FreedFoldersIndexed) {
         return models::TOperationEnd::Completed;
     }
     models::TStatusDialog& dialog = operation.Progress;
@@ -99,6 +136,7 @@ models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation
     if (!m_FreedFolderChains || m_FreedFolderFacts.size() != known) {
         MakeFreedFolderChains();
     }
+    m_FreedFoldersIndexed = finished;
     operation.HideProgress();
     return operation.End(finished);
 }

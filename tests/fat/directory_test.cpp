@@ -2,6 +2,8 @@
 // long-name runs, escaped and hostile names, and the condition of deleted items.
 #include "fat/entry_plausibility.h"
 #include "fat/volume_fixture.h"
+#include "models/operation.h"
+#include "models/status_dialog.h"
 #include "platform/text_codec.h"
 #include "support/fat_image_builder.h"
 
@@ -532,10 +534,9 @@ namespace {
 using test::TFatImageBuilder;
 using test::TFatLayout;
 
-TEST(DeletedFolders, AFolderFollowedPastItsFirstClusterReadsOnlyTheClustersAroundIt) {
-    // 128 MiB of 512-byte clusters, nearly all free: a deleted folder of two clusters near
-    // the start. Its second cluster is found among the free clusters after it, and the
-    // listing reads a few MiB around it, never the volume's free space.
+/// 128 MiB of 512-byte clusters, nearly all free, and a deleted folder whose first cluster
+/// (10) is full and whose second lies at cluster next.
+std::vector<std::byte> DeletedFolderGoingOnAt(uint32_t next) {
     TFatLayout layout;
     layout.FatBits = 32;
     layout.ReservedSectors = 32;
@@ -557,26 +558,58 @@ TEST(DeletedFolders, AFolderFollowedPastItsFirstClusterReadsOnlyTheClustersAroun
             TFatImageBuilder::ShortEntry("\xE5IRST" + std::to_string(10 + i) + " TXT", 0x20, 0, 0));
     }
     for (uint32_t i = 0; i < 4; ++i) {
-        image.WriteEntry(image.ClusterSlot(11, i),
+        image.WriteEntry(image.ClusterSlot(next, i),
                          TFatImageBuilder::ShortEntry("\xE5" +
                                                           std::string(i == 0 ? "ECON" : "THER") +
                                                           std::to_string(i) + "  TXT",
                                                       0x20, 0, 0));
     }
-    test::TBuiltVolume volume(image.Take());
-    ASSERT_TRUE(volume.Opened);
-    ASSERT_EQ(volume.Drive.FATInUse, 1);
-    volume.Source->ClearTransfers();
+    return image.Take();
+}
+
+bool ListsSecondCluster(test::TBuiltVolume& volume) {
     bool second = false;
     for (const test::TSeenItem& item : test::Walk(volume.Deleted(), true, 0)) {
         second = second || item.Path == "_OLDER\\_ECON0.TXT";
     }
-    EXPECT_TRUE(second) << "the folder goes on at the free directory cluster after its own";
+    return second;
+}
+
+uint64_t BytesRead(const test::TBuiltVolume& volume) {
     uint64_t read = 0;
     for (const test::TFakeSource::TTransfer& transfer : volume.Source->Transfers()) {
         read += transfer.Bytes;
     }
-    EXPECT_LT(read, 24u << 20) << "of a volume with 127 MiB free";
+    return read;
+}
+
+TEST(DeletedFolders, AFolderFollowedPastItsFirstClusterReadsOnlyTheClustersAroundIt) {
+    test::TBuiltVolume volume(DeletedFolderGoingOnAt(11));
+    ASSERT_TRUE(volume.Opened);
+    ASSERT_EQ(volume.Drive.FATInUse, 1);
+    volume.Source->ClearTransfers();
+    EXPECT_TRUE(ListsSecondCluster(volume))
+        << "the folder goes on at the free directory cluster after its own";
+    EXPECT_LT(BytesRead(volume), 24u << 20) << "of a volume with 127 MiB free";
+
+    // Preparing "Deleted" finds nothing left to follow: the free space is not read.
+    models::TStatusDialog dialog;
+    models::TOperation operation(volume.Drive.Context(), dialog);
+    volume.Source->ClearTransfers();
+    EXPECT_EQ(volume.Drive.PrepareDeletedFolders(operation), models::TOperationEnd::Completed);
+    EXPECT_LT(BytesRead(volume), 24u << 20);
+}
+
+TEST(DeletedFolders, AFolderThatGoesOnFarAwayIsFollowedOnceEveryFreeClusterIsRead) {
+    // 50 MiB after the folder: beyond the clusters a listing reads around it.
+    test::TBuiltVolume volume(DeletedFolderGoingOnAt(100000));
+    ASSERT_TRUE(volume.Opened);
+    EXPECT_FALSE(ListsSecondCluster(volume));
+    models::TStatusDialog dialog;
+    models::TOperation operation(volume.Drive.Context(), dialog);
+    EXPECT_EQ(volume.Drive.PrepareDeletedFolders(operation), models::TOperationEnd::Completed);
+    EXPECT_TRUE(ListsSecondCluster(volume)) << "the stopped folder loads again";
+    EXPECT_FALSE(volume.Deleted().StoppedEarly);
 }
 
 } // namespace
