@@ -67,8 +67,8 @@ void PrintRow(const devices::TListItem& row, const std::string& path, const TLsO
                     item.IsDirectory() ? "folder" : "file", StatusText(item),
                     JsonString(row.SubItems[3]).c_str(),
                     grade.empty() ? "null" : JsonString(grade).c_str(),
-                    row.SubItems[0].empty() ? "null" : row.SubItems[0].c_str(),
-                    JsonString(row.SubItems[1]).c_str(), row.SubItems[2].c_str(),
+                    item.IsDirectory() ? "null" : std::to_string(row.Keys.Size).c_str(),
+                    JsonString(row.SubItems[1]).c_str(), std::to_string(row.Keys.Cluster).c_str(),
                     JsonString(row.SubItems[4]).c_str());
         return;
     }

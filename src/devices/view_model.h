@@ -52,10 +52,19 @@ struct TTreeView {
 };
 
 /// One row of the item list: caption and the cells of columns 1 to 5.
+/// What a row's cells show, as values: rows are ordered by these, never by their texts.
+struct TListKeys {
+    uint64_t Size = 0;
+    /// The calendar day shown, as yyyymmdd; 0 when the row shows no valid date.
+    uint32_t Day = 0;
+    uint64_t Cluster = 0;
+};
+
 struct TListItem {
     std::string Caption;
     int ImageIndex = 0;
     std::array<std::string, 5> SubItems;
+    TListKeys Keys;
     /// The folder or file the row shows; not owned.
     TCustomItem* Data = nullptr;
     bool Selected = false;

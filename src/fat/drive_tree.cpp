@@ -95,11 +95,13 @@ devices::TListItem MakeListItem(devices::TCustomItem& item) {
         row.SubItems = {"", DateCell(folder.Time, folder.Date),
                         diskio::UIntToText(folder.FirstCluster), ConditionText(item),
                         TypeText(item)};
+        row.Keys = {0, folder.Date == 0 ? 0 : CalendarDayKey(folder.Date), folder.FirstCluster};
     } else {
         auto& file = static_cast<TFATFile&>(item);
         row.ImageIndex = item.IsDeleted() ? DeletedFile : File;
         row.SubItems = {diskio::UIntToText(file.Size), DateCell(file.Time, file.Date),
                         diskio::UIntToText(file.FirstCluster), ConditionText(item), TypeText(item)};
+        row.Keys = {file.Size, file.Date == 0 ? 0 : CalendarDayKey(file.Date), file.FirstCluster};
     }
     return row;
 }

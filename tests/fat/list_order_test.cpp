@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tw {
 namespace {
@@ -14,12 +15,23 @@ struct TRows {
     fat::TFATDirectory Folder;
     fat::TFATFile File;
 
-    /// A row showing a folder or a file with the given caption and cells.
+    /// A row showing a folder or a file with the given caption and cells, and the values
+    /// they stand for, as a listing makes them from an entry's fields ("DD.MM.YYYY hh:mm"
+    /// is the FAT date of that day, "00.00.1980" the empty one).
     TListItem Row(bool folder, std::string caption, std::string size = "", std::string date = "",
                   std::string cluster = "") {
         TListItem item;
         item.Data = folder ? static_cast<devices::TCustomItem*>(&Folder) : &File;
         item.Caption = std::move(caption);
+        item.Keys.Size = size.empty() ? 0 : std::stoull(size);
+        item.Keys.Cluster = cluster.empty() ? 0 : std::stoull(cluster);
+        if (date.size() >= 10) {
+            const int day = std::stoi(date.substr(0, 2));
+            const int month = std::stoi(date.substr(3, 2));
+            const int year = std::stoi(date.substr(6, 4));
+            item.Keys.Day =
+                fat::CalendarDayKey(static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day));
+        }
         item.SubItems = {std::move(size), std::move(date), std::move(cluster), "", ""};
         return item;
     }
