@@ -41,6 +41,8 @@ public:
     bool RootFound = false;
     uint16_t SectorsPerCluster = 0;
     uint32_t ClusterLimit = 0;
+    /// ClusterLimit from the first FAT sector on: no cluster number is refused as too large.
+    static constexpr uint32_t OpenClusterLimit = 0xFFFFFFFEu;
     uint32_t FirstDotCluster = 0;
     uint64_t FirstDotSector = 0;
     uint64_t DataStart = 0;
