@@ -8,8 +8,8 @@
 #   dir-clusters   lost-data --no-files: every cluster the later cluster of a folder
 #   overlapping    ls Deleted --json: two deleted JPEGs whose runs overlap and cover every
 #                  free cluster, each graded by reading around the other
-#   high-word      ls Deleted --json: a deleted FAT32 entry without its high word, a JPEG
-#                  start at its low word in every 65,536-cluster block
+#   high-word      ls Deleted --json: a deleted FAT32 entry without its high word, JPEG
+#                  bytes that hold together from its low word in every 65,536-cluster block
 # For each case: the best time of three runs at each size, the growth exponent
 # log(t2/t1)/log(size2/size1) from each size to the next and over all of them (target: at
 # most 1.1), and the peak memory of the search (/usr/bin/time -v; for dir-clusters against

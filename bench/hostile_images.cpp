@@ -15,8 +15,8 @@
 //                   and together cover every free cluster, each read around the other's
 //                   clusters to grade it (a card filled, emptied, filled again and emptied)
 //   high-word       FAT32, 512-byte clusters: a deleted entry that lost its high word, whose
-//                   size is a quarter of the volume, and a JPEG start at its low word in
-//                   every 65,536-cluster block
+//                   size is a quarter of the volume, and JPEG bytes that hold together from
+//                   its low word in every 65,536-cluster block
 
 #include "support/fat_image_builder.h"
 
@@ -153,14 +153,16 @@ std::vector<std::byte> DirClusters(uint32_t sectors) {
     return b.Take();
 }
 
-/// The first sector of a JPEG: SOI, then an APP0 segment, then a marker that breaks it.
-std::vector<std::byte> BrokenJpegStart() {
-    std::vector<std::byte> bytes(512);
-    constexpr uint8_t Start[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0};
-    for (size_t i = 0; i < sizeof Start; ++i) {
-        bytes[i] = std::byte{Start[i]};
+/// A sector that reads as a JPEG start whose segments run on sector by sector: a segment of
+/// 510 bytes after each 4-byte header at byte 2, so a structure walk from any sector goes on
+/// through every sector after it.
+std::vector<std::byte> WalkingJpegSector() {
+    std::vector<std::byte> sector(512);
+    constexpr uint8_t Pattern[] = {0xFF, 0xD8, 0xFF, 0xE1, 0x01, 0xFE};
+    for (size_t i = 0; i < sizeof Pattern; ++i) {
+        sector[i] = std::byte{Pattern[i]};
     }
-    return bytes;
+    return sector;
 }
 
 std::vector<std::byte> Overlapping(uint32_t sectors) {
@@ -174,14 +176,8 @@ std::vector<std::byte> Overlapping(uint32_t sectors) {
     b.WriteEntry(b.RootSlot(2), TFatImageBuilder::ShortEntry("\xE5"
                                                              "ECOND  JPG",
                                                              AttrFile, 4, bytes));
-    // Every sector reads as a JPEG start whose segments run on sector by sector (a segment of
-    // 510 bytes after each 4-byte header at byte 2), so each file's structure walk goes on
-    // through the other's clusters to its own end.
-    std::vector<std::byte> sector(512);
-    constexpr uint8_t Pattern[] = {0xFF, 0xD8, 0xFF, 0xE1, 0x01, 0xFE};
-    for (size_t i = 0; i < sizeof Pattern; ++i) {
-        sector[i] = std::byte{Pattern[i]};
-    }
+    // Each file's structure walk goes on through the other's clusters to its own end.
+    const std::vector<std::byte> sector = WalkingJpegSector();
     for (uint32_t c = 3; c <= last; ++c) {
         b.WriteBytes(b.ClusterOffset(c), sector);
     }
@@ -196,8 +192,14 @@ std::vector<std::byte> HighWord(uint32_t sectors) {
     const uint32_t bytes = (last / 4) * b.ClusterBytes();
     b.WriteEntry(b.ClusterSlot(2, 1),
                  TFatImageBuilder::ShortEntry("\xE5ICTURE JPG", AttrFile, LowWord, bytes));
-    for (uint64_t c = LowWord; c <= last; c += 65536) {
-        b.WriteBytes(b.ClusterOffset(static_cast<uint32_t>(c)), BrokenJpegStart());
+    // Every sector but the entry's own cluster reads as a JPEG whose segments run on sector
+    // by sector: the cluster the entry names does not start as its type, every other
+    // block's at the same low word does, and its bytes hold together to the entry's size.
+    const std::vector<std::byte> sector = WalkingJpegSector();
+    for (uint32_t c = 3; c <= last; ++c) {
+        if (c != LowWord) {
+            b.WriteBytes(b.ClusterOffset(c), sector);
+        }
     }
     return b.Take();
 }
