@@ -8,6 +8,7 @@
 # Usage: bench/big_volume_bench.sh [WORKDIR] [SIZES...]   (default sizes: 256G 1T)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/timing.sh
 work=${1:-/tmp/tarnwell-big-volume-bench}
 shift || true
 sizes=("$@")
@@ -39,20 +40,10 @@ make_volume() { # make_volume SIZE IMAGE
 
 # measure NAME RUNS ARGS...: prints "NAME SECONDS PEAK_KIB" (the best time of RUNS runs).
 measure() {
-    local name=$1 runs=$2 best=999999 peak=0 t0 t1 t
+    local name=$1 runs=$2
     shift 2
-    for _ in $(seq "$runs"); do
-        rm -rf "$work/saved"
-        mkdir -p "$work/saved"
-        t0=$(date +%s.%N)
-        /usr/bin/time -v -o "$work/time.txt" "$cli" --quiet --no-system-devices "$@" \
-            >/dev/null 2>&1 || true
-        t1=$(date +%s.%N)
-        t=$(echo "$t1 - $t0" | bc -l)
-        best=$(echo "if ($t < $best) $t else $best" | bc -l)
-        peak=$(awk -F': *' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
-    done
-    printf '%s %.3f %s\n' "$name" "$best" "$peak"
+    echo "$name $(PRE="rm -rf '$work/saved'; mkdir -p '$work/saved'" \
+        best_with_peak "$runs" "$cli" --quiet --no-system-devices "$@")"
 }
 
 declare -A seconds

@@ -17,6 +17,7 @@
 # Usage: bench/hostile_growth_bench.sh [WORKDIR]   (builds the release preset first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/timing.sh
 work=${1:-/tmp/tarnwell-hostile-bench}
 mkdir -p "$work"
 [ -x /usr/bin/time ] || { apt-get update -qq && apt-get install -y -qq time >/dev/null; }
@@ -26,7 +27,7 @@ make=$PWD/build/release/bench/tw_bench_hostile_images
 
 # measure CASE MIB: prints "SECONDS PEAK_KIB" for the search of the case's image.
 measure() {
-    local kind=$1 mib=$2 img="$work/$1-$2.img" best=999999 peak=0 t0 t1 t
+    local kind=$1 mib=$2 img="$work/$1-$2.img"
     local -a args
     "$make" "$kind" "$mib" "$img"
     case $kind in
@@ -36,17 +37,8 @@ measure() {
     *) args=(--volume "$img" lost-data 0) ;;
     esac
     cat "$img" >/dev/null
-    for _ in 1 2 3; do
-        t0=$(date +%s.%N)
-        /usr/bin/time -v -o "$work/time.txt" "$cli" --quiet --no-system-devices "${args[@]}" \
-            >/dev/null 2>&1 || true
-        t1=$(date +%s.%N)
-        t=$(echo "$t1 - $t0" | bc -l)
-        best=$(echo "if ($t < $best) $t else $best" | bc -l)
-        peak=$(awk -F': *' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
-    done
+    best_with_peak 3 "$cli" --quiet --no-system-devices "${args[@]}"
     rm -f "$img"
-    printf '%.3f %s\n' "$best" "$peak"
 }
 
 exponent() { # exponent T1 T2 S1 S2
