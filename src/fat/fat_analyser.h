@@ -15,6 +15,7 @@ class TDriveList;
 
 namespace tw::models {
 class TLog;
+class TOperation;
 class TStatusDialog;
 enum class TOperationEnd : uint8_t;
 } // namespace tw::models
@@ -129,7 +130,12 @@ private:
 /// volume's own place) adds nothing, so the drives kept, not the sectors read, bound what the
 /// search holds. The range is clamped to the device, and first alone is read when last lies
 /// before it. Cancel, or Abort on a read error, ends the search; finds stay. end, when given,
-/// tells how the search ended: Completed once its last sector was read.
+/// tells how the search ended: Completed once its last sector was read. Runs under operation,
+/// which shows its progress and carries its cancel.
+uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
+                        devices::TDriveList& drives, models::TOperation& operation,
+                        models::TOperationEnd* end = nullptr);
+/// The same under an operation of its own that shows its progress in dialog.
 uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
                         devices::TDriveList& drives, models::TStatusDialog& dialog,
                         models::TOperationEnd* end = nullptr);

@@ -258,6 +258,14 @@ void BoundRebuiltDrives(devices::TDriveList& drives, const devices::TDevice& dev
 uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
                         devices::TDriveList& drives, models::TStatusDialog& dialog,
                         models::TOperationEnd* end) {
+    models::TOperation operation(device.Context().Session, dialog);
+    return FindLostDrives(device, first, last, drives, operation, end);
+}
+
+uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
+                        devices::TDriveList& drives, models::TOperation& operation,
+                        models::TOperationEnd* end) {
+    models::TStatusDialog& dialog = operation.Progress;
     // The range is clamped to the device; a start past the end reads as one sector, so a
     // search always reads at least once.
     const uint64_t lastSector = device.TotalSectors > 0 ? device.TotalSectors - 1 : 0;
@@ -273,11 +281,10 @@ uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
     dialog.Total = last - first + 1;
     dialog.StepSize = 1;
     dialog.UpdateInterval = SearchUpdateMs;
-    dialog.Show();
+    operation.ShowProgress();
     uint32_t found = 0;
     std::vector<TTableSector> tables; // in sector order
     analyser.Attach(device);
-    models::TOperation operation(device.Context().Session, dialog);
     TDeviceVolumes volumes(drives, device);
     bool finished = false;
 
@@ -339,7 +346,7 @@ uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
     analyser.Detach();
     volumes.Update();
     BoundRebuiltDrives(drives, device, volumes, tables);
-    dialog.Hide();
+    operation.HideProgress();
     if (end != nullptr) {
         *end = operation.End(finished);
     }
