@@ -1,6 +1,7 @@
 #include "devices/drive_list.h"
 
 #include "devices/device.h"
+#include "devices/gpt.h"
 #include "models/log.h"
 
 #include <algorithm>
@@ -60,11 +61,52 @@ void TDriveList::DetectDrives(TDevice& device) {
     if (!device.ReadSectors(0, 1, showErrors, sector.data())) {
         return;
     }
+    // A GPT disk's MBR names it with a protective entry; a disk whose first sector was wiped
+    // may still keep the backup table at its end.
+    const bool noMbr = std::to_integer<uint8_t>(sector[510]) != 0x55 ||
+                       std::to_integer<uint8_t>(sector[511]) != 0xAA;
+    if (device.Partitioned != 0 && (HasProtectiveEntry(sector) || noMbr) &&
+        ReadGptPartitions(device)) {
+        return;
+    }
     if (device.Partitioned != 0) {
         ReadPartitionTable(device, 0, 0);
     } else {
         AddDrive(device, 0, 0, 0, device.TotalSectors, false);
     }
+}
+
+bool TDriveList::ReadGptPartitions(TDevice& device) {
+    const TGptTable table = ReadGptTable(device);
+    if (!table.Found) {
+        return false;
+    }
+    const models::TLog& log = device.Context().Session.Log;
+    if (table.FromBackup) {
+        log.Write("the GUID partition table of " + device.Name +
+                      " is damaged at its start; its backup at the last sector is read",
+                  1);
+    }
+    std::vector<std::byte> first(std::max<size_t>(512, device.BytesPerSector));
+    for (const TGptPartition& partition : table.Partitions) {
+        // Basic-data partitions hold NTFS and exFAT volumes too: only a FAT boot sector
+        // makes a drive.
+        if (!device.ReadSectors(partition.FirstSector, 1, false, first.data()) ||
+            std::to_integer<uint8_t>(first[510]) != 0x55 ||
+            std::to_integer<uint8_t>(first[511]) != 0xAA ||
+            (first[0] != std::byte{0xEB} && first[0] != std::byte{0xE9})) {
+            continue;
+        }
+        TCustomDrive& drive = AddDrive(device, 0, partition.FirstSector, partition.FirstSector,
+                                       partition.Sectors, false);
+        if (!partition.Name.empty()) {
+            drive.Name += " (" + partition.Name + ")";
+        }
+        if (table.FromBackup) {
+            drive.Name += " (backup partition table)";
+        }
+    }
+    return true;
 }
 
 void TDriveList::ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase) {

@@ -30,8 +30,9 @@ public:
     [[nodiscard]] TCustomDrive* Items(int index) const {
         return m_Items.at(static_cast<size_t>(index)).get();
     }
-    /// Appends the volumes of one device: the partitions of its tables (primary FAT entries
-    /// first, then each extended chain depth first), or the whole device.
+    /// Appends the volumes of one device: the FAT partitions of its GUID partition table, or
+    /// of its MBR tables (primary FAT entries first, then each extended chain depth first),
+    /// or the whole device.
     void DetectDrives(TDevice& device);
     /// One partition table and the extended chains below it. A table sector already visited
     /// or a chain deeper than 64 tables ends the walk there.
@@ -54,6 +55,9 @@ private:
                            uint64_t volumeStart, uint64_t sectors, bool quiet);
     void ReadPartitionTable(TDevice& device, uint64_t tableSector, uint64_t extBase,
                             std::set<uint64_t>& visited, int depth);
+    /// The FAT volumes of a GUID partition table (a protective or hybrid MBR names one),
+    /// named with their partition names. False when no valid table is there.
+    bool ReadGptPartitions(TDevice& device);
 
     TDriveFactory m_Factory;
     std::vector<std::unique_ptr<TCustomDrive>> m_Items;

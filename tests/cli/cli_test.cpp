@@ -462,6 +462,55 @@ TEST_F(Cli, RecoverSavesDeletedLostAndLiveFilesOfEveryDriveIntoFoldersOfTheirOwn
     EXPECT_EQ(RunCli(Disk() + " recover 0").Status, 2) << "recover needs --to";
 }
 
+TEST_F(Cli, FatVolumesOfAGuidPartitionTableAreListedFromItsPrimaryOrItsBackup) {
+    // sgdisk: a basic-data partition (FAT16, with a file), an EFI system one (FAT12) and a
+    // Linux one (ext2, not a drive). Then the primary header zeroed, and the whole first MiB.
+    const std::string disk = m_Work.File("gpt.img");
+    const std::string at = test::Quote(disk);
+    ASSERT_TRUE(
+        test::Run("truncate -s 64M " + at) &&
+        test::Run("sgdisk -o -n 1:2048:+20M -t 1:0700 -c 1:Camera -n 2:0:+16M -t 2:ef00 -c "
+                  "2:'EFI system' -n 3:0:+8M -t 3:8300 " +
+                  at + " >/dev/null 2>&1") &&
+        test::Run("mkfs.fat -F 16 -n PHOTOS --offset 2048 " + at + " 20480 >/dev/null 2>&1") &&
+        test::Run("mkfs.fat -F 12 -n BOOTFS --offset 43008 " + at + " 16384 >/dev/null 2>&1") &&
+        test::Run("mkfs.ext2 -q -E offset=" + std::to_string(75776 * 512) + " " + at +
+                  " 8192 >/dev/null 2>&1"));
+    std::ofstream(m_Work.File("hello.txt")) << Lines(30, 9);
+    ASSERT_TRUE(test::Run("MTOOLS_SKIP_CHECK=1 mcopy -i " + at + "@@" + std::to_string(2048 * 512) +
+                          " " + test::Quote(m_Work.File("hello.txt")) + " ::HELLO.TXT"));
+    struct TCase {
+        const char* What;
+        const char* Wipe;
+        const char* Said;
+    };
+    for (const TCase& c :
+         {TCase{"intact", "", ""},
+          TCase{"primary header zeroed", "bs=512 seek=1 count=1", " (backup partition table)"},
+          TCase{"first MiB zeroed", "bs=1M count=1", " (backup partition table)"}}) {
+        SCOPED_TRACE(c.What);
+        if (*c.Wipe != 0) {
+            ASSERT_TRUE(
+                test::Run("dd if=/dev/zero of=" + at + " " + c.Wipe + " conv=notrunc status=none"));
+        }
+        const TResult drives = RunCli("--image " + at + " drives --json");
+        ASSERT_EQ(drives.Status, 0) << drives.Err;
+        EXPECT_NE(drives.Out.find(std::string("PHOTOS      (Camera)") + c.Said), std::string::npos)
+            << drives.Out;
+        EXPECT_NE(drives.Out.find("\"start\":2048,\"sectors\":40960"), std::string::npos)
+            << drives.Out;
+        EXPECT_NE(drives.Out.find("\"start\":43008,\"sectors\":32768"), std::string::npos)
+            << drives.Out;
+        EXPECT_EQ(drives.Out.find("\"start\":75776"), std::string::npos) << "ext2 is no drive";
+        const TResult file = RunCli("--image " + at + " cat 0 'Root\\HELLO.TXT'");
+        EXPECT_EQ(file.Out, Lines(30, 9));
+    }
+    // Without its first MiB, the lost-drive search finds both volumes at their starts too.
+    const TResult lost = RunCli("--image " + at + " lost-drives 0");
+    EXPECT_NE(lost.Out.find("PHOTOS"), std::string::npos) << lost.Out;
+    EXPECT_NE(lost.Out.find("43008"), std::string::npos) << lost.Out;
+}
+
 TEST_F(Cli, AVolumeThatCrossesTwoTebibytesIsListedSavedAndSearchedByteExact) {
     // An MBR entry may start a volume just below 2 TiB and end it above: sector numbers past
     // 2^32 then name its FATs' end and all its data. A sparse image of 2 TiB and a bit,

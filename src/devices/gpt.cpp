@@ -1,0 +1,166 @@
+#include "devices/gpt.h"
+
+#include "devices/device.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace tw::devices {
+
+namespace {
+
+constexpr size_t SectorBytes = 512;
+constexpr uint64_t MaxEntries = 1024;
+constexpr uint32_t MinEntryBytes = 128;
+constexpr uint32_t MaxEntryBytes = 4096;
+
+/// The partition types whose volumes may be FAT, as GUIDs lie on the disk (the first three
+/// fields little-endian).
+constexpr std::array<uint8_t, 16> BasicDataType = {0xA2, 0xA0, 0xD0, 0xEB, 0xE5, 0xB9, 0x33, 0x44,
+                                                   0x87, 0xC0, 0x68, 0xB6, 0xB7, 0x26, 0x99, 0xC7};
+constexpr std::array<uint8_t, 16> EfiSystemType = {0x28, 0x73, 0x2A, 0xC1, 0x1F, 0xF8, 0xD2, 0x11,
+                                                   0xBA, 0x4B, 0x00, 0xA0, 0xC9, 0x3E, 0xC9, 0x3B};
+
+uint64_t Load(std::span<const std::byte> b, size_t at, size_t bytes) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        v |= uint64_t{std::to_integer<uint8_t>(b[at + i])} << (8 * i);
+    }
+    return v;
+}
+
+bool IsType(std::span<const std::byte> entry, const std::array<uint8_t, 16>& type) {
+    return std::memcmp(entry.data(), type.data(), type.size()) == 0;
+}
+
+/// The entry's name: UTF-16 code units up to the first 0, as UTF-8 (a lone surrogate as
+/// U+FFFD).
+std::string EntryName(std::span<const std::byte> entry) {
+    std::string name;
+    for (size_t at = 56; at + 1 < std::min<size_t>(entry.size(), 128); at += 2) {
+        uint32_t c = static_cast<uint32_t>(Load(entry, at, 2));
+        if (c == 0) {
+            break;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && at + 3 < 128) {
+            const auto low = static_cast<uint32_t>(Load(entry, at + 2, 2));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            name += static_cast<char>(c);
+        } else if (c < 0x800) {
+            name += static_cast<char>(0xC0 | (c >> 6));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            name += static_cast<char>(0xE0 | (c >> 12));
+            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            name += static_cast<char>(0xF0 | (c >> 18));
+            name += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            name += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return name;
+}
+
+/// The header at sector and its entry array, when both pass their CRCs and name sectors on
+/// the device; Found false otherwise.
+TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
+    TGptTable table;
+    std::vector<std::byte> header(std::max<size_t>(SectorBytes, device.BytesPerSector));
+    if (sector >= device.TotalSectors || !device.ReadSectors(sector, 1, false, header.data()) ||
+        std::memcmp(header.data(), "EFI PART", 8) != 0) {
+        return table;
+    }
+    const auto headerBytes = static_cast<uint32_t>(Load(header, 12, 4));
+    if (headerBytes < 92 || headerBytes > SectorBytes) {
+        return table;
+    }
+    std::vector<std::byte> zeroed(header.begin(), header.begin() + headerBytes);
+    std::fill_n(zeroed.begin() + 16, 4, std::byte{0});
+    if (GptCrc32(zeroed) != Load(header, 16, 4) || Load(header, 24, 8) != sector) {
+        return table;
+    }
+    const uint64_t entriesAt = Load(header, 72, 8);
+    const uint64_t count = Load(header, 80, 4);
+    const auto entryBytes = static_cast<uint32_t>(Load(header, 84, 4));
+    if (count == 0 || count > MaxEntries || entryBytes < MinEntryBytes ||
+        entryBytes > MaxEntryBytes || entryBytes % 8 != 0) {
+        return table;
+    }
+    const uint64_t arrayBytes = count * entryBytes;
+    const uint64_t arraySectors = (arrayBytes + SectorBytes - 1) / SectorBytes;
+    if (entriesAt >= device.TotalSectors || arraySectors > device.TotalSectors - entriesAt) {
+        return table;
+    }
+    std::vector<std::byte> entries(arraySectors * SectorBytes);
+    if (!device.ReadSectors(entriesAt, static_cast<uint32_t>(arraySectors), false,
+                            entries.data()) ||
+        GptCrc32(std::span<const std::byte>(entries).first(arrayBytes)) != Load(header, 88, 4)) {
+        return table;
+    }
+    table.Found = true;
+    for (uint64_t i = 0; i < count; ++i) {
+        const auto entry = std::span<const std::byte>(entries).subspan(i * entryBytes, entryBytes);
+        if (!IsType(entry, BasicDataType) && !IsType(entry, EfiSystemType)) {
+            continue;
+        }
+        const uint64_t first = Load(entry, 32, 8);
+        const uint64_t last = Load(entry, 40, 8);
+        if (last < first) {
+            continue;
+        }
+        table.Partitions.push_back({first, last - first + 1, EntryName(entry)});
+    }
+    return table;
+}
+
+} // namespace
+
+uint32_t GptCrc32(std::span<const std::byte> bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const std::byte b : bytes) {
+        crc ^= std::to_integer<uint8_t>(b);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+bool HasProtectiveEntry(std::span<const std::byte> mbr) {
+    if (mbr.size() < SectorBytes || std::to_integer<uint8_t>(mbr[510]) != 0x55 ||
+        std::to_integer<uint8_t>(mbr[511]) != 0xAA) {
+        return false;
+    }
+    for (int e = 0; e < 4; ++e) {
+        if (std::to_integer<uint8_t>(mbr[446 + 16 * e + 4]) == 0xEE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TGptTable ReadGptTable(TDevice& device) {
+    if (device.BytesPerSector != 0 && device.BytesPerSector != SectorBytes) {
+        return {};
+    }
+    TGptTable table = ReadHeaderAt(device, 1);
+    if (!table.Found && device.TotalSectors > 2) {
+        table = ReadHeaderAt(device, device.TotalSectors - 1);
+        table.FromBackup = table.Found;
+    }
+    return table;
+}
+
+} // namespace tw::devices
