@@ -222,14 +222,17 @@ int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
         const auto& drive = static_cast<const fat::TFATdrive&>(*drives.Items(i));
         const std::string text = context.Session.DriveText(i);
         if (json) {
-            std::printf("{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%llu,"
-                        "\"sectors\":%llu,\"lost\":%s}\n",
-                        i, JsonString(text).c_str(),
-                        context.Session.DeviceList.IndexOf(drive.Device),
-                        JsonString(fat::FatTypeText(drive.FATType)).c_str(),
-                        static_cast<unsigned long long>(drive.VolumeStart),
-                        static_cast<unsigned long long>(drive.VolumeSectors),
-                        (drive.Flags & 1) != 0 ? "true" : "false");
+            std::printf(
+                "{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%llu,"
+                "\"sectors\":%llu,\"lost\":%s,\"scheme\":\"%s\",\"partition_name\":%s,"
+                "\"sector_size\":%u}\n",
+                i, JsonString(text).c_str(), context.Session.DeviceList.IndexOf(drive.Device),
+                JsonString(fat::FatTypeText(drive.FATType)).c_str(),
+                static_cast<unsigned long long>(drive.VolumeStart),
+                static_cast<unsigned long long>(drive.VolumeSectors),
+                (drive.Flags & 1) != 0 ? "true" : "false", drive.Scheme.c_str(),
+                drive.PartitionName.empty() ? "null" : JsonString(drive.PartitionName).c_str(),
+                drive.Device ? static_cast<unsigned>(drive.Device->BytesPerSector) : 0u);
             continue;
         }
         std::printf("%-3d %s %-6s %12llu %12llu\n", i, PadToWidth(text, 48).c_str(),

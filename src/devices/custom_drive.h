@@ -120,6 +120,11 @@ public:
     /// file); bit 1 rebuilt without a boot sector; bit 2 the first FAT looked empty; bit 3 the
     /// image of a volume kept as a file of another volume.
     uint8_t Flags = 0;
+    /// Which table lists the volume: "mbr", "gpt", or "none" (a whole device, a volume found
+    /// by a search or kept as a file).
+    std::string Scheme = "none";
+    /// The name its GUID partition table entry gives it; empty elsewhere.
+    std::string PartitionName;
     uint64_t BootSector = 0;
     uint64_t VolumeStart = 0;
     uint64_t VolumeSectors = 0;

@@ -99,6 +99,8 @@ bool TDriveList::ReadGptPartitions(TDevice& device) {
         }
         TCustomDrive& drive = AddDrive(device, 0, partition.FirstSector, partition.FirstSector,
                                        partition.Sectors, false);
+        drive.Scheme = "gpt";
+        drive.PartitionName = partition.Name;
         if (!partition.Name.empty()) {
             drive.Name += " (" + partition.Name + ")";
         }
@@ -139,7 +141,7 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint64_t tableSector, uint6
                         " sectors): the disk is shorter than its partition table says",
                     1);
             }
-            AddDrive(device, 0, start, start, entry.Length, false);
+            AddDrive(device, 0, start, start, entry.Length, false).Scheme = "mbr";
         }
     }
     for (int e = 0; e < 4; ++e) {

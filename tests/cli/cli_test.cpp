@@ -497,7 +497,10 @@ TEST_F(Cli, FatVolumesOfAGuidPartitionTableAreListedFromItsPrimaryOrItsBackup) {
         ASSERT_EQ(drives.Status, 0) << drives.Err;
         EXPECT_NE(drives.Out.find(std::string("PHOTOS      (Camera)") + c.Said), std::string::npos)
             << drives.Out;
-        EXPECT_NE(drives.Out.find("\"start\":2048,\"sectors\":40960"), std::string::npos)
+        EXPECT_NE(drives.Out.find("\"start\":2048,\"sectors\":40960,\"lost\":false,"
+                                  "\"scheme\":\"gpt\",\"partition_name\":\"Camera\","
+                                  "\"sector_size\":512"),
+                  std::string::npos)
             << drives.Out;
         EXPECT_NE(drives.Out.find("\"start\":43008,\"sectors\":32768"), std::string::npos)
             << drives.Out;
