@@ -1,6 +1,7 @@
 #include "devices/gpt.h"
 
 #include "devices/device.h"
+#include "platform/text_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -34,43 +35,13 @@ bool IsType(std::span<const std::byte> entry, const std::array<uint8_t, 16>& typ
     return std::memcmp(entry.data(), type.data(), type.size()) == 0;
 }
 
-/// The entry's name: UTF-16 code units up to the first 0, as UTF-8 (a lone surrogate as
-/// U+FFFD).
+/// The entry's name: UTF-16 code units up to the first 0, as UTF-8.
 std::string EntryName(std::span<const std::byte> entry) {
-    std::string name;
-    for (size_t at = 56; at + 1 < std::min<size_t>(entry.size(), 128); at += 2) {
-        uint32_t c = static_cast<uint32_t>(Load(entry, at, 2));
-        if (c == 0) {
-            break;
-        }
-        if (c >= 0xD800 && c <= 0xDBFF && at + 3 < 128) {
-            const auto low = static_cast<uint32_t>(Load(entry, at + 2, 2));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                at += 2;
-            } else {
-                c = 0xFFFD;
-            }
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            name += static_cast<char>(c);
-        } else if (c < 0x800) {
-            name += static_cast<char>(0xC0 | (c >> 6));
-            name += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            name += static_cast<char>(0xE0 | (c >> 12));
-            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            name += static_cast<char>(0xF0 | (c >> 18));
-            name += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            name += static_cast<char>(0x80 | (c & 0x3F));
-        }
+    std::array<uint16_t, 36> units{};
+    for (size_t i = 0; i < units.size() && 56 + 2 * i + 1 < entry.size(); ++i) {
+        units[i] = static_cast<uint16_t>(Load(entry, 56 + 2 * i, 2));
     }
-    return name;
+    return platform::Utf16ToUtf8(units);
 }
 
 /// The header at sector and its entry array, when both pass their CRCs and name sectors on
