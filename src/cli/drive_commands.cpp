@@ -12,7 +12,6 @@
 #include "models/status_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -186,11 +185,8 @@ bool OpenFileArguments(TCliContext& context, const std::vector<std::string>& arg
 } // namespace
 
 bool IsDeletedPath(const std::string& path) {
-    const std::string first = path.substr(0, path.find('\\'));
-    return first.size() == 7 &&
-           std::equal(first.begin(), first.end(), "deleted", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    // As FindItemByPath names the categories.
+    return path.substr(0, path.find('\\')) == "Deleted";
 }
 
 void IndexDeletedFolders(const TCliContext& context, fat::TFATdrive& drive,

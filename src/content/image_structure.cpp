@@ -1,5 +1,6 @@
 // Where pictures end: JPEG markers, PNG chunks, the BMP header's size and GIF blocks.
 #include "content/structure_walk.h"
+#include "platform/crc32.h"
 
 #include <algorithm>
 #include <array>
@@ -60,47 +61,6 @@ TSize JpegSize(TWindow& w) {
 
 namespace {
 
-/// Tables of the CRC-32 (ISO 3309, as PNG uses it) eight bytes at a time: a picture's
-/// chunks are most of its bytes, and a table a byte would make the check the search's
-/// slowest step.
-using TCrcTables = std::array<std::array<uint32_t, 256>, 8>;
-
-const TCrcTables& CrcTables() {
-    static const TCrcTables tables = [] {
-        TCrcTables t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[0][n] = c;
-        }
-        for (uint32_t n = 0; n < 256; ++n) {
-            for (size_t k = 1; k < 8; ++k) {
-                t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
-            }
-        }
-        return t;
-    }();
-    return tables;
-}
-
-uint32_t UpdateCrc(uint32_t crc, std::span<const std::byte> bytes) {
-    const TCrcTables& t = CrcTables();
-    size_t i = 0;
-    const auto at = [&](size_t k) { return std::to_integer<uint32_t>(bytes[k]); };
-    for (; i + 8 <= bytes.size(); i += 8) {
-        const uint32_t low = crc ^ (at(i) | at(i + 1) << 8 | at(i + 2) << 16 | at(i + 3) << 24);
-        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
-              t[4][low >> 24] ^ t[3][at(i + 4)] ^ t[2][at(i + 5)] ^ t[1][at(i + 6)] ^
-              t[0][at(i + 7)];
-    }
-    for (; i < bytes.size(); ++i) {
-        crc = t[0][(crc ^ at(i)) & 0xFF] ^ (crc >> 8);
-    }
-    return crc;
-}
-
 /// The CRC-32 of count bytes from pos; nothing when they are not all there.
 std::optional<uint32_t> ChunkCrc(TWindow& w, uint64_t pos, uint64_t count) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -110,7 +70,7 @@ std::optional<uint32_t> ChunkCrc(TWindow& w, uint64_t pos, uint64_t count) {
             return std::nullopt;
         }
         const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes.size(), count));
-        crc = UpdateCrc(crc, bytes.first(n));
+        crc = platform::UpdateCrc32(crc, bytes.first(n));
         pos += n;
         count -= n;
     }

@@ -60,10 +60,7 @@ platform::TSectorSource* TDevice::DirectSource() {
     }
     if (!m_DirectTried) {
         m_DirectTried = true;
-        const platform::TDeviceTable& table = m_Context.SectorAccess.Table;
-        const platform::TDeviceEntry* entry = AccessKind == TAccessKind::akBIOS
-                                                  ? table.FindBios(DriveNumber)
-                                                  : table.FindLetter(DriveNumber);
+        const platform::TDeviceEntry* entry = TableEntry();
         uint32_t error = 0;
         std::shared_ptr<platform::TByteSource> bytes = entry ? entry->Open(error) : nullptr;
         if (bytes) {
@@ -84,14 +81,17 @@ platform::TSectorSource* TDevice::DirectSource() {
     return m_Direct.get();
 }
 
+const platform::TDeviceEntry* TDevice::TableEntry() const {
+    const platform::TDeviceTable& table = m_Context.SectorAccess.Table;
+    return AccessKind == TAccessKind::akBIOS ? table.FindBios(DriveNumber)
+                                             : table.FindLetter(DriveNumber);
+}
+
 std::string TDevice::SourcePath() const {
     if (m_Source) {
         return {};
     }
-    const platform::TDeviceTable& table = m_Context.SectorAccess.Table;
-    const platform::TDeviceEntry* entry = AccessKind == TAccessKind::akBIOS
-                                              ? table.FindBios(DriveNumber)
-                                              : table.FindLetter(DriveNumber);
+    const platform::TDeviceEntry* entry = TableEntry();
     return entry ? entry->SourcePath : std::string();
 }
 

@@ -14,6 +14,10 @@ namespace tw::diskio {
 class TSectorAccess;
 }
 
+namespace tw::platform {
+struct TDeviceEntry;
+}
+
 namespace tw::devices {
 
 class TReadAheadCache;
@@ -85,6 +89,8 @@ public:
     [[nodiscard]] platform::TSectorSource& Source();
     /// The image file or block device behind the device; empty for one read from memory.
     [[nodiscard]] std::string SourcePath() const;
+    /// The device table's entry the device's access kind and number name; null for none.
+    [[nodiscard]] const platform::TDeviceEntry* TableEntry() const;
     /// What the device's session lends it (and the drives and searches on it).
     [[nodiscard]] const TDeviceContext& Context() const { return m_Context; }
 

@@ -16,13 +16,11 @@ namespace {
 
 /// The sectors a device has: the disk services count in 32 bits, so a disk read directly
 /// takes its count from its table entry.
-uint64_t SectorsOf(const platform::TDeviceTable& table, TAccessKind kind, uint8_t number,
-                   uint64_t servicesCount) {
+uint64_t SectorsOf(const TDevice& device, uint64_t servicesCount) {
     if (platform::SystemFamilyChosen()) {
         return servicesCount;
     }
-    const platform::TDeviceEntry* entry =
-        kind == TAccessKind::akBIOS ? table.FindBios(number) : table.FindLetter(number);
+    const platform::TDeviceEntry* entry = device.TableEntry();
     return entry != nullptr && entry->SectorCount() > servicesCount ? entry->SectorCount()
                                                                     : servicesCount;
 }
@@ -99,8 +97,7 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         auto device = std::make_unique<TDevice>(m_Context);
         device->AccessKind = TAccessKind::akBIOS;
         device->DriveNumber = static_cast<uint8_t>(d);
-        device->TotalSectors = SectorsOf(m_Context.SectorAccess.Table, TAccessKind::akBIOS,
-                                         device->DriveNumber, geometry.TotalSectors);
+        device->TotalSectors = SectorsOf(*device, geometry.TotalSectors);
         device->BytesPerSector = static_cast<uint16_t>(geometry.BytesPerSector);
         device->Partitioned = geometry.MediaKind == 1 ? 0 : 1;
         device->DriveType = geometry.MediaKind <= 3 ? static_cast<uint8_t>(geometry.MediaKind) : 0;
@@ -135,8 +132,7 @@ void TDeviceList::Detect(models::TStatusDialog* dialog) {
         device->Partitioned = 0;
         const uint32_t driveType = m_Context.SectorAccess.DeviceFiles.GetDriveTypeA(root);
         device->DriveType = driveType >= 2 && driveType <= 6 ? static_cast<uint8_t>(driveType) : 0;
-        device->TotalSectors = SectorsOf(m_Context.SectorAccess.Table, TAccessKind::akWindowsDrive,
-                                         device->DriveNumber, geometry.TotalSectors);
+        device->TotalSectors = SectorsOf(*device, geometry.TotalSectors);
         device->BytesPerSector = static_cast<uint16_t>(geometry.BytesPerSector);
         device->MediaFlags = geometry.Removable & 1;
         device->CalibrateReadAhead();

@@ -1,6 +1,8 @@
 #include "devices/gpt.h"
 
 #include "devices/device.h"
+#include "platform/crc32.h"
+#include "platform/little_endian.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -10,6 +12,10 @@
 namespace tw::devices {
 
 namespace {
+
+using platform::LoadLE16;
+using platform::LoadLE32;
+using platform::LoadLE64;
 
 constexpr size_t SectorBytes = 512;
 constexpr uint64_t MaxEntries = 1024;
@@ -23,14 +29,6 @@ constexpr std::array<uint8_t, 16> BasicDataType = {0xA2, 0xA0, 0xD0, 0xEB, 0xE5,
 constexpr std::array<uint8_t, 16> EfiSystemType = {0x28, 0x73, 0x2A, 0xC1, 0x1F, 0xF8, 0xD2, 0x11,
                                                    0xBA, 0x4B, 0x00, 0xA0, 0xC9, 0x3E, 0xC9, 0x3B};
 
-uint64_t Load(std::span<const std::byte> b, size_t at, size_t bytes) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < bytes; ++i) {
-        v |= uint64_t{std::to_integer<uint8_t>(b[at + i])} << (8 * i);
-    }
-    return v;
-}
-
 bool IsType(std::span<const std::byte> entry, const std::array<uint8_t, 16>& type) {
     return std::memcmp(entry.data(), type.data(), type.size()) == 0;
 }
@@ -39,7 +37,7 @@ bool IsType(std::span<const std::byte> entry, const std::array<uint8_t, 16>& typ
 std::string EntryName(std::span<const std::byte> entry) {
     std::array<uint16_t, 36> units{};
     for (size_t i = 0; i < units.size() && 56 + 2 * i + 1 < entry.size(); ++i) {
-        units[i] = static_cast<uint16_t>(Load(entry, 56 + 2 * i, 2));
+        units[i] = LoadLE16(entry, 56 + 2 * i);
     }
     return platform::Utf16ToUtf8(units);
 }
@@ -53,18 +51,18 @@ TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
         std::memcmp(header.data(), "EFI PART", 8) != 0) {
         return table;
     }
-    const auto headerBytes = static_cast<uint32_t>(Load(header, 12, 4));
+    const auto headerBytes = LoadLE32(header, 12);
     if (headerBytes < 92 || headerBytes > SectorBytes) {
         return table;
     }
     std::vector<std::byte> zeroed(header.begin(), header.begin() + headerBytes);
     std::fill_n(zeroed.begin() + 16, 4, std::byte{0});
-    if (GptCrc32(zeroed) != Load(header, 16, 4) || Load(header, 24, 8) != sector) {
+    if (platform::Crc32(zeroed) != LoadLE32(header, 16) || LoadLE64(header, 24) != sector) {
         return table;
     }
-    const uint64_t entriesAt = Load(header, 72, 8);
-    const uint64_t count = Load(header, 80, 4);
-    const auto entryBytes = static_cast<uint32_t>(Load(header, 84, 4));
+    const uint64_t entriesAt = LoadLE64(header, 72);
+    const uint64_t count = LoadLE32(header, 80);
+    const auto entryBytes = LoadLE32(header, 84);
     if (count == 0 || count > MaxEntries || entryBytes < MinEntryBytes ||
         entryBytes > MaxEntryBytes || entryBytes % 8 != 0) {
         return table;
@@ -77,7 +75,8 @@ TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
     std::vector<std::byte> entries(arraySectors * SectorBytes);
     if (!device.ReadSectors(entriesAt, static_cast<uint32_t>(arraySectors), false,
                             entries.data()) ||
-        GptCrc32(std::span<const std::byte>(entries).first(arrayBytes)) != Load(header, 88, 4)) {
+        platform::Crc32(std::span<const std::byte>(entries).first(arrayBytes)) !=
+            LoadLE32(header, 88)) {
         return table;
     }
     table.Found = true;
@@ -86,8 +85,8 @@ TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
         if (!IsType(entry, BasicDataType) && !IsType(entry, EfiSystemType)) {
             continue;
         }
-        const uint64_t first = Load(entry, 32, 8);
-        const uint64_t last = Load(entry, 40, 8);
+        const uint64_t first = LoadLE64(entry, 32);
+        const uint64_t last = LoadLE64(entry, 40);
         if (last < first) {
             continue;
         }
@@ -97,17 +96,6 @@ TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
 }
 
 } // namespace
-
-uint32_t GptCrc32(std::span<const std::byte> bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const std::byte b : bytes) {
-        crc ^= std::to_integer<uint8_t>(b);
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
 
 bool HasProtectiveEntry(std::span<const std::byte> mbr) {
     if (mbr.size() < SectorBytes || std::to_integer<uint8_t>(mbr[510]) != 0x55 ||

@@ -28,9 +28,6 @@ struct TGptTable {
     std::vector<TGptPartition> Partitions;
 };
 
-/// The CRC-32 (IEEE 802.3, reflected) that GPT headers and entry arrays carry.
-[[nodiscard]] uint32_t GptCrc32(std::span<const std::byte> bytes);
-
 /// Reads the GUID partition table of device (512-byte sectors): the partitions of the
 /// basic-data and EFI-system types, in table order. Found is false when neither header is
 /// valid.

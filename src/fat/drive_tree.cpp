@@ -118,7 +118,7 @@ void TFATDirectory::FillList(devices::TListView& list, bool deletedMode) {
     for (const auto& child : *Children) {
         list.Items.push_back(MakeListItem(*child));
     }
-    SortList(list, *this);
+    SortList(list);
 }
 
 void TFATDirectory::UpdateListItem(devices::TListItem& item) {

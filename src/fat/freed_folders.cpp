@@ -39,11 +39,13 @@ const TFolderChains* TFATdrive::ChainsOfFreedFolders(uint32_t cluster) {
     // A folder grows where the volume allocated next after its entries' data: when nothing
     // around its cluster goes on from it, the clusters after that data are read too.
     const TFolderChains* chains = m_FreedFolderChains.get();
-    if (chains != nullptr && chains->Knows(cluster) && chains->Next(cluster) == 0) {
-        const auto fact =
-            std::find_if(m_FreedFolderFacts.begin(), m_FreedFolderFacts.end(),
-                         [&](const TDirCluster& facts) { return facts.Cluster == cluster; });
-        if (fact != m_FreedFolderFacts.end() && !fact->Ends && fact->DataEnd > cluster) {
+    if (!m_FreedFoldersIndexed && chains != nullptr && chains->Knows(cluster) &&
+        chains->Next(cluster) == 0) {
+        const auto fact = std::lower_bound(
+            m_FreedFolderFacts.begin(), m_FreedFolderFacts.end(), cluster,
+            [](const TDirCluster& facts, uint32_t c) { return facts.Cluster < c; });
+        if (fact != m_FreedFolderFacts.end() && fact->Cluster == cluster && !fact->Ends &&
+            fact->DataEnd > cluster) {
             ReadFreedFolderWindow(fact->DataEnd);
         }
     }
@@ -103,10 +105,10 @@ models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation
         return models::TOperationEnd::Completed;
     }
     ForgetOtherFatsChains();
-    const uint64_t last = LastCluster();
     if (m_FreedFoldersIndexed) {
         return models::TOperationEnd::Completed;
     }
+    const uint64_t last = LastCluster();
     models::TStatusDialog& dialog = operation.Progress;
     dialog.Prepare("Reading deleted folders - Please wait...", "", "", "", "", true, true);
     dialog.Total = last - 1;
@@ -142,6 +144,9 @@ models::TOperationEnd TFATdrive::IndexFreedFolders(models::TOperation& operation
 }
 
 void TFATdrive::MakeFreedFolderChains() {
+    // Windows are read in any order: the facts are kept by cluster, for the look-ups above.
+    std::sort(m_FreedFolderFacts.begin(), m_FreedFolderFacts.end(),
+              [](const TDirCluster& a, const TDirCluster& b) { return a.Cluster < b.Cluster; });
     auto chains =
         std::make_shared<const TFolderChains>(std::vector<TDirCluster>(m_FreedFolderFacts));
     const std::string what = FATInUse > 0 ? "deleted folder cluster " : "folder cluster ";
@@ -154,6 +159,9 @@ void TFATdrive::MakeFreedFolderChains() {
 }
 
 void TFATdrive::ReadFreedFolderWindow(uint64_t cluster) {
+    if (!IsValidCluster(cluster)) {
+        return;
+    }
     const uint64_t before = std::max<uint64_t>(1, WindowBytesBefore / BytesPerCluster);
     const uint64_t after = std::max<uint64_t>(1, WindowBytesAfter / BytesPerCluster);
     const uint64_t first = cluster > 2 + before ? cluster - before : 2;

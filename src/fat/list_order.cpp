@@ -69,7 +69,7 @@ int CompareListItems(const devices::TListItem& item1, const devices::TListItem& 
     }
 }
 
-void SortList(devices::TListView& list, const devices::TCustomDirectory& /*folder*/) {
+void SortList(devices::TListView& list) {
     const int column = list.SortColumn;
     const bool descending = list.SortDescending;
     auto compare = [column](const devices::TListItem& x, const devices::TListItem& y) {

@@ -3,7 +3,6 @@
 #include "devices/view_model.h"
 
 namespace tw::devices {
-class TCustomDirectory;
 class TCustomItem;
 } // namespace tw::devices
 
@@ -24,6 +23,6 @@ int CompareListItems(const devices::TListItem& item1, const devices::TListItem& 
 /// Sorts the rows by the list's sort column and direction with a stable sort of their keys:
 /// as CompareListItems orders them, but rows without a valid date come before the dated ones
 /// (an order in which every row has its place).
-void SortList(devices::TListView& list, const devices::TCustomDirectory& folder);
+void SortList(devices::TListView& list);
 
 } // namespace tw::fat

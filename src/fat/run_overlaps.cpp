@@ -63,10 +63,14 @@ TRunOverlaps::TRunOverlaps(std::vector<TDeletedRun> runs) : m_Runs(std::move(run
     }
 }
 
+std::vector<TRunOverlaps::TStretch>::const_iterator
+TRunOverlaps::StretchAfter(uint64_t cluster) const {
+    return std::upper_bound(m_Stretches.begin(), m_Stretches.end(), cluster,
+                            [](uint64_t c, const TStretch& stretch) { return c < stretch.First; });
+}
+
 const TRunOverlaps::TStretch* TRunOverlaps::StretchOf(uint64_t cluster) const {
-    const auto after =
-        std::upper_bound(m_Stretches.begin(), m_Stretches.end(), cluster,
-                         [](uint64_t c, const TStretch& stretch) { return c < stretch.First; });
+    const auto after = StretchAfter(cluster);
     return after == m_Stretches.begin() ? nullptr : &*std::prev(after);
 }
 
@@ -83,9 +87,7 @@ bool TRunOverlaps::Claims(uint64_t cluster, uint32_t owner,
 }
 
 uint64_t TRunOverlaps::StretchLast(uint64_t cluster) const {
-    const auto after =
-        std::upper_bound(m_Stretches.begin(), m_Stretches.end(), cluster,
-                         [](uint64_t c, const TStretch& stretch) { return c < stretch.First; });
+    const auto after = StretchAfter(cluster);
     return after == m_Stretches.end() ? std::numeric_limits<uint64_t>::max() : after->First - 1;
 }
 

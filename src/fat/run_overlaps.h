@@ -44,6 +44,8 @@ private:
         uint32_t LatestOwner = 0;
         int64_t LatestOtherWritten = -1;
     };
+    /// The first stretch that starts after cluster.
+    [[nodiscard]] std::vector<TStretch>::const_iterator StretchAfter(uint64_t cluster) const;
     /// The stretch that holds cluster, or null before the first run.
     [[nodiscard]] const TStretch* StretchOf(uint64_t cluster) const;
 

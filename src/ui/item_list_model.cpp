@@ -29,11 +29,6 @@ void TItemListModel::Sort() {
     if (m_List.Items.empty()) {
         return;
     }
-    // Rows without a listing folder compare equal; the first row's folder orders them all.
-    const devices::TCustomItem* first = m_List.Items.front().Data;
-    if (!first || !first->Parent) {
-        return;
-    }
     emit layoutAboutToBeChanged();
     // A selection belongs to items, not to row numbers: every persistent index (the view's
     // selection and current row among them) moves with its item.
@@ -44,7 +39,7 @@ void TItemListModel::Sort() {
         const devices::TListItem* row = Item(index.row());
         items.push_back(row ? row->Data : nullptr);
     }
-    fat::SortList(m_List, *first->Parent);
+    fat::SortList(m_List);
     std::unordered_map<const devices::TCustomItem*, int> rowOf;
     for (size_t row = 0; row < m_List.Items.size(); ++row) {
         rowOf.emplace(m_List.Items[row].Data, static_cast<int>(row));

@@ -77,7 +77,7 @@ TEST(SortList, PutsFoldersFirstAndKeepsTheOrderOfEqualRows) {
     list.Items = {r.Row(false, "b", "10"), r.Row(true, "X"), r.Row(false, "a", "9"),
                   r.Row(false, "c", "10"), r.Row(true, "Y"), r.Row(false, "d", "100"),
                   r.Row(false, "e", "9")};
-    fat::SortList(list, r.Folder);
+    fat::SortList(list);
     std::vector<std::string> captions;
     for (const TListItem& item : list.Items) {
         captions.push_back(item.Caption);
@@ -104,7 +104,7 @@ TEST(SortList, SortsDatesByCalendarDayAndSurvivesRowsWithoutADate) {
             }
         }
         const size_t rows = list.Items.size();
-        fat::SortList(list, r.Folder);
+        fat::SortList(list);
         ASSERT_EQ(list.Items.size(), rows);
         std::vector<std::string> captions;
         std::vector<std::string> days;
