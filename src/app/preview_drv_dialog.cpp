@@ -106,27 +106,22 @@ bool TPreviewDrvDialog::Fill() {
 
     m_Root->clear();
     fat::TDirPosition position = fat::TDirPosition::Start(drive->RootCluster, drive->RootDirSector);
-    fat::TEntryName name;
-    fat::TEntryBytes entry{};
+    fat::TDirectoryEntry entry;
     QList<QTreeWidgetItem*> items;
-    while (drive->NextEntry(position, false, name, entry)) {
-        const uint8_t attributes = fat::AttributesOf(entry);
-        const std::string shortName = fat::ShortNameText(entry);
-        if ((attributes & fat::Attribute::VolumeLabel) != 0 || shortName == "." ||
-            shortName == "..") {
+    while (drive->NextEntry(position, false, entry)) {
+        if ((entry.Attributes & fat::Attribute::VolumeLabel) != 0 || entry.DotEntry) {
             continue;
         }
-        const bool folder = (attributes & fat::Attribute::Directory) != 0;
+        const bool folder = entry.IsFolder();
         auto* item = new TNameOrderedItem;
-        item->setText(0, QString::fromStdString(name.Text));
+        item->setText(0, QString::fromStdString(entry.Name.Text));
         item->setIcon(
             0, ui::FolderImage(folder ? devices::ImageIndex::Folder : devices::ImageIndex::File));
         if (!folder) {
-            item->setText(1, QString::number(fat::LoadLE32(entry, fat::Entry::FileSize)));
+            item->setText(1, QString::number(entry.Size));
         }
-        item->setText(2, QString::fromStdString(diskio::FATDateTimeToText(
-                             fat::LoadLE16(entry, fat::Entry::WriteTime),
-                             fat::LoadLE16(entry, fat::Entry::WriteDate))));
+        item->setText(
+            2, QString::fromStdString(diskio::FATDateTimeToText(entry.WriteTime, entry.WriteDate)));
         items.append(item);
     }
     m_Root->addTopLevelItems(items);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace tw::devices {
@@ -33,6 +34,15 @@ TPartitionEntry PartitionEntryAt(std::span<const std::byte> sector, int e) {
 bool IsFatPartitionType(uint8_t type) {
     return type == 0x01 || type == 0x04 || type == 0x06 || type == 0x0B || type == 0x0C ||
            type == 0x0E;
+}
+
+bool HoldsExFatBootSector(TDevice& device, uint64_t sector) {
+    // Type 0x07 names NTFS and HPFS as well: only an exFAT boot sector makes a drive.
+    std::vector<std::byte> first(std::max<size_t>(512, device.BytesPerSector));
+    static constexpr std::string_view Name = "EXFAT   ";
+    return device.ReadSectors(sector, 1, false, first.data()) &&
+           std::equal(Name.begin(), Name.end(), first.begin() + 3,
+                      [](char c, std::byte b) { return static_cast<std::byte>(c) == b; });
 }
 
 bool IsExtendedPartitionType(uint8_t type) {
@@ -131,7 +141,9 @@ void TDriveList::ReadPartitionTable(TDevice& device, uint64_t tableSector, uint6
     }
     for (int e = 0; e < 4; ++e) {
         const TPartitionEntry entry = PartitionEntryAt(sector, e);
-        if (IsFatPartitionType(entry.Type)) {
+        if (IsFatPartitionType(entry.Type) ||
+            (entry.Type == ExFatPartitionType &&
+             HoldsExFatBootSector(device, tableSector + entry.Start))) {
             const uint64_t start = tableSector + entry.Start;
             if (start + entry.Length > device.TotalSectors) {
                 device.Context().Session.Log.Write(

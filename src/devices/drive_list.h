@@ -77,5 +77,9 @@ struct TPartitionEntry {
 /// Partition types that hold a FAT volume, and those of extended partitions.
 [[nodiscard]] bool IsFatPartitionType(uint8_t type);
 [[nodiscard]] bool IsExtendedPartitionType(uint8_t type);
+/// The MBR type of exFAT partitions, which NTFS and HPFS share.
+constexpr uint8_t ExFatPartitionType = 0x07;
+/// The sector of device starts with an exFAT boot sector's name.
+[[nodiscard]] bool HoldsExFatBootSector(TDevice& device, uint64_t sector);
 
 } // namespace tw::devices

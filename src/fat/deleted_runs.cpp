@@ -118,7 +118,7 @@ TFATdrive::ClaimsAgainst(const TFATFileReader& reader, const TFATFile& file, boo
     others.Owner = file.FirstCluster;
     fatTells = fatTells && FATInUse > 0;
     return [this, others, fatTells, written = WrittenStamp(file)](uint32_t cluster) {
-        if (fatTells && ClassifyFATValue(FATType, GetFAT(cluster, FATInUse - 1u)) != FatFree) {
+        if (fatTells && !IsFreeCluster(cluster, FATInUse - 1u)) {
             return TClaim::Live;
         }
         return TakenByOtherDeleted(others, cluster, written) ? TClaim::LaterDeleted : TClaim::None;
@@ -126,6 +126,7 @@ TFATdrive::ClaimsAgainst(const TFATFileReader& reader, const TFATFile& file, boo
 }
 
 void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
+    reader.Contiguous = file.Contiguous;
     reader.SkipTaken = SkipsTakenClusters(file.IsDeleted(), fatChoice);
     const std::string type = StructureTypeOf(file.Name);
     if (!file.IsDeleted() || fatChoice != 0 || type.empty() || file.Size == 0) {
@@ -227,8 +228,7 @@ void TFATdrive::ChooseHighWord(TFATFileReader& reader, const TFATFile& file,
         if (!IsValidCluster(candidate)) {
             break;
         }
-        if (FATInUse > 0 && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(candidate),
-                                                             FATInUse - 1u)) != FatFree) {
+        if (FATInUse > 0 && !IsFreeCluster(static_cast<uint32_t>(candidate), FATInUse - 1u)) {
             continue;
         }
         if (!StartsAsItsType(file, type, static_cast<uint32_t>(candidate))) {

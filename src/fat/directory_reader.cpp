@@ -16,6 +16,7 @@ constexpr uint32_t EntriesPerSector = VolumeSectorBytes / 32;
 constexpr int MaxLongNameEntries = 20;
 constexpr int UnitsPerLongEntry = 13;
 constexpr uint64_t MaxDirectoryEntries = 65536;
+constexpr uint64_t MaxExFatDirectoryEntries = (uint64_t{256} << 20) / 32;
 } // namespace
 
 bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
@@ -42,10 +43,12 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
             return false;
         }
         if (position.Index >= entriesPerCluster) {
-            // A folder holds at most 65536 entries; a chain that runs on is a cycle.
-            if ((position.ChainSteps + 1) * entriesPerCluster >= MaxDirectoryEntries) {
+            // A FAT folder holds at most 65536 entries, an exFAT one 256 MiB of them; a chain
+            // that runs on is a cycle.
+            const uint64_t most = IsExFat() ? MaxExFatDirectoryEntries : MaxDirectoryEntries;
+            if ((position.ChainSteps + 1) * entriesPerCluster >= most) {
                 Log().Write("folder chain from cluster " + std::to_string(position.Cluster) +
-                                " holds more than " + std::to_string(MaxDirectoryEntries) +
+                                " holds more than " + std::to_string(most) +
                                 " entries; it ends here",
                             3);
                 return false;
@@ -67,6 +70,19 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
 }
 
 bool TFATdrive::FolderStep(TDirPosition& position) {
+    if (position.ContiguousLast != 0) {
+        // The folder's own length says where it ends: past it lie other files' clusters.
+        if (position.Cluster >= position.ContiguousLast || !IsValidCluster(position.Cluster + 1u)) {
+            return false;
+        }
+        ++position.Cluster;
+        return true;
+    }
+    if (IsExFat()) {
+        // exFAT folders keep their length: one without it in consecutive clusters follows
+        // its FAT chain, and ends where that does.
+        return FATInUse > 0 && ChainStep(position);
+    }
     if (FATInUse > 0 &&
         ClassifyFATValue(FATType, GetFAT(position.Cluster, FATInUse - 1u)) != FatFree) {
         return ChainStep(position);
@@ -85,8 +101,7 @@ bool TFATdrive::FolderStep(TDirPosition& position) {
     }
     const uint64_t next = uint64_t{position.Cluster} + 1;
     if (!IsValidCluster(next) || ++position.ChainSteps > ClusterCount ||
-        (FATInUse > 0 && ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(next),
-                                                          FATInUse - 1u)) != FatFree) ||
+        (FATInUse > 0 && !IsFreeCluster(static_cast<uint32_t>(next), FATInUse - 1u)) ||
         !ContinuesFolder(static_cast<uint32_t>(next))) {
         position.StoppedEarly = true;
         m_FreedFolderStopped = true;
@@ -156,8 +171,21 @@ bool TFATdrive::ReadLongName(TDirPosition& position, TEntryBytes& entry, std::st
     return !name.empty();
 }
 
-bool TFATdrive::NextEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,
-                          TEntryBytes& entry) {
+bool TFATdrive::NextEntry(TDirPosition& position, bool includeDeleted, TDirectoryEntry& entry) {
+    if (IsExFat()) {
+        return NextExFatEntry(position, includeDeleted, entry);
+    }
+    TEntryName name;
+    TEntryBytes record{};
+    if (!NextFatEntry(position, includeDeleted, name, record)) {
+        return false;
+    }
+    entry = FatDirectoryEntry(name, record);
+    return true;
+}
+
+bool TFATdrive::NextFatEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,
+                             TEntryBytes& entry) {
     bool r = false;
     do {
         r = GetNextRecord(position, entry);

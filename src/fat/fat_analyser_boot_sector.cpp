@@ -1,6 +1,7 @@
 // The boot sector of a FAT volume: the test of one read from a device, and the record the
 // analyser rebuilds when it is gone, placed where the volume starts and sized to its end.
 #include "devices/device.h"
+#include "fat/exfat_format.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
 #include "models/log.h"
@@ -39,6 +40,9 @@ bool TFATAnalyser::IsBootSector(std::span<const std::byte> sector) {
 }
 
 std::string FatFileSystemName(std::span<const std::byte> firstSector) {
+    if (exfat::IsExFatBootSector(firstSector)) {
+        return "exFAT";
+    }
     if (!TFATAnalyser::IsBootSector(firstSector)) {
         return {};
     }

@@ -3,6 +3,8 @@
 #include "fat/fat_drive.h"
 #include "models/log.h"
 
+#include <algorithm>
+
 namespace tw::fat {
 
 using devices::TCustomItem;
@@ -12,8 +14,7 @@ namespace {
 /// Deleted items are "good" when their first cluster is still free in the first FAT, and
 /// "poor" when it is in use again or cannot be a cluster of this volume at all.
 uint8_t JudgeCondition(TFATdrive& drive, uint32_t firstCluster) {
-    if (drive.IsValidCluster(firstCluster) &&
-        TFATdrive::ClassifyFATValue(drive.FATType, drive.GetFAT(firstCluster, 0)) == FatFree) {
+    if (drive.IsValidCluster(firstCluster) && drive.IsFreeCluster(firstCluster, 0)) {
         return devices::ConditionGood;
     }
     return devices::ConditionPoor;
@@ -56,6 +57,8 @@ void TFATDirectory::CopyTo(devices::TCustomDirectory& destination) const {
         fat->AccessDate = AccessDate;
         fat->FirstSector = FirstSector;
         fat->FirstCluster = FirstCluster;
+        fat->Contiguous = Contiguous;
+        fat->DataLength = DataLength;
     }
 }
 
@@ -68,6 +71,7 @@ void TFATFile::CopyTo(devices::TCustomFile& destination) const {
         fat->Time = Time;
         fat->Date = Date;
         fat->AccessDate = AccessDate;
+        fat->Contiguous = Contiguous;
     }
 }
 
@@ -108,12 +112,11 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
                         " levels deep; its subfolders are not listed",
                     1);
     }
-    TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
-    TEntryName name;
-    TEntryBytes entry{};
+    TDirPosition position = StartPosition();
+    TDirectoryEntry entry;
     const bool listDeleted = deletedMode || IsUnderLost();
-    while (drive.NextEntry(position, listDeleted, name, entry)) {
-        LoadEntry(drive, name, entry, deletedMode, onlyDeleted, tooDeep);
+    while (drive.NextEntry(position, listDeleted, entry)) {
+        LoadEntry(drive, entry, deletedMode, onlyDeleted, tooDeep);
     }
     StoppedEarly = position.StoppedEarly;
     if (StoppedEarly) {
@@ -124,15 +127,13 @@ void TFATDirectory::LoadChildren(bool deletedMode, bool onlyDeleted) {
     }
 }
 
-void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TEntryBytes& entry,
-                              bool deletedMode, bool onlyDeleted, bool tooDeep) {
-    const uint8_t attributes = AttributesOf(entry);
-    const bool deleted = IsDeletedEntry(entry);
-    const uint32_t cluster = FirstClusterOf(entry);
-    if ((attributes & Attribute::Directory) != 0 && (attributes & Attribute::VolumeLabel) == 0) {
-        // The dot entries are told by their stored bytes: a long name may read ".." too.
-        const std::string shortName = ShortNameText(entry);
-        if (shortName == "." || shortName == ".." || tooDeep) {
+void TFATDirectory::LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bool deletedMode,
+                              bool onlyDeleted, bool tooDeep) {
+    const TEntryName& name = entry.Name;
+    const bool deleted = entry.Deleted;
+    const uint32_t cluster = entry.FirstCluster;
+    if (entry.IsFolder()) {
+        if (entry.DotEntry || tooDeep) {
             return;
         }
         // A folder entry that points outside the data area would list the boot sector
@@ -147,7 +148,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         // Nothing but its dot entries tells that a deleted folder's cluster still holds it; a
         // found folder may be another volume's (an image kept as a file), whose entries name
         // that volume's clusters: its subfolders are listed only where their dots agree.
-        if ((deleted || IsUnderLost()) && !drive.StartsWithDotEntries(cluster, 0)) {
+        if ((deleted || IsUnderLost()) && !drive.StartsAsFolder(entry)) {
             return;
         }
         // A subfolder that names this folder or one above it would nest for ever.
@@ -164,28 +165,32 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
         folder->FirstSector = 0;
         folder->Name = name.Text;
         folder->FirstCharLost = name.FirstCharLost;
-        folder->Time = LoadLE16(entry, Entry::WriteTime);
-        folder->Date = LoadLE16(entry, Entry::WriteDate);
-        folder->AccessDate = LoadLE16(entry, Entry::LastAccessDate);
+        folder->Time = entry.WriteTime;
+        folder->Date = entry.WriteDate;
+        folder->AccessDate = entry.AccessDate;
+        folder->Contiguous = entry.Contiguous;
+        folder->DataLength = entry.Size;
         folder->Parent = this;
         if (deleted) {
             folder->Status |= devices::StatusDeleted;
             folder->Condition = JudgeCondition(drive, cluster);
         }
         Children->push_back(std::move(folder));
-    } else if ((attributes & (Attribute::Directory | Attribute::VolumeLabel)) == 0) {
+    } else if (entry.IsFile()) {
         if (deletedMode && onlyDeleted && !deleted) {
             return;
         }
         auto file = std::make_unique<TFATFile>();
         file->Drive = &drive;
         file->FirstCluster = cluster;
-        file->Attributes = attributes;
-        const uint32_t claimedSize = LoadLE32(entry, Entry::FileSize);
+        file->Attributes = entry.Attributes;
+        // Sizes are kept in 32 bits; a larger exFAT file is read as far as that reaches.
+        const auto claimedSize = static_cast<uint32_t>(std::min<uint64_t>(entry.Size, UINT32_MAX));
         file->Size = drive.ReadableSize(claimedSize);
-        file->Time = LoadLE16(entry, Entry::WriteTime);
-        file->Date = LoadLE16(entry, Entry::WriteDate);
-        file->AccessDate = LoadLE16(entry, Entry::LastAccessDate);
+        file->Time = entry.WriteTime;
+        file->Date = entry.WriteDate;
+        file->AccessDate = entry.AccessDate;
+        file->Contiguous = entry.Contiguous;
         file->Name = name.Text;
         file->FirstCharLost = name.FirstCharLost;
         file->Parent = this;
@@ -203,15 +208,10 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TEntryName& name, const TE
 
 bool TFATDirectory::HasSubdirEntries(bool deletedMode) {
     TFATdrive& drive = FatDrive();
-    TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
-    TEntryName name;
-    TEntryBytes entry{};
-    while (drive.NextEntry(position, deletedMode || IsUnderLost(), name, entry)) {
-        const uint8_t attributes = AttributesOf(entry);
-        const std::string shortName = ShortNameText(entry);
-        if ((attributes & Attribute::Directory) != 0 &&
-            (attributes & Attribute::VolumeLabel) == 0 && shortName != "." && shortName != ".." &&
-            drive.IsValidCluster(FirstClusterOf(entry))) {
+    TDirPosition position = StartPosition();
+    TDirectoryEntry entry;
+    while (drive.NextEntry(position, deletedMode || IsUnderLost(), entry)) {
+        if (entry.IsFolder() && !entry.DotEntry && drive.IsValidCluster(entry.FirstCluster)) {
             return true;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "devices/custom_drive.h"
+#include "fat/directory_entry.h"
+#include "fat/fat_drive.h"
 #include "fat/fat_entry.h"
 
 #include <cstdint>
@@ -34,8 +36,15 @@ public:
     /// The last load read the entries up to a cluster where the folder could not be followed
     /// further (see TDirPosition::StoppedEarly): its list may be incomplete.
     bool StoppedEarly = false;
+    /// exFAT: the folder's entries lie in consecutive clusters, DataLength bytes of them,
+    /// with nothing in the FAT.
+    bool Contiguous = false;
+    /// exFAT: the bytes its entry gives the folder's entries (0 on FAT, which keeps none).
+    uint64_t DataLength = 0;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
+    /// Where the folder's entries start, and how its clusters follow each other.
+    [[nodiscard]] TDirPosition StartPosition() const;
     /// The log of the drive's session.
     [[nodiscard]] const models::TLog& Log() const;
     void CopyTo(devices::TCustomDirectory& destination) const override;
@@ -46,8 +55,8 @@ public:
     /// levels, are left out.
     void LoadChildren(bool deletedMode, bool onlyDeleted);
     /// Adds the item one directory entry names (LoadChildren's step).
-    void LoadEntry(TFATdrive& drive, const TEntryName& name, const TEntryBytes& entry,
-                   bool deletedMode, bool onlyDeleted, bool tooDeep);
+    void LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bool deletedMode,
+                   bool onlyDeleted, bool tooDeep);
     /// The folder's entries on disk hold a subfolder.
     [[nodiscard]] bool HasSubdirEntries(bool deletedMode);
     /// Calls callback for each child (and below, when recursive), loading and unloading the
@@ -85,6 +94,9 @@ public:
     uint16_t Date = 0;
     /// The entry's last-access date (no time of day is kept); 0 when none was written.
     uint16_t AccessDate = 0;
+    /// exFAT's NoFatChain: the file's data lies in consecutive clusters and the FAT holds
+    /// nothing for it.
+    bool Contiguous = false;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     void CopyTo(devices::TCustomFile& destination) const override;

@@ -1,6 +1,7 @@
 #include "fat/fat_drive.h"
 
 #include "devices/device.h"
+#include "fat/exfat_format.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_directory.h"
 #include "models/log.h"
@@ -69,6 +70,14 @@ bool TFATdrive::Open(bool quiet) {
         return false;
     }
     Log().HexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
+    const std::span<const std::byte> first(sector.data(), VolumeSectorBytes);
+    if (exfat::IsExFatBootSector(first) ||
+        (BootSector == VolumeStart && !TFATAnalyser::IsBootSector(first) &&
+         ExFatRegionHolds(BootSector - VolumeStart + exfat::BackupBootRegion))) {
+        const bool opened = OpenExFat(quiet);
+        CreateCategories();
+        return opened;
+    }
     const bool fromBackup = BootSector == VolumeStart && ReadBackupBootSector(sector);
     std::copy_n(sector.begin(), BootRecord.size(), BootRecord.begin());
     const bool result = ParseBootSector(BootRecord, quiet);
@@ -121,9 +130,16 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     const TGeometryParse parse =
         ParseFatGeometry(b, OpenEndedType != FatTypeNone ? &openEnd : nullptr);
     if (!parse.Ok()) {
+        // What the record says stays readable (the drive's properties show it).
+        Layout = TFatGeometry{};
+        Layout.BytesPerSector = LoadLE16(b, Boot::BytesPerSector);
+        Layout.SectorsPerCluster = std::to_integer<uint8_t>(b[Boot::SectorsPerCluster]);
+        Layout.ReservedSectors = LoadLE16(b, Boot::ReservedSectors);
+        Layout.NumberOfFats = std::to_integer<uint8_t>(b[Boot::NumberOfFats]);
         return FailParse(quiet, parse.Error);
     }
     const TFatGeometry& g = parse.Geometry;
+    Layout = g;
     RootDirSectors = static_cast<uint16_t>(g.RootDirSectors);
     SectorsPerFAT = g.SectorsPerFat;
     FATSectors = g.FatSectors;
@@ -132,7 +148,7 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     DataSectors = g.DataSectors;
     ClusterCount = g.ClusterCount;
     FATType = g.FatType;
-    BytesPerCluster = static_cast<uint16_t>(g.BytesPerSector * g.SectorsPerCluster);
+    BytesPerCluster = g.BytesPerSector * g.SectorsPerCluster;
     if (g.ClustersCapped) {
         Log().Write("the boot sector gives more clusters than FAT" +
                         std::string(FATType == Fat32   ? "32"
@@ -301,6 +317,7 @@ uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
         offset = uint64_t{2} * cluster;
         break;
     case Fat32:
+    case ExFat:
         offset = uint64_t{4} * cluster;
         break;
     default:
@@ -327,11 +344,25 @@ uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
         return LoadLE16(data, inSector);
     case Fat32:
         return LoadLE32(data, inSector) & 0x0FFFFFFF;
+    case ExFat: {
+        // exFAT's entries take all 32 bits, with its bad and end marks at the top: read as
+        // FAT32's, so that one classification serves both (no exFAT volume this program
+        // opens numbers clusters that high).
+        const uint32_t value = LoadLE32(data, inSector);
+        return value >= 0xFFFFFFF8 ? 0x0FFFFFFF : value == 0xFFFFFFF7 ? 0x0FFFFFF7 : value;
+    }
     default: {
         const uint16_t word = LoadLE16(data, inSector);
         return (cluster & 1) != 0 ? word >> 4 : word & 0xFFF;
     }
     }
+}
+
+bool TFATdrive::IsFreeCluster(uint32_t cluster, uint32_t copyIndex) {
+    if (IsExFat()) {
+        return FreeClusters(static_cast<uint8_t>(copyIndex)).IsFree(cluster);
+    }
+    return ClassifyFATValue(FATType, GetFAT(cluster, copyIndex)) == FatFree;
 }
 
 bool TFATdrive::ChainStep(TDirPosition& position) {

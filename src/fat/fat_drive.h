@@ -3,6 +3,7 @@
 #include "content/file_structure.h"
 #include "devices/custom_drive.h"
 #include "fat/directory_clusters.h"
+#include "fat/directory_entry.h"
 #include "fat/fat_entry.h"
 #include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
@@ -85,9 +86,12 @@ struct TDirPosition {
     /// freed or broken chain, or a next cluster that holds no entries. The folder may hold
     /// more entries elsewhere.
     bool StoppedEarly = false;
+    /// A folder whose clusters follow each other with nothing in the FAT (exFAT's
+    /// NoFatChain): its last cluster. 0 for a folder read along the FAT or without a chain.
+    uint32_t ContiguousLast = 0;
 
     static TDirPosition Start(uint32_t cluster, uint64_t sector) {
-        return TDirPosition{cluster, sector, 0, sector, 0};
+        return TDirPosition{cluster, sector, 0, sector, 0, false, 0};
     }
 };
 
@@ -107,7 +111,7 @@ public:
     /// FATs are read as this type (see TOpenEnd). FatTypeNone for a record that has a size.
     uint8_t OpenEndedType = FatTypeNone;
     uint64_t TotalSectors = 0;
-    uint16_t BytesPerCluster = 0;
+    uint32_t BytesPerCluster = 0;
     uint32_t RootCluster = 0;
     uint16_t RootDirSectors = 0;
     uint64_t RootDirSector = 0;
@@ -124,18 +128,14 @@ public:
     /// The volume images among the files that the last lost-data search met.
     std::vector<TVolumeImage> VolumeImages;
 
-    [[nodiscard]] uint16_t BytesPerSector() const {
-        return LoadLE16(BootRecord, Boot::BytesPerSector);
-    }
-    [[nodiscard]] uint8_t SectorsPerCluster() const {
-        return std::to_integer<uint8_t>(BootRecord[Boot::SectorsPerCluster]);
-    }
-    [[nodiscard]] uint16_t ReservedSectors() const {
-        return LoadLE16(BootRecord, Boot::ReservedSectors);
-    }
-    [[nodiscard]] uint8_t NumberOfFATs() const {
-        return std::to_integer<uint8_t>(BootRecord[Boot::NumberOfFats]);
-    }
+    /// The layout the boot sector gave (FAT's BPB, or exFAT's fields in the same terms).
+    TFatGeometry Layout;
+    [[nodiscard]] uint32_t BytesPerSector() const { return Layout.BytesPerSector; }
+    [[nodiscard]] uint32_t SectorsPerCluster() const { return Layout.SectorsPerCluster; }
+    /// The first FAT's first sector, from the volume's start.
+    [[nodiscard]] uint32_t ReservedSectors() const { return Layout.ReservedSectors; }
+    [[nodiscard]] uint8_t NumberOfFATs() const { return static_cast<uint8_t>(Layout.NumberOfFats); }
+    [[nodiscard]] bool IsExFat() const { return FATType == ExFat; }
     /// The highest valid cluster number (ClusterCount + 1), in 64 bits.
     [[nodiscard]] uint64_t LastCluster() const { return uint64_t{ClusterCount} + 1; }
     [[nodiscard]] bool IsValidCluster(uint64_t cluster) const {
@@ -150,6 +150,12 @@ public:
     bool ParseBootSector(std::span<const std::byte> bootRecord, bool quiet);
     /// Logs why a boot record describes no volume and, unless quiet, says so in a box.
     bool FailParse(bool quiet, const std::string& why);
+    /// Opens the exFAT volume whose boot sector lies at BootSector (or, when that region's
+    /// checksum fails and the backup's holds, at the backup region 12 sectors on): its
+    /// geometry, label and allocation bitmap.
+    bool OpenExFat(bool quiet);
+    /// An exFAT boot region whose checksum holds starts at the volume's sector.
+    [[nodiscard]] bool ExFatRegionHolds(uint64_t sector);
     /// When sector (the volume's first) holds no boot sector and a FAT32 backup lies at its
     /// usual place, copies the backup into sector and moves BootSector there.
     bool ReadBackupBootSector(std::span<std::byte> sector);
@@ -162,6 +168,9 @@ public:
     /// volume, FatUnreadable when its FAT sector could not be read.
     [[nodiscard]] uint32_t GetFAT(uint32_t cluster, uint32_t copyIndex);
     [[nodiscard]] bool IsEndOfChain(uint32_t value) const;
+    /// No file holds the cluster: FAT copy copyIndex has it free (exFAT: its allocation
+    /// bitmap, whose bits say so for files that keep nothing in the FAT as well).
+    [[nodiscard]] bool IsFreeCluster(uint32_t cluster, uint32_t copyIndex);
     [[nodiscard]] static uint8_t ClassifyFATValue(uint8_t fatType, uint32_t value);
     /// The next sector of a cluster chain or sector run, into buffer (512 bytes).
     bool ReadDataSec(TDirPosition& position, std::span<std::byte> buffer);
@@ -173,10 +182,14 @@ public:
     /// The raw entry at the position, then advances. False at the end of the chain, of the
     /// fixed root directory, or of the volume, and when a read was aborted.
     bool GetNextRecord(TDirPosition& position, TEntryBytes& entry);
-    /// The next entry and its name (long name when there is one). With includeDeleted false
-    /// deleted entries are skipped.
-    bool NextEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,
-                   TEntryBytes& entry);
+    /// The next file or folder of a folder, whatever the file system stores. With
+    /// includeDeleted false deleted ones are skipped.
+    bool NextEntry(TDirPosition& position, bool includeDeleted, TDirectoryEntry& entry);
+    /// FAT: the next short entry and its name (long name when there is one), as stored.
+    bool NextFatEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,
+                      TEntryBytes& entry);
+    /// exFAT: the next entry set that names a file or folder (see exfat_directory.cpp).
+    bool NextExFatEntry(TDirPosition& position, bool includeDeleted, TDirectoryEntry& entry);
     /// Reads the run of long-name entries that starts with entry; on success entry is the
     /// entry that followed the run.
     bool ReadLongName(TDirPosition& position, TEntryBytes& entry, std::string& name);
@@ -186,6 +199,9 @@ public:
     /// The first two entries at the position are the directories "." and ".." of a folder of
     /// this volume that starts there (see StartsFolderAt): the "." names cluster itself.
     bool StartsWithDotEntries(uint32_t cluster, uint64_t sector);
+    /// The first cluster of a deleted or found folder entry still holds that folder: FAT's
+    /// dot entries, or on exFAT an entry set that holds together.
+    bool StartsAsFolder(const TDirectoryEntry& entry);
 
     // File data.
     /// The most bytes a file of this volume can hold is its whole data area; an entry that
@@ -355,6 +371,12 @@ private:
     /// kept).
     [[nodiscard]] const TFreeClusters& FreeClusters(uint8_t copy);
     TFreeClusters m_FreeClusters;
+    /// exFAT: the clusters its allocation bitmap leaves free, read when the volume opens.
+    TFreeClusters m_Bitmap;
+    [[nodiscard]] const TFreeClusters& AllocationBitmap() const { return m_Bitmap; }
+    /// exFAT: reads the label and the allocation bitmap named in the root folder.
+    void ReadExFatRoot();
+    void ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes);
     int m_FreeClustersOfCopy = -1;
     /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
     /// block whose cluster at the same low word is free and verifies the bytes from there.

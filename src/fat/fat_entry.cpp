@@ -1,5 +1,6 @@
 #include "fat/fat_entry.h"
 
+#include "fat/directory_entry.h"
 #include "platform/text_codec.h"
 
 #include <ctime>
@@ -105,6 +106,22 @@ std::optional<int64_t> FatLocalTime(uint16_t time, uint16_t date) {
         return std::nullopt; // every FAT year lies after 1970: -1 is a failure, not a time
     }
     return static_cast<int64_t>(seconds);
+}
+
+TDirectoryEntry FatDirectoryEntry(const TEntryName& name, const TEntryBytes& entry) {
+    TDirectoryEntry e;
+    e.Name = name;
+    e.Attributes = AttributesOf(entry);
+    e.Deleted = IsDeletedEntry(entry);
+    const std::string shortName = ShortNameText(entry);
+    e.DotEntry = shortName == "." || shortName == "..";
+    e.FirstCluster = FirstClusterOf(entry);
+    e.Size = LoadLE32(entry, Entry::FileSize);
+    e.WriteTime = LoadLE16(entry, Entry::WriteTime);
+    e.WriteDate = LoadLE16(entry, Entry::WriteDate);
+    e.AccessDate = LoadLE16(entry, Entry::LastAccessDate);
+    e.Record = entry;
+    return e;
 }
 
 } // namespace tw::fat

@@ -12,6 +12,9 @@ constexpr uint8_t FatTypeNone = 0;
 constexpr uint8_t Fat12 = 1;
 constexpr uint8_t Fat16 = 2;
 constexpr uint8_t Fat32 = 3;
+/// exFAT: 32-bit FAT entries read as FAT32's (see TFATdrive::GetFAT), allocation from its
+/// bitmap.
+constexpr uint8_t ExFat = 4;
 
 /// Boot sector layout (offsets in bytes, little-endian).
 namespace Boot {

@@ -33,6 +33,9 @@ bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32
 
 uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t cluster,
                                     uint8_t fatChoice) {
+    if (reader.Contiguous) {
+        return cluster + 1;
+    }
     if (fatChoice != 0) {
         return GetFAT(cluster, fatChoice - 1u);
     }
@@ -53,6 +56,9 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
 }
 
 const TFreeClusters& TFATdrive::FreeClusters(uint8_t copy) {
+    if (IsExFat()) {
+        return AllocationBitmap();
+    }
     if (m_FreeClustersOfCopy != copy) {
         m_FreeClusters = TFreeClusters(LastCluster(), [&](uint64_t c) {
             return ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), copy)) == FatFree;

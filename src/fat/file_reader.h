@@ -31,6 +31,8 @@ struct TFATFileReader {
     bool PastEnd = false;
     /// With PastEnd: the position from which the file reads as zeros.
     uint32_t ZerosFrom = 0;
+    /// The file's clusters follow each other with nothing in the FAT (exFAT's NoFatChain).
+    bool Contiguous = false;
     /// When set, every cluster the reader moves on to is added (the first one is the
     /// caller's to add): the runs a saved file was read from.
     std::vector<TClusterRun>* Runs = nullptr;

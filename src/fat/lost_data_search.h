@@ -22,7 +22,7 @@ struct TClusterRangeDefaults {
     /// The whole volume: cluster 2 to the last.
     uint32_t StartCluster = 2;
     uint32_t EndCluster = 0;
-    uint16_t BytesPerCluster = 0;
+    uint32_t BytesPerCluster = 0;
 };
 
 /// The range dialog's starting values for drive: the whole volume offered.

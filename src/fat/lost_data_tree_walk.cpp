@@ -106,7 +106,7 @@ void TLostDataSearch::ScanDirectoryTree(uint32_t rootCluster, uint64_t rootSecto
     };
     while (!stack.empty() && !Cancelled()) {
         TFrame& frame = stack.back();
-        const bool read = m_Drive.NextEntry(frame.Position, true, name, entry);
+        const bool read = m_Drive.NextFatEntry(frame.Position, true, name, entry);
         const uint32_t c = frame.Position.Cluster;
         if (c != 0) {
             if (c < m_First || c > m_Last) {

@@ -60,8 +60,7 @@ bool TLostDataSearch::ReadAsOneRun(const TEntryBytes& entry, uint32_t first, uin
         // A deleted file passes over the clusters the FAT gives to others: it reads as one run
         // only when none of them is taken.
         for (uint64_t c = first; c < uint64_t{first} + count; ++c) {
-            if (TFATdrive::ClassifyFATValue(
-                    m_Drive.FATType, m_Drive.GetFAT(static_cast<uint32_t>(c), copy)) != FatFree) {
+            if (!m_Drive.IsFreeCluster(static_cast<uint32_t>(c), copy)) {
                 return false;
             }
         }

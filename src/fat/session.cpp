@@ -111,6 +111,8 @@ std::string FatTypeText(uint8_t fatType) {
         return "FAT16";
     case Fat32:
         return "FAT32";
+    case ExFat:
+        return "exFAT";
     default:
         return "none";
     }

@@ -72,7 +72,7 @@ public:
     void ApplyAccessOptions();
 };
 
-/// "none", "FAT12", "FAT16" or "FAT32".
+/// "none", "FAT12", "FAT16", "FAT32" or "exFAT".
 std::string FatTypeText(uint8_t fatType);
 
 /// The item at a display path inside a drive, with backslashes, starting at a category:

@@ -69,7 +69,7 @@ public:
     /// Last cluster of the range, inclusive.
     uint32_t EndCluster = 0;
     /// Cluster size in bytes, for the size text.
-    uint16_t BytesPerCluster = 0;
+    uint32_t BytesPerCluster = 0;
 
     int StartSliderPosition = 0;
     int EndSliderPosition = RangeSliderMax;

@@ -103,7 +103,19 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
     std::vector<std::byte> sector0(512);
     const bool readable = source->ReadAt(0, sector0) == ErrorCode::Success;
     // A first sector that holds a file system makes a volume; anything else a disk.
-    const std::string fileSystem = readable ? FileSystemOf(sector0) : std::string();
+    std::string fileSystem = readable ? FileSystemOf(sector0) : std::string();
+    if (as == TAttachAs::aaVolume && readable && fileSystem.empty()) {
+        // A volume named as one whose first sector was wiped is told by its boot sector's
+        // backup: FAT32 keeps it at sector 6, exFAT its boot region at sector 12.
+        for (const uint64_t backup : {6, 12}) {
+            if (source->ReadAt(backup * 512, sector0) == ErrorCode::Success) {
+                fileSystem = FileSystemOf(sector0);
+            }
+            if (!fileSystem.empty()) {
+                break;
+            }
+        }
+    }
     if (as == TAttachAs::aaAuto) {
         if (!fileSystem.empty()) {
             as = FindFloppyFormat(entry.SizeBytes) ? TAttachAs::aaFloppy : TAttachAs::aaVolume;

@@ -92,7 +92,7 @@ public:
     uint32_t ClusterCount = 0;
     uint32_t StartCluster = 0;
     uint32_t EndCluster = 0;
-    uint16_t BytesPerCluster = 0;
+    uint32_t BytesPerCluster = 0;
 
     /// The presets of a drive's lost-data search (fat::ClusterRangeDefaults).
     void Preset(const fat::TClusterRangeDefaults& defaults);

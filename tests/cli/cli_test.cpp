@@ -1,4 +1,5 @@
 #include "diskio/sha256.h"
+#include "run_cli.h"
 #include "support/fat_image_builder.h"
 #include "support/image_tools.h"
 #include "support/shared_images.h"
@@ -15,31 +16,8 @@
 namespace tw {
 namespace {
 
-struct TResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-/// Runs tarnwell-cli with arguments (already quoted for the shell) and an environment prefix.
-TResult RunCli(const std::string& args, const std::string& environment = "") {
-    const test::TTempDir errors;
-    const std::string errorFile = errors.File("stderr");
-    const std::string command = environment + " " + test::Quote(TW_CLI_PATH) +
-                                " --no-system-devices " + args + " 2>" + test::Quote(errorFile);
-    TResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.Out.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errorFile, std::ios::binary);
-    result.Err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return result;
-}
+using test::RunCli;
+using test::TResult;
 
 std::string Lines(int count, int seed) {
     std::string text;

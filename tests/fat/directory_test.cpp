@@ -182,7 +182,7 @@ TEST(Directory, ReadsLongNamesWholeAndEndsARunWhereItsChecksumChanges) {
     position.Index = 3;
     fat::TEntryName name;
     fat::TEntryBytes entry{};
-    ASSERT_TRUE(volume.Drive.NextEntry(position, false, name, entry));
+    ASSERT_TRUE(volume.Drive.NextFatEntry(position, false, name, entry));
     EXPECT_EQ(name.Text, "ries.txt") << "the last part, which the first entry on disk holds";
     EXPECT_TRUE(fat::IsLongNameEntry(entry));
     EXPECT_EQ(ChildNames(volume.Root(), false), (std::vector<std::string>{"LONGNA~1.TXT"}));

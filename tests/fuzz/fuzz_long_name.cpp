@@ -85,7 +85,7 @@ void ReadAll(fat::TFATdrive& drive, uint32_t cluster, uint32_t sector) {
         fat::TDirPosition position = fat::TDirPosition::Start(cluster, sector);
         fat::TEntryName name;
         fat::TEntryBytes entry{};
-        while (drive.NextEntry(position, includeDeleted, name, entry)) {
+        while (drive.NextFatEntry(position, includeDeleted, name, entry)) {
             CheckName(name.Text);
         }
     }

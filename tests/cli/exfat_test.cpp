@@ -1,0 +1,104 @@
+#include "run_cli.h"
+#include "support/image_tools.h"
+#include "support/shared_images.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunCli;
+using test::TResult;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A camera card written through the exFAT driver: photos in DCIM, a deleted folder of
+/// photos, a file in two runs, long and Chinese names; some deleted (see the script).
+class ExFatCard : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Images = new test::TSharedImages("exfat_card", [](const std::string& dir) {
+            return test::Run(
+                "sh " +
+                test::Quote(std::string(TW_TEST_SOURCE_DIR) + "/tests/data/make_exfat_card.sh") +
+                " " + test::Quote(dir));
+        });
+        ASSERT_TRUE(s_Images->Made());
+    }
+    static std::string Card() { return "--image " + test::Quote(s_Images->File("card.img")); }
+    static fs::path Source(const std::string& name) { return s_Images->File("src/" + name); }
+
+    static test::TSharedImages* s_Images;
+    test::TTempDir m_Work;
+};
+test::TSharedImages* ExFatCard::s_Images = nullptr;
+
+const char* const LongName =
+    "a long name that goes on past the eight and three of old FAT names and keeps on going "
+    "until it is well over one hundred and sixty characters long.txt";
+
+TEST_F(ExFatCard, OpensWithItsLabelAndListsItsFilesWithTheirWholeNames) {
+    const TResult drives = RunCli(Card() + " drives --json");
+    ASSERT_EQ(drives.Status, 0) << drives.Err;
+    EXPECT_NE(drives.Out.find("\"exFAT\""), std::string::npos) << drives.Out;
+    EXPECT_NE(drives.Out.find("CARD"), std::string::npos) << drives.Out;
+
+    const TResult root = RunCli(Card() + " ls 0 Root -r");
+    ASSERT_EQ(root.Status, 0) << root.Err;
+    for (const char* name :
+         {"IMG_0001.JPG", "IMG_0006.JPG", "between.bin", "假期照片 summer holiday notes.txt"}) {
+        EXPECT_NE(root.Out.find(name), std::string::npos) << name << "\n" << root.Out;
+    }
+    EXPECT_EQ(root.Out.find("IMG_0002.JPG"), std::string::npos) << "deleted files stay out";
+
+    const TResult photo = RunCli(Card() + " cat 0 'Root\\DCIM\\100CANON\\IMG_0003.JPG'");
+    EXPECT_EQ(photo.Out, ReadFile(Source("DCIM/100CANON/IMG_0003.JPG")));
+}
+
+TEST_F(ExFatCard, DeletedFilesAndFoldersComeBackByteExactUnderTheirWholeNames) {
+    const std::string out = m_Work.File("out");
+    const fs::path saved = fs::path(out) / "0";
+    const TResult r = RunCli(Card() + " recover 0 --live --to " + test::Quote(out));
+    ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
+    struct TCase {
+        const char* Saved;
+        const char* Source;
+    };
+    for (const TCase& c : {
+             TCase{"Root/DCIM/100CANON/IMG_0004.JPG", "DCIM/100CANON/IMG_0004.JPG"},
+             TCase{"Root/假期照片 summer holiday notes.txt", "假期照片 summer holiday notes.txt"},
+             TCase{"Deleted/DCIM/100CANON/IMG_0002.JPG", "DCIM/100CANON/IMG_0002.JPG"},
+             TCase{"Deleted/DCIM/100CANON/IMG_0005.JPG", "DCIM/100CANON/IMG_0005.JPG"},
+             // Its second run lies past the file written after its first.
+             TCase{"Deleted/fragmented log.txt", "fragmented log.txt"},
+             TCase{"Deleted/Trip/beach.jpg", "Trip/beach.jpg"},
+             TCase{"Deleted/Trip/harbour at dusk.jpg", "Trip/harbour at dusk.jpg"},
+         }) {
+        SCOPED_TRACE(c.Saved);
+        ASSERT_TRUE(fs::exists(saved / c.Saved)) << r.Out;
+        EXPECT_TRUE(ReadFile(saved / c.Saved) == ReadFile(Source(c.Source)));
+    }
+    EXPECT_EQ(ReadFile(saved / "Deleted" / LongName), ReadFile(Source(LongName)));
+}
+
+TEST_F(ExFatCard, AVolumeWhoseBootSectorIsZeroedOpensFromTheBackupRegion) {
+    const std::string copy = m_Work.File("wiped.img");
+    fs::copy_file(s_Images->File("card.img"), copy);
+    ASSERT_TRUE(test::Run("dd if=/dev/zero of=" + test::Quote(copy) +
+                          " bs=512 count=1 conv=notrunc status=none"));
+    const std::string volume = "--volume " + test::Quote(copy);
+    const TResult drives = RunCli(volume + " drives");
+    EXPECT_NE(drives.Out.find("CARD (backup boot sector)"), std::string::npos) << drives.Out;
+    const TResult photo = RunCli(volume + " cat 0 'Root\\DCIM\\100CANON\\IMG_0006.JPG'");
+    EXPECT_TRUE(photo.Out == ReadFile(Source("DCIM/100CANON/IMG_0006.JPG")));
+}
+
+} // namespace
+} // namespace tw
