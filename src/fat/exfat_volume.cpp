@@ -233,10 +233,10 @@ bool TFATdrive::StartsAsFolder(const TDirectoryEntry& entry) {
 TDirPosition TFATDirectory::StartPosition() const {
     TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
     const TFATdrive& drive = FatDrive();
-    // A deleted exFAT folder's chain is gone from the FAT: its length still says how many
-    // clusters it took, read as one run.
-    if (drive.IsExFat() && (Contiguous || IsDeleted()) && drive.IsValidCluster(FirstCluster) &&
-        drive.BytesPerCluster != 0) {
+    // A deleted exFAT folder's chain is gone from the FAT (and a lost one's with the FAT it
+    // was written to): its length still says how many clusters it took, read as one run.
+    if (drive.IsExFat() && (Contiguous || IsDeleted() || IsUnderLost()) &&
+        drive.IsValidCluster(FirstCluster) && drive.BytesPerCluster != 0) {
         const uint64_t clusters =
             std::max<uint64_t>(1, (DataLength + drive.BytesPerCluster - 1) / drive.BytesPerCluster);
         position.ContiguousLast = static_cast<uint32_t>(

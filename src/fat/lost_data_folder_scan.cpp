@@ -51,6 +51,10 @@ bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint64_t sector) {
 }
 
 void TLostDataSearch::Search() {
+    if (m_Drive.IsExFat()) {
+        SearchExFat();
+        return;
+    }
     m_Drive.VolumeImages.clear();
     SetCache(false);
     ScanDirectoryTree(m_Drive.RootCluster, m_Drive.RootDirSector, false, "");
@@ -188,6 +192,9 @@ void TLostDataSearch::ClassifyClusters() {
             if (m_Drive.SkipBadClusters &&
                 TFATdrive::ClassifyFATValue(m_Drive.FATType, m_Drive.GetFAT(cluster, fatCopy)) ==
                     FatBad) {
+                continue;
+            }
+            if (m_Drive.IsExFat() && NoteExFatDirCluster(cluster, data)) {
                 continue;
             }
             const TDirCluster facts = ReadDirCluster(cluster, data, bounds);

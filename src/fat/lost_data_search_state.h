@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,28 @@ private:
     std::vector<TDirCluster> m_DirClusters;
     std::vector<TFoundFile> m_FoundFiles;
     std::vector<std::byte> m_ReadBuffer;
+
+    // exFAT (see exfat_lost_data.cpp).
+    /// A cluster that holds exFAT entry sets, and the folders its sets name.
+    struct TExFatDirCluster {
+        uint32_t Cluster = 0;
+        std::vector<TClusterRun> Subfolders;
+    };
+    std::vector<TExFatDirCluster> m_ExFatDirs;
+    /// The search on exFAT: the volume's own tree, then the clusters of the range for entry
+    /// sets and file signatures; folders whose parent is gone are listed in "Lost" with
+    /// their names and everything below them.
+    void SearchExFat();
+    /// The cluster's records are exFAT entry sets (at least one that holds together, and
+    /// nothing but exFAT records up to the end marker): noted in m_ExFatDirs.
+    bool NoteExFatDirCluster(uint32_t cluster, std::span<const std::byte> data);
+    /// Marks what folder and everything below it name, live or deleted: its folders'
+    /// clusters as visited, its files' clusters as named.
+    void MarkExFatTree(TFATDirectory& folder);
+    /// Marks the clusters of a FAT chain from first as visited, at most count of them.
+    void MarkExFatChain(uint32_t first, uint64_t count);
+    /// Lists in "Lost" the folders of m_ExFatDirs that no entry names.
+    void ListLostExFatFolders();
     std::vector<bool> m_Readable;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 
 namespace tw {
 namespace {
@@ -98,6 +99,39 @@ TEST_F(ExFatCard, AVolumeWhoseBootSectorIsZeroedOpensFromTheBackupRegion) {
     EXPECT_NE(drives.Out.find("CARD (backup boot sector)"), std::string::npos) << drives.Out;
     const TResult photo = RunCli(volume + " cat 0 'Root\\DCIM\\100CANON\\IMG_0006.JPG'");
     EXPECT_TRUE(photo.Out == ReadFile(Source("DCIM/100CANON/IMG_0006.JPG")));
+}
+
+TEST_F(ExFatCard, AfterAQuickFormatTheOldFoldersComeBackFromLostWithTheirNames) {
+    const std::string copy = m_Work.File("formatted.img");
+    fs::copy_file(s_Images->File("card.img"), copy);
+    ASSERT_TRUE(test::Run("mkfs.exfat -L NEW " + test::Quote(copy) + " >/dev/null"));
+    const std::string out = m_Work.File("out");
+    const TResult r =
+        RunCli("--image " + test::Quote(copy) + " recover 0 --to " + test::Quote(out));
+    ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
+    // The new root wrote over the old one: the folders below it are found by their entry
+    // sets, and keep their names, their files' names and their deleted files.
+    std::map<std::string, fs::path> saved;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        const fs::path relative = fs::relative(entry.path(), fs::path(out) / "0" / "Lost");
+        auto part = relative.begin();
+        if (entry.is_regular_file() && part != relative.end() && ++part != relative.end()) {
+            fs::path below;
+            for (; part != relative.end(); ++part) {
+                below /= *part;
+            }
+            saved[below.generic_string()] = entry.path();
+        }
+    }
+    for (const char* name : {"100CANON/IMG_0001.JPG", "100CANON/IMG_0002.JPG",
+                             "100CANON/IMG_0006.JPG", "harbour at dusk.jpg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(saved.contains(name)) << r.Out;
+        const std::string source = std::string(name).starts_with("100CANON")
+                                       ? "DCIM/" + std::string(name)
+                                       : "Trip/" + std::string(name);
+        EXPECT_TRUE(ReadFile(saved[name]) == ReadFile(Source(source)));
+    }
 }
 
 } // namespace
