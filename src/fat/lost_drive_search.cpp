@@ -1,5 +1,6 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
+#include "fat/exfat_format.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
 #include "models/log.h"
@@ -187,6 +188,44 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
     return true;
 }
 
+/// The sector holds the start of an exFAT FAT: its media entry and the end mark of entry 1.
+bool ExFatFatStartsAt(devices::TDevice& device, uint64_t sector) {
+    std::vector<std::byte> data(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
+    return device.ReadSectors(sector, 1, false, data.data()) &&
+           platform::LoadLE32(data, 0) == 0xFFFFFFF8 && platform::LoadLE32(data, 4) == 0xFFFFFFFF;
+}
+
+/// Adds the exFAT volume whose boot sector (or its backup) lies at sector. The backup
+/// region repeats the main one byte for byte: where the FAT lies tells which of the two
+/// this is, and so where the volume starts. False for a volume found before.
+bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& device,
+                             TDeviceVolumes& volumes, uint64_t sector,
+                             std::span<const std::byte> data) {
+    const exfat::TExFatParse parse = exfat::ParseExFatBootSector(data);
+    const uint64_t backupOffset = exfat::BackupBootRegion;
+    if (!parse.Ok() || volumes.Starts(sector) ||
+        (sector >= backupOffset && volumes.Starts(sector - backupOffset))) {
+        return false;
+    }
+    uint64_t start = sector;
+    if (!ExFatFatStartsAt(device, sector + parse.Layout.FatOffset) && sector >= backupOffset &&
+        ExFatFatStartsAt(device, sector - backupOffset + parse.Layout.FatOffset)) {
+        start = sector - backupOffset;
+    }
+    devices::TCustomDrive& drive =
+        drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength, true);
+    if (start != sector) {
+        drive.Name += " (backup boot sector)";
+        device.Context().Session.Log.Write(
+            "exFAT volume at sector " + std::to_string(start) +
+                " has lost its boot sector; it opens from its backup at sector " +
+                std::to_string(sector),
+            1);
+    }
+    volumes.Update();
+    return true;
+}
+
 /// The volume starts that a partition table (a master or extended boot record, no boot
 /// sector) in data names, relative to its own sector; empty for any other sector.
 std::vector<uint32_t> PartitionTableStarts(std::span<const std::byte> data) {
@@ -317,6 +356,10 @@ uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
         if (read) {
             if (TFATAnalyser::IsBootSector(buffer) &&
                 AddFoundBootSector(drives, device, volumes, sector, buffer)) {
+                ++found;
+            }
+            if (exfat::IsExFatBootSector(buffer) &&
+                AddFoundExFatBootSector(drives, device, volumes, sector, buffer)) {
                 ++found;
             }
             if (analyser.AnalyseSector(drives, sector, buffer)) {

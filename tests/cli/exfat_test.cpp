@@ -134,5 +134,31 @@ TEST_F(ExFatCard, AfterAQuickFormatTheOldFoldersComeBackFromLostWithTheirNames) 
     }
 }
 
+TEST_F(ExFatCard, TheLostDriveSearchFindsTheCardWithoutItsTableOrItsBootSector) {
+    // The card as the first partition of a disk (MBR type 7, which NTFS shares), then the
+    // table and the card's own boot sector wiped: the backup region still tells it.
+    const std::string disk = m_Work.File("disk.img");
+    const std::string at = test::Quote(disk);
+    ASSERT_TRUE(test::Run("truncate -s 80M " + at) &&
+                test::Run("printf 'label: dos\\nstart=2048, size=131072, type=7\\n' | "
+                          "sfdisk -q " +
+                          at) &&
+                test::Run("dd if=" + test::Quote(s_Images->File("card.img")) + " of=" + at +
+                          " bs=512 seek=2048 conv=notrunc status=none"));
+    const TResult listed = RunCli("--image " + at + " drives");
+    EXPECT_NE(listed.Out.find("exFAT          2048       131072"), std::string::npos) << listed.Out;
+    ASSERT_TRUE(
+        test::Run("dd if=/dev/zero of=" + at + " bs=512 count=1 conv=notrunc status=none") &&
+        test::Run("dd if=/dev/zero of=" + at +
+                  " bs=512 seek=2048 count=1 conv=notrunc status=none"));
+    const std::string out = m_Work.File("out");
+    const TResult r =
+        RunCli("--image " + at + " recover all --lost-drives --to " + test::Quote(out));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("CARD (lost) (backup boot sector)"), std::string::npos) << r.Out;
+    EXPECT_TRUE(ReadFile(fs::path(out) / "0/Deleted/Trip/beach.jpg") ==
+                ReadFile(Source("Trip/beach.jpg")));
+}
+
 } // namespace
 } // namespace tw
