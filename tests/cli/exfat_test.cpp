@@ -2,6 +2,8 @@
 #include "support/image_tools.h"
 #include "support/shared_images.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -132,6 +134,31 @@ TEST_F(ExFatCard, AfterAQuickFormatTheOldFoldersComeBackFromLostWithTheirNames) 
                                        : "Trip/" + std::string(name);
         EXPECT_TRUE(ReadFile(saved[name]) == ReadFile(Source(source)));
     }
+}
+
+TEST_F(ExFatCard, ARootWhoseChainRunsInACircleIsListedAndEnds) {
+    const std::string copy = m_Work.File("hostile.img");
+    fs::copy_file(s_Images->File("card.img"), copy);
+    {
+        std::fstream image(copy, std::ios::in | std::ios::out | std::ios::binary);
+        std::array<char, 512> boot{};
+        image.read(boot.data(), boot.size());
+        auto field = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                v |= uint32_t{static_cast<uint8_t>(boot[at + i])} << (8 * i);
+            }
+            return v;
+        };
+        const uint32_t fatOffset = field(80);
+        const uint32_t root = field(96);
+        // The root's FAT entry names the root itself.
+        image.seekp(std::streamoff{fatOffset} * 512 + std::streamoff{root} * 4);
+        image.write(reinterpret_cast<const char*>(&root), 4);
+    }
+    const TResult r = RunCli("--image " + test::Quote(copy) + " ls 0 Root -r");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("IMG_0004.JPG"), std::string::npos) << r.Out;
 }
 
 TEST_F(ExFatCard, TheLostDriveSearchFindsTheCardWithoutItsTableOrItsBootSector) {
