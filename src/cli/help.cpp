@@ -92,6 +92,8 @@ void PrintHelp(std::FILE* out) {
                  "                     partitioned disk\n"
                  "  --disk FILE, --floppy FILE, --volume FILE, --cdrom FILE\n"
                  "                     an image of that kind\n"
+                 "  --sector-size N    the images' sectors hold N bytes (512, 1024, 2048, 4096);\n"
+                 "                     without it an image tells them by what it holds\n"
                  "  --no-system-devices  leave the machine's own disks out\n"
                  "\n"
                  "options:\n"

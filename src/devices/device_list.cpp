@@ -27,8 +27,9 @@ uint64_t SectorsOf(const TDevice& device, uint64_t servicesCount) {
 
 } // namespace
 
-std::string DeviceSizeText(uint64_t totalSectors) {
-    const double mb = static_cast<double>(totalSectors) / 2048.0;
+std::string DeviceSizeText(uint64_t totalSectors, uint32_t bytesPerSector) {
+    const double mb = static_cast<double>(totalSectors) *
+                      (bytesPerSector == 0 ? 512 : bytesPerSector) / 1048576.0;
     char text[64];
     if (mb >= 1000) {
         std::snprintf(text, sizeof text, "   (%.2f GB)", mb / 1024);
@@ -70,7 +71,7 @@ std::string TDeviceList::DeviceName(int index, bool withSize) const {
         }
     }
     if (withSize) {
-        name += DeviceSizeText(device.TotalSectors);
+        name += DeviceSizeText(device.TotalSectors, device.BytesPerSector);
     }
     return name;
 }

@@ -41,8 +41,8 @@ private:
     std::vector<std::unique_ptr<TDevice>> m_Items;
 };
 
-/// The size part of a device name: "   (1.41 MB)" or "   (74.53 GB)", counting 512-byte
-/// sectors.
-std::string DeviceSizeText(uint64_t totalSectors);
+/// The size part of a device name: "   (1.41 MB)" or "   (74.53 GB)", counting sectors of
+/// bytesPerSector bytes.
+std::string DeviceSizeText(uint64_t totalSectors, uint32_t bytesPerSector = 512);
 
 } // namespace tw::devices

@@ -46,13 +46,15 @@ std::string EntryName(std::span<const std::byte> entry) {
 /// the device; Found false otherwise.
 TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
     TGptTable table;
-    std::vector<std::byte> header(std::max<size_t>(SectorBytes, device.BytesPerSector));
+    // The table counts in the device's own sectors, of 512 bytes or more.
+    const size_t sectorBytes = std::max<size_t>(SectorBytes, device.BytesPerSector);
+    std::vector<std::byte> header(sectorBytes);
     if (sector >= device.TotalSectors || !device.ReadSectors(sector, 1, false, header.data()) ||
         std::memcmp(header.data(), "EFI PART", 8) != 0) {
         return table;
     }
     const auto headerBytes = LoadLE32(header, 12);
-    if (headerBytes < 92 || headerBytes > SectorBytes) {
+    if (headerBytes < 92 || headerBytes > sectorBytes) {
         return table;
     }
     std::vector<std::byte> zeroed(header.begin(), header.begin() + headerBytes);
@@ -68,11 +70,11 @@ TGptTable ReadHeaderAt(TDevice& device, uint64_t sector) {
         return table;
     }
     const uint64_t arrayBytes = count * entryBytes;
-    const uint64_t arraySectors = (arrayBytes + SectorBytes - 1) / SectorBytes;
+    const uint64_t arraySectors = (arrayBytes + sectorBytes - 1) / sectorBytes;
     if (entriesAt >= device.TotalSectors || arraySectors > device.TotalSectors - entriesAt) {
         return table;
     }
-    std::vector<std::byte> entries(arraySectors * SectorBytes);
+    std::vector<std::byte> entries(arraySectors * sectorBytes);
     if (!device.ReadSectors(entriesAt, static_cast<uint32_t>(arraySectors), false,
                             entries.data()) ||
         platform::Crc32(std::span<const std::byte>(entries).first(arrayBytes)) !=
@@ -111,9 +113,6 @@ bool HasProtectiveEntry(std::span<const std::byte> mbr) {
 }
 
 TGptTable ReadGptTable(TDevice& device) {
-    if (device.BytesPerSector != 0 && device.BytesPerSector != SectorBytes) {
-        return {};
-    }
     TGptTable table = ReadHeaderAt(device, 1);
     if (!table.Found && device.TotalSectors > 2) {
         table = ReadHeaderAt(device, device.TotalSectors - 1);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tw::fat {
@@ -18,50 +19,66 @@ namespace {
 /// The most bytes of allocation bitmap read: one bit a cluster of the most clusters read.
 constexpr uint64_t MaxBitmapBytes = (MaxFat32Clusters + 7) / 8;
 
-/// The FAT-layout geometry of an exFAT layout: the engines read both alike.
-TFatGeometry GeometryOf(const exfat::TExFatLayout& layout, uint32_t clusterCount) {
+/// The FAT-layout geometry of an exFAT layout, in 512-byte units: the engines read both
+/// alike. Nothing for a FAT too long to count in 32 bits of units.
+std::optional<TFatGeometry> GeometryOf(const exfat::TExFatLayout& layout, uint32_t clusterCount) {
+    const uint32_t scale = layout.BytesPerSector() / VolumeSectorBytes;
+    const uint64_t sectorsPerFat = uint64_t{layout.FatLength} * scale;
+    if (sectorsPerFat > UINT32_MAX) {
+        return std::nullopt;
+    }
     TFatGeometry g;
-    g.BytesPerSector = layout.BytesPerSector();
-    g.SectorsPerCluster = layout.SectorsPerCluster();
-    g.ReservedSectors = layout.FatOffset;
+    g.BytesPerSector = VolumeSectorBytes;
+    g.DiskSectorBytes = layout.BytesPerSector();
+    g.SectorsPerCluster = layout.SectorsPerCluster() * scale;
+    g.ReservedSectors = layout.FatOffset * scale;
     g.NumberOfFats = layout.NumberOfFats;
-    g.SectorsPerFat = layout.FatLength;
-    g.FatSectors = uint64_t{layout.FatLength} * layout.NumberOfFats;
+    g.SectorsPerFat = static_cast<uint32_t>(sectorsPerFat);
+    g.FatSectors = sectorsPerFat * layout.NumberOfFats;
     g.RootCluster = layout.RootCluster;
-    g.FirstDataSector = layout.ClusterHeapOffset;
-    g.RootDirSector =
-        g.FirstDataSector + uint64_t{layout.RootCluster - 2} * layout.SectorsPerCluster();
-    g.TotalSectors = layout.VolumeLength;
+    g.FirstDataSector = uint64_t{layout.ClusterHeapOffset} * scale;
+    g.RootDirSector = g.FirstDataSector + uint64_t{layout.RootCluster - 2} * g.SectorsPerCluster;
+    g.TotalSectors = layout.VolumeLength * scale;
     g.ClusterCount = clusterCount;
-    g.DataSectors = uint64_t{clusterCount} * layout.SectorsPerCluster();
+    g.DataSectors = uint64_t{clusterCount} * g.SectorsPerCluster;
     g.FatType = ExFat;
     return g;
 }
 
 } // namespace
 
-bool TFATdrive::ExFatRegionHolds(uint64_t sector) {
-    std::vector<std::byte> region(size_t{exfat::BootRegionSectors} * VolumeSectorBytes);
-    return ReadSectors(sector, exfat::BootRegionSectors, false, region.data()) &&
+bool TFATdrive::ExFatRegionHolds(uint64_t unit, uint32_t sectorBytes) {
+    const uint32_t units = exfat::BootRegionSectors * (sectorBytes / VolumeSectorBytes);
+    std::vector<std::byte> region(size_t{units} * VolumeSectorBytes);
+    return ReadSectors(unit, units, false, region.data()) &&
            exfat::IsExFatBootSector(std::span<const std::byte>(region).first(VolumeSectorBytes)) &&
-           exfat::BootRegionChecksumHolds(region, VolumeSectorBytes);
+           exfat::BootRegionChecksumHolds(region, sectorBytes);
 }
 
 bool TFATdrive::OpenExFat(bool quiet) {
-    const uint64_t own = BootSector - VolumeStart;
+    // The sector size the boot sector gives, or, when it is gone, the device's.
+    std::array<std::byte, VolumeSectorBytes> sector{};
+    uint32_t sectorBytes = VolumeSectorBytes * UnitsPerDeviceSector();
+    if (ReadSectors(BootUnit(), 1, false, sector.data()) && exfat::IsExFatBootSector(sector)) {
+        const auto shift = std::to_integer<uint8_t>(sector[exfat::BootField::BytesPerSectorShift]);
+        sectorBytes = shift >= 9 && shift <= 12 ? uint32_t{1} << shift : sectorBytes;
+    }
+    const uint64_t backupUnits =
+        uint64_t{exfat::BackupBootRegion} * (sectorBytes / VolumeSectorBytes);
     // The main boot region is taken unless its checksum fails where the backup's holds: a
     // region damaged in part still parses, but may say the wrong thing.
     bool fromBackup = false;
-    if (!ExFatRegionHolds(own) && ExFatRegionHolds(own + exfat::BackupBootRegion)) {
+    if (!ExFatRegionHolds(BootUnit(), sectorBytes) &&
+        ExFatRegionHolds(BootUnit() + backupUnits, sectorBytes)) {
+        const uint64_t backupSector = BootSector + backupUnits / UnitsPerDeviceSector();
         Log().Write("the exFAT boot region at sector " + std::to_string(BootSector) +
                         " is damaged; the volume opens from its backup at sector " +
-                        std::to_string(BootSector + exfat::BackupBootRegion),
+                        std::to_string(backupSector),
                     1);
-        BootSector += exfat::BackupBootRegion;
+        BootSector = backupSector;
         fromBackup = true;
     }
-    std::array<std::byte, VolumeSectorBytes> sector{};
-    if (!ReadSectors(BootSector - VolumeStart, 1, true, sector.data())) {
+    if (!ReadSectors(BootUnit(), 1, true, sector.data())) {
         return false;
     }
     std::copy_n(sector.begin(), BootRecord.size(), BootRecord.begin());
@@ -70,10 +87,6 @@ bool TFATdrive::OpenExFat(bool quiet) {
         return FailParse(quiet, parse.Error);
     }
     const exfat::TExFatLayout& layout = parse.Layout;
-    if (layout.BytesPerSector() != VolumeSectorBytes) {
-        return FailParse(quiet, "its sectors hold " + std::to_string(layout.BytesPerSector()) +
-                                    " bytes, not " + std::to_string(VolumeSectorBytes));
-    }
     // Cluster numbers are read as FAT32's (see GetFAT): more than those are not read.
     const auto clusters =
         static_cast<uint32_t>(std::min<uint64_t>(layout.ClusterCount, MaxFat32Clusters));
@@ -82,7 +95,11 @@ bool TFATdrive::OpenExFat(bool quiet) {
                         " clusters; " + std::to_string(clusters) + " are read",
                     1);
     }
-    Layout = GeometryOf(layout, clusters);
+    const std::optional<TFatGeometry> geometry = GeometryOf(layout, clusters);
+    if (!geometry) {
+        return FailParse(quiet, "a FAT of " + std::to_string(layout.FatLength) + " sectors");
+    }
+    Layout = *geometry;
     FATType = ExFat;
     OpenEndedType = FatTypeNone;
     TotalSectors = Layout.TotalSectors;

@@ -46,11 +46,43 @@ const models::TLog& TFATDirectory::Log() const {
     return FatDrive().Log();
 }
 
+uint32_t TFATdrive::UnitsPerDeviceSector() const {
+    return Device != nullptr && Device->BytesPerSector > VolumeSectorBytes
+               ? Device->BytesPerSector / VolumeSectorBytes
+               : 1;
+}
+
+uint64_t TFATdrive::DeviceSectorOf(uint64_t unit) const {
+    return VolumeStart + unit / UnitsPerDeviceSector();
+}
+
 bool TFATdrive::ReadSectors(uint64_t sector, uint32_t count, bool showErrors, void* buffer) {
-    if (!Device || sector > UINT64_MAX - VolumeStart) {
+    if (!Device || count == 0) {
+        return Device != nullptr;
+    }
+    const uint32_t units = UnitsPerDeviceSector();
+    const uint64_t first = sector / units;
+    if (first > UINT64_MAX - VolumeStart) {
         return false;
     }
-    return Device->ReadSectors(VolumeStart + sector, count, showErrors, buffer);
+    if (units == 1) {
+        return Device->ReadSectors(VolumeStart + sector, count, showErrors, buffer);
+    }
+    // A device of larger sectors (4096 bytes, say) is read in its own sectors; the volume
+    // counts in 512-byte units, which need not start or end on one.
+    const uint32_t skip = static_cast<uint32_t>(sector % units);
+    const uint64_t last = (sector + count - 1) / units;
+    if (skip == 0 && count % units == 0) {
+        return Device->ReadSectors(VolumeStart + first, count / units, showErrors, buffer);
+    }
+    m_WideSectors.resize(static_cast<size_t>(last - first + 1) * Device->BytesPerSector);
+    if (!Device->ReadSectors(VolumeStart + first, static_cast<uint32_t>(last - first + 1),
+                             showErrors, m_WideSectors.data())) {
+        return false;
+    }
+    std::copy_n(m_WideSectors.begin() + static_cast<std::ptrdiff_t>(skip) * VolumeSectorBytes,
+                size_t{count} * VolumeSectorBytes, static_cast<std::byte*>(buffer));
+    return true;
 }
 
 bool TFATdrive::FailParse(bool quiet, const std::string& why) {
@@ -66,14 +98,15 @@ bool TFATdrive::FailParse(bool quiet, const std::string& why) {
 bool TFATdrive::Open(bool quiet) {
     std::array<std::byte, 4096> sector{};
     if (!Device || Device->BytesPerSector == 0 || Device->BytesPerSector > sector.size() ||
-        !ReadSectors(BootSector - VolumeStart, 1, true, sector.data())) {
+        !ReadSectors(BootUnit(), 1, true, sector.data())) {
         return false;
     }
     Log().HexDump(std::span<const std::byte>(sector.data(), VolumeSectorBytes));
     const std::span<const std::byte> first(sector.data(), VolumeSectorBytes);
     if (exfat::IsExFatBootSector(first) ||
         (BootSector == VolumeStart && !TFATAnalyser::IsBootSector(first) &&
-         ExFatRegionHolds(BootSector - VolumeStart + exfat::BackupBootRegion))) {
+         ExFatRegionHolds(BootUnit() + uint64_t{exfat::BackupBootRegion} * UnitsPerDeviceSector(),
+                          VolumeSectorBytes * UnitsPerDeviceSector()))) {
         const bool opened = OpenExFat(quiet);
         CreateCategories();
         return opened;
@@ -95,7 +128,8 @@ bool TFATdrive::ReadBackupBootSector(std::span<std::byte> sector) {
     // FAT32 keeps a copy of its boot sector a few sectors on (6 is what every formatter
     // writes); a volume whose own boot sector was wiped opens from it.
     std::array<std::byte, 4096> backup{};
-    if (!ReadSectors(BootSector - VolumeStart + DefaultBackupBootOffset, 1, false, backup.data()) ||
+    if (!ReadSectors(BootUnit() + uint64_t{DefaultBackupBootOffset} * UnitsPerDeviceSector(), 1,
+                     false, backup.data()) ||
         !IsBackupBootSector(std::span<const std::byte>(backup).first(VolumeSectorBytes),
                             DefaultBackupBootOffset)) {
         return false;
@@ -124,7 +158,9 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     TOpenEnd openEnd;
     if (OpenEndedType != FatTypeNone) {
         const uint64_t deviceSectors = Device != nullptr ? Device->TotalSectors : 0;
-        openEnd.SectorsToDeviceEnd = deviceSectors > VolumeStart ? deviceSectors - VolumeStart : 0;
+        openEnd.SectorsToDeviceEnd = deviceSectors > VolumeStart
+                                         ? (deviceSectors - VolumeStart) * UnitsPerDeviceSector()
+                                         : 0;
         openEnd.FatType = OpenEndedType;
     }
     const TGeometryParse parse =
@@ -200,7 +236,7 @@ bool TFATdrive::FirstFATSectorInUse() {
     // by the format itself, so its entry proves nothing. A FAT past the device's end (the
     // volume of a boot sector near it) is not read: the read would fail, and ask.
     if (Device != nullptr && Device->TotalSectors != 0 &&
-        VolumeStart + ReservedSectors() >= Device->TotalSectors) {
+        VolumeStart + ReservedSectors() / UnitsPerDeviceSector() >= Device->TotalSectors) {
         return false;
     }
     const uint64_t entriesInSector = FATType == Fat32   ? VolumeSectorBytes / 4
@@ -278,7 +314,8 @@ bool TFATdrive::IsEndOfChain(uint32_t value) const {
 
 bool TFATdrive::SectorsFilled(uint64_t first, uint64_t count) const {
     return Device != nullptr && !Device->Filled.Empty() &&
-           Device->WasFilled(uint64_t{VolumeStart} + first, count);
+           Device->WasFilled(DeviceSectorOf(first),
+                             DeviceSectorOf(first + count - 1) - DeviceSectorOf(first) + 1);
 }
 
 void TFATdrive::EmptyCaches() {

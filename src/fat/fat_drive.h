@@ -142,8 +142,18 @@ public:
         return cluster >= 2 && cluster <= LastCluster();
     }
 
+    /// Reads count 512-byte units of the volume from unit sector on (a device of larger
+    /// sectors is read in its own and cut to them).
     [[nodiscard]] bool ReadSectors(uint64_t sector, uint32_t count, bool showErrors,
                                    void* buffer) override;
+    /// The volume's 512-byte units in one sector of its device (1 for 512-byte sectors).
+    [[nodiscard]] uint32_t UnitsPerDeviceSector() const;
+    /// The device sector that holds the volume's unit.
+    [[nodiscard]] uint64_t DeviceSectorOf(uint64_t unit) const;
+    /// The unit of the boot sector in use (BootSector counts device sectors).
+    [[nodiscard]] uint64_t BootUnit() const {
+        return (BootSector - VolumeStart) * UnitsPerDeviceSector();
+    }
     bool Open(bool quiet) override;
     /// Derives the volume's geometry from a boot record. False, with a box unless quiet, when
     /// the values cannot describe a volume this program reads.
@@ -154,8 +164,9 @@ public:
     /// checksum fails and the backup's holds, at the backup region 12 sectors on): its
     /// geometry, label and allocation bitmap.
     bool OpenExFat(bool quiet);
-    /// An exFAT boot region whose checksum holds starts at the volume's sector.
-    [[nodiscard]] bool ExFatRegionHolds(uint64_t sector);
+    /// An exFAT boot region of sectors of sectorBytes whose checksum holds starts at the
+    /// volume's unit.
+    [[nodiscard]] bool ExFatRegionHolds(uint64_t unit, uint32_t sectorBytes);
     /// When sector (the volume's first) holds no boot sector and a FAT32 backup lies at its
     /// usual place, copies the backup into sector and moves BootSector there.
     bool ReadBackupBootSector(std::span<std::byte> sector);
@@ -389,6 +400,8 @@ private:
     TSectorCache m_DirCache;
     TSectorCache m_FileCache;
     std::vector<std::byte> m_FolderProbe;
+    /// The device sectors a read of units that are not whole device sectors goes through.
+    std::vector<std::byte> m_WideSectors;
 };
 
 } // namespace tw::fat

@@ -41,25 +41,38 @@ TGeometryParse ParseFatGeometry(std::span<const std::byte> b, const TOpenEnd* op
     g.ReservedSectors = LoadLE16(b, Boot::ReservedSectors);
     g.NumberOfFats = std::to_integer<uint8_t>(b[Boot::NumberOfFats]);
     const uint32_t rootEntries = LoadLE16(b, Boot::RootEntryCount);
-    // Every buffer of the volume holds 512 bytes, and cluster sizes of 64 KiB do not fit the
-    // 16-bit cluster byte count.
-    if (g.BytesPerSector != SupportedSectorBytes) {
+    if (g.BytesPerSector != 512 && g.BytesPerSector != 1024 && g.BytesPerSector != 2048 &&
+        g.BytesPerSector != 4096) {
         parse.Error = "sectors of " + std::to_string(g.BytesPerSector) + " bytes";
         return parse;
     }
+    // Clusters of 64 KiB and more are no cluster size FAT allows.
     if (g.SectorsPerCluster == 0 || g.BytesPerSector * g.SectorsPerCluster >= 65536) {
         parse.Error = "clusters of " + std::to_string(g.SectorsPerCluster) + " sectors";
         return parse;
     }
-    g.RootDirSectors = (rootEntries * 32 + g.BytesPerSector - 1) / g.BytesPerSector;
+    // Every count from here on is in units of 512 bytes, whatever the volume's sectors hold:
+    // the engines read all volumes alike.
+    const uint32_t scale = g.BytesPerSector / SupportedSectorBytes;
+    g.DiskSectorBytes = g.BytesPerSector;
+    g.BytesPerSector = SupportedSectorBytes;
+    g.SectorsPerCluster *= scale;
+    g.ReservedSectors *= scale;
+    g.RootDirSectors = (rootEntries * 32 + g.DiskSectorBytes - 1) / g.DiskSectorBytes * scale;
     const uint16_t spf16 = LoadLE16(b, Boot::SectorsPerFat16);
-    g.SectorsPerFat = spf16 != 0 ? spf16 : LoadLE32(b, Boot::SectorsPerFat32);
+    const uint64_t sectorsPerFat =
+        uint64_t{spf16 != 0 ? spf16 : LoadLE32(b, Boot::SectorsPerFat32)} * scale;
+    if (sectorsPerFat > UINT32_MAX) {
+        parse.Error = "FATs of " + std::to_string(sectorsPerFat / scale) + " sectors";
+        return parse;
+    }
+    g.SectorsPerFat = static_cast<uint32_t>(sectorsPerFat);
     g.FatSectors = uint64_t{g.SectorsPerFat} * g.NumberOfFats;
     g.FirstDataSector = g.FatSectors + g.ReservedSectors + g.RootDirSectors;
     const uint16_t total16 = LoadLE16(b, Boot::TotalSectors16);
     g.TotalSectors = openEnd != nullptr ? openEnd->SectorsToDeviceEnd
-                     : total16 != 0     ? total16
-                                        : LoadLE32(b, Boot::TotalSectors32);
+                     : total16 != 0     ? uint64_t{total16} * scale
+                                        : uint64_t{LoadLE32(b, Boot::TotalSectors32)} * scale;
     if (g.TotalSectors <= g.FirstDataSector) {
         parse.Error = "the data area starts at sector " + std::to_string(g.FirstDataSector) +
                       ", past the volume's " + std::to_string(g.TotalSectors) + " sectors";

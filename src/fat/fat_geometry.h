@@ -41,10 +41,14 @@ constexpr uint64_t MaxFat12Clusters = 4084;
 constexpr uint64_t MaxFat16Clusters = 65524;
 constexpr uint64_t MaxFat32Clusters = 0x0FFFFFF5;
 
-/// Where a FAT volume keeps what, in sectors from its boot sector, as its boot record says.
+/// Where a FAT volume keeps what, in 512-byte units from its boot sector, as its boot record
+/// says.
 /// Every count is 64-bit: a volume may start below 2 TiB and end above it.
 struct TFatGeometry {
+    /// 512: every count below is in units of 512 bytes (see DiskSectorBytes).
     uint32_t BytesPerSector = 0;
+    /// The bytes of a sector as the boot sector gives them (512 to 4096).
+    uint32_t DiskSectorBytes = 0;
     uint32_t SectorsPerCluster = 0;
     uint32_t ReservedSectors = 0;
     uint32_t NumberOfFats = 0;

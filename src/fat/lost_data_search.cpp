@@ -102,9 +102,15 @@ models::TOperationEnd FindLostData(TFATdrive& drive, const TLostDataRequest& req
     uint64_t volumeLast = std::min<uint64_t>(drive.LastCluster(), 0xFFFFFFFFu);
     if (drive.Device && drive.SectorsPerCluster() != 0) {
         const uint64_t deviceEnd = drive.Device->TotalSectors;
-        const uint64_t dataStart = uint64_t{drive.VolumeStart} + drive.FirstDataSector;
+        // In the volume's units: the device's sectors may hold several.
+        const uint64_t unitsOnDevice =
+            deviceEnd > drive.VolumeStart
+                ? (deviceEnd - drive.VolumeStart) * drive.UnitsPerDeviceSector()
+                : 0;
         const uint64_t lastOnDevice =
-            deviceEnd > dataStart ? (deviceEnd - dataStart) / drive.SectorsPerCluster() + 1 : 2;
+            unitsOnDevice > drive.FirstDataSector
+                ? (unitsOnDevice - drive.FirstDataSector) / drive.SectorsPerCluster() + 1
+                : 2;
         volumeLast = std::min(volumeLast, std::max<uint64_t>(lastOnDevice, 2));
         last = static_cast<uint32_t>(std::min<uint64_t>(last, volumeLast));
         first = std::min(first, last);

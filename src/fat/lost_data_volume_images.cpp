@@ -18,7 +18,11 @@ void TLostDataSearch::NoteVolumeImage(const TEntryBytes& entry, const std::strin
     }
     const uint64_t clusters =
         (uint64_t{size} + m_Drive.BytesPerCluster - 1) / m_Drive.BytesPerCluster;
-    const uint64_t start = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(first);
+    // An image of 512-byte sectors is listed as a drive of a device of the same sectors.
+    if (m_Drive.UnitsPerDeviceSector() != 1) {
+        return;
+    }
+    const uint64_t start = m_Drive.DeviceSectorOf(m_Drive.ClusterToSector(first));
     if (uint64_t{first} + clusters - 1 > m_Drive.LastCluster()) {
         return;
     }

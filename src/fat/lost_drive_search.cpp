@@ -78,9 +78,12 @@ public:
             }
             // A volume that did not open still claims the sectors its boot sector counts.
             const auto* fat = dynamic_cast<const TFATdrive*>(&drive);
-            const uint64_t sectors = fat == nullptr             ? 0
-                                     : drive.VolumeSectors != 0 ? drive.VolumeSectors
-                                                                : ClaimedSectors(fat->BootRecord);
+            const uint64_t sectors =
+                fat == nullptr ? 0
+                : drive.VolumeSectors != 0
+                    ? drive.VolumeSectors
+                    : ClaimedSectors(fat->BootRecord) /
+                          std::max<uint64_t>(1, m_Device.BytesPerSector / VolumeSectorBytes);
             if (sectors != 0) {
                 auto& extents = m_ByLayout[LayoutOf(fat->BootRecord)];
                 uint64_t& end = extents[drive.VolumeStart];
@@ -135,7 +138,9 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
     }
     const uint64_t left =
         device.TotalSectors > drive.VolumeStart ? device.TotalSectors - drive.VolumeStart : 0;
-    drive.VolumeSectors = std::min(fat->TotalSectors, left);
+    // The volume counts 512-byte units; the device may hold several in a sector.
+    const uint64_t units = fat->UnitsPerDeviceSector();
+    drive.VolumeSectors = std::min((fat->TotalSectors + units - 1) / units, left);
 }
 
 /// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
@@ -143,7 +148,10 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
 /// boot sector is gone, which then opens from the copy.
 bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
                         TDeviceVolumes& volumes, uint64_t sector, std::span<const std::byte> data) {
-    const uint32_t offset = LoadLE16(data, Boot::BackupBoot32);
+    // The copy's offset counts the volume's sectors, which may hold several of the device's.
+    const uint32_t offset = LoadLE16(data, Boot::BackupBoot32) *
+                            std::max<uint32_t>(1, LoadLE16(data, Boot::BytesPerSector) /
+                                                      std::max<uint32_t>(1, device.BytesPerSector));
     const bool backup =
         IsBackupBootSector(data.first(VolumeSectorBytes), offset) && sector >= offset;
     const auto copyOf = [&](uint64_t start) {
@@ -202,18 +210,23 @@ bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& devi
                              TDeviceVolumes& volumes, uint64_t sector,
                              std::span<const std::byte> data) {
     const exfat::TExFatParse parse = exfat::ParseExFatBootSector(data);
-    const uint64_t backupOffset = exfat::BackupBootRegion;
+    // The boot sector counts the volume's sectors, which may hold several of the device's.
+    const uint64_t scale =
+        std::max<uint64_t>(1, parse.Layout.BytesPerSector() /
+                                  std::max<uint32_t>(VolumeSectorBytes, device.BytesPerSector));
+    const uint64_t backupOffset = uint64_t{exfat::BackupBootRegion} * scale;
     if (!parse.Ok() || volumes.Starts(sector) ||
         (sector >= backupOffset && volumes.Starts(sector - backupOffset))) {
         return false;
     }
     uint64_t start = sector;
-    if (!ExFatFatStartsAt(device, sector + parse.Layout.FatOffset) && sector >= backupOffset &&
-        ExFatFatStartsAt(device, sector - backupOffset + parse.Layout.FatOffset)) {
+    const uint64_t fatOffset = uint64_t{parse.Layout.FatOffset} * scale;
+    if (!ExFatFatStartsAt(device, sector + fatOffset) && sector >= backupOffset &&
+        ExFatFatStartsAt(device, sector - backupOffset + fatOffset)) {
         start = sector - backupOffset;
     }
     devices::TCustomDrive& drive =
-        drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength, true);
+        drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength * scale, true);
     if (start != sector) {
         drive.Name += " (backup boot sector)";
         device.Context().Session.Log.Write(

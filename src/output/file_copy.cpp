@@ -83,14 +83,16 @@ void TSaveRun::Record(const TFATFile& file, const std::string& path, uint64_t sa
     // The bytes each run of clusters gave, where they lie on the device.
     const uint64_t clusterBytes = m_Drive.BytesPerCluster;
     const uint64_t sectorBytes = m_Drive.Device ? m_Drive.Device->BytesPerSector : 512;
+    const uint64_t volumeBytes = uint64_t{m_Drive.VolumeStart} * sectorBytes;
     uint64_t offset = 0;
     for (const TClusterRun& run : runs) {
         if (offset >= saved) {
             break;
         }
         const uint64_t length = std::min<uint64_t>(run.Count * clusterBytes, saved - offset);
-        const uint64_t sector = uint64_t{m_Drive.VolumeStart} + m_Drive.ClusterToSector(run.First);
-        AddByteRuns(record.ByteRuns, TByteRun{offset, sector * sectorBytes, length}, filled);
+        const uint64_t at =
+            volumeBytes + m_Drive.ClusterToSector(run.First) * fat::VolumeSectorBytes;
+        AddByteRuns(record.ByteRuns, TByteRun{offset, at, length}, filled);
         offset += length;
     }
     record.Runs = std::move(runs);

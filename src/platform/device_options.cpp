@@ -45,6 +45,21 @@ bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, s
         error.clear();
         return true;
     };
+    // The sector size holds for every image named, wherever it stands among them.
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--sector-size") {
+            continue;
+        }
+        const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+        if (value != "512" && value != "1024" && value != "2048" && value != "4096") {
+            error = "--sector-size takes 512, 1024, 2048 or 4096, not '" + value + "'";
+            return false;
+        }
+        table.SetImageSectorBytes(static_cast<uint32_t>(std::stoul(value)));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
     bool systemDevices = true;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,9 +1,12 @@
 #include "platform/device_table.h"
 
+#include "platform/little_endian.h"
 #include "platform/machine_devices.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 namespace tw::platform {
 
@@ -44,10 +47,10 @@ std::shared_ptr<TByteSource> TDeviceEntry::Open(uint32_t& error) const {
     return TFileSource::Open(SourcePath, error);
 }
 
-TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy) {
+TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy, uint32_t sectorBytes) {
     TEntryGeometry geometry;
-    geometry.BytesPerSector = 512;
-    const uint64_t sectors = sizeBytes / 512;
+    geometry.BytesPerSector = floppy || sectorBytes == 0 ? 512 : sectorBytes;
+    const uint64_t sectors = sizeBytes / geometry.BytesPerSector;
     if (const TFloppyFormat* format = floppy ? FindFloppyFormat(sizeBytes) : nullptr) {
         geometry.Cylinders = format->Cylinders;
         geometry.Heads = format->Heads;
@@ -97,6 +100,67 @@ std::optional<uint8_t> TDeviceTable::NextLetter() const {
     return std::nullopt;
 }
 
+namespace {
+
+bool IsSectorSize(uint32_t bytes) {
+    return bytes == 512 || bytes == 1024 || bytes == 2048 || bytes == 4096;
+}
+
+/// The first sector of a volume: a jump and the boot signature.
+bool LooksLikeBootSector(std::span<const std::byte> sector) {
+    return sector.size() >= 512 && std::to_integer<uint8_t>(sector[510]) == 0x55 &&
+           std::to_integer<uint8_t>(sector[511]) == 0xAA &&
+           (sector[0] == std::byte{0xEB} || sector[0] == std::byte{0xE9});
+}
+
+} // namespace
+
+uint32_t ImageSectorBytes(TByteSource& source, std::span<const std::byte> first, bool volume) {
+    if (first.size() < 512) {
+        return 512;
+    }
+    if (volume) {
+        // The boot sector gives it: exFAT as a power of two, FAT in bytes.
+        static constexpr std::string_view ExFatName = "EXFAT   ";
+        const bool exFat =
+            std::equal(ExFatName.begin(), ExFatName.end(), first.begin() + 3,
+                       [](char c, std::byte b) { return static_cast<std::byte>(c) == b; });
+        const uint8_t shift = std::to_integer<uint8_t>(first[108]);
+        const uint32_t bytes =
+            exFat ? (shift >= 9 && shift <= 12 ? uint32_t{1} << shift : 0) : LoadLE16(first, 11);
+        return IsSectorSize(bytes) ? bytes : 512;
+    }
+    // A GUID partition table's header lies in the disk's second sector, whatever its size.
+    std::vector<std::byte> probe(512);
+    static constexpr std::string_view GptName = "EFI PART";
+    const auto holdsGptHeader = [&](uint64_t offset) {
+        return source.ReadAt(offset, probe) == ErrorCode::Success &&
+               std::equal(GptName.begin(), GptName.end(), probe.begin(),
+                          [](char c, std::byte b) { return static_cast<std::byte>(c) == b; });
+    };
+    const uint64_t size = source.SizeBytes();
+    for (const uint32_t bytes : {512u, 1024u, 2048u, 4096u}) {
+        // The primary header, or the backup in the last sector when the disk's start is gone.
+        if (holdsGptHeader(bytes) ||
+            (size >= 2 * uint64_t{bytes} && size % bytes == 0 && holdsGptHeader(size - bytes))) {
+            return bytes;
+        }
+    }
+    // An MBR counts in the disk's sectors: its first partition starts with a boot sector at
+    // the start it names in one of the sizes.
+    const uint32_t start = LoadLE32(first, 446 + 8);
+    if (start != 0 && std::to_integer<uint8_t>(first[510]) == 0x55 &&
+        std::to_integer<uint8_t>(first[511]) == 0xAA) {
+        for (const uint32_t bytes : {512u, 4096u, 2048u, 1024u}) {
+            if (source.ReadAt(uint64_t{start} * bytes, probe) == ErrorCode::Success &&
+                LooksLikeBootSector(probe)) {
+                return bytes;
+            }
+        }
+    }
+    return 512;
+}
+
 bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>& source,
                           TAttachAs as, std::string& error) {
     entry.SizeBytes = source->SizeBytes();
@@ -124,6 +188,10 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
         }
     }
     const std::string name = entry.SourcePath.empty() ? "memory source" : entry.SourcePath;
+    const uint32_t sectorBytes = m_ImageSectorBytes != 0 ? m_ImageSectorBytes
+                                 : readable
+                                     ? ImageSectorBytes(*source, sector0, as == TAttachAs::aaVolume)
+                                     : 512;
     switch (as) {
     case TAttachAs::aaFloppy: {
         auto number = NextFloppyNumber();
@@ -152,7 +220,7 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
             entry.Geometry.BytesPerSector = 2048;
             entry.FileSystemName = "CDFS";
         } else {
-            entry.Geometry = ImageGeometry(entry.SizeBytes, false);
+            entry.Geometry = ImageGeometry(entry.SizeBytes, false, sectorBytes);
             entry.FileSystemName = fileSystem;
         }
         break;
@@ -167,7 +235,7 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
         entry.Kind = TEntryKind::ekDisk;
         entry.BiosNumber = *number;
         if (entry.Geometry.Heads == 0) {
-            entry.Geometry = ImageGeometry(entry.SizeBytes, false);
+            entry.Geometry = ImageGeometry(entry.SizeBytes, false, sectorBytes);
         }
         break;
     }

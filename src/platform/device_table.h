@@ -98,6 +98,8 @@ public:
     [[nodiscard]] std::optional<uint8_t> NextFloppyNumber() const;
     [[nodiscard]] std::optional<uint8_t> NextLetter() const;
     void Clear();
+    /// The sector size of the images attached from now on (0: told from their content).
+    void SetImageSectorBytes(uint32_t bytes) { m_ImageSectorBytes = bytes; }
 
     [[nodiscard]] const TDeviceEntry* FindBios(uint8_t number) const;
     [[nodiscard]] const TDeviceEntry* FindLetter(uint8_t letterNumber) const;
@@ -116,10 +118,17 @@ private:
     TFileSystemProbe m_Probe;
     std::vector<TDeviceEntry> m_Entries;
     std::vector<std::string> m_Unreadable;
+    uint32_t m_ImageSectorBytes = 0;
 };
 
 /// Geometry for an image of this many bytes: the standard CHS of a floppy format, else one
 /// whose product is exactly the sector count.
-TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy);
+TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy, uint32_t sectorBytes = 512);
+
+/// The sector size an image shows (512 when nothing tells): a volume's boot sector gives
+/// it; a disk's GPT header lies in its second sector; an MBR's first partition starts with a
+/// boot sector where it says in the disk's sectors. first: the image's first 512 bytes.
+[[nodiscard]] uint32_t ImageSectorBytes(TByteSource& source, std::span<const std::byte> first,
+                                        bool volume);
 
 } // namespace tw::platform

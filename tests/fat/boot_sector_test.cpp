@@ -28,7 +28,7 @@ struct TRefusal {
 
 TEST(ParseBootSector, RefusesSectorSizesAndClusterSizesItCannotReadWithTheErrorBox) {
     for (const TRefusal& c :
-         {TRefusal{"4096-byte sectors", 4096, 1}, TRefusal{"0-byte sectors", 0, 1},
+         {TRefusal{"600-byte sectors", 600, 1}, TRefusal{"0-byte sectors", 0, 1},
           TRefusal{"no sectors per cluster", 512, 0}, TRefusal{"64 KiB clusters", 512, 128}}) {
         SCOPED_TRACE(c.What);
         TFatLayout layout = Floppy();
