@@ -70,12 +70,13 @@ void TLostDataSearch::SearchExFat() {
 }
 
 bool TLostDataSearch::NoteExFatDirCluster(uint32_t cluster, std::span<const std::byte> data) {
-    TExFatDirCluster facts{cluster, {}};
+    TExFatDirCluster facts{cluster, {}, false};
     size_t sets = 0;
     for (size_t at = 0; at + exfat::RecordBytes <= data.size(); at += exfat::RecordBytes) {
         const std::span<const std::byte> record = data.subspan(at, exfat::RecordBytes);
         const uint8_t type = std::to_integer<uint8_t>(record[0]);
         if (type == exfat::EntryType::EndOfDirectory) {
+            facts.Ends = true;
             break;
         }
         const size_t count = exfat::EntrySetRecords(record);
@@ -167,9 +168,15 @@ void TLostDataSearch::ListLostExFatFolders() {
             }
         }
     }
+    // The found clusters a folder may go on into: those without an end marker end a
+    // folder's run only when the next one is not a folder's.
     std::unordered_set<uint32_t> found;
+    std::unordered_set<uint32_t> ending;
     for (const TExFatDirCluster& dir : m_ExFatDirs) {
         found.insert(dir.Cluster);
+        if (dir.Ends) {
+            ending.insert(dir.Cluster);
+        }
     }
     for (const TExFatDirCluster& dir : m_ExFatDirs) {
         if (Cancelled()) {
@@ -180,9 +187,10 @@ void TLostDataSearch::ListLostExFatFolders() {
             continue;
         }
         // A folder's length went with its entry: the clusters of sets right after it that no
-        // entry names either are taken as its own.
+        // entry names either are taken as its own, up to the one with the end marker.
         uint64_t clusters = 1;
-        while (found.contains(static_cast<uint32_t>(first + clusters)) &&
+        while (!ending.contains(static_cast<uint32_t>(first + clusters - 1)) &&
+               found.contains(static_cast<uint32_t>(first + clusters)) &&
                !named.contains(static_cast<uint32_t>(first + clusters)) &&
                !m_Visited.Test(first + clusters)) {
             ++clusters;

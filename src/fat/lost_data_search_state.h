@@ -167,6 +167,8 @@ private:
     struct TExFatDirCluster {
         uint32_t Cluster = 0;
         std::vector<TClusterRun> Subfolders;
+        /// Holds the end marker: its folder goes on in no later cluster.
+        bool Ends = false;
     };
     std::vector<TExFatDirCluster> m_ExFatDirs;
     /// The search on exFAT: the volume's own tree, then the clusters of the range for entry

@@ -33,10 +33,16 @@ seq 1 9000 >"$src/fragmented log.txt"
 head -c 70000 /dev/urandom >"$src/between.bin"
 seq 9001 14000 >"$src/fragmented tail"
 printf '%s\n' "holiday notes" >"$src/假期照片 summer holiday notes.txt"
+mkdir -p "$src/Notes"
+printf '%s\n' "bread" "apples" "coffee" >"$src/Notes/shopping list.txt"
 long="a long name that goes on past the eight and three of old FAT names and keeps on going until it is well over one hundred and sixty characters long.txt"
 seq 1 300 >"$src/$long"
 
-mkdir -p "$mnt/DCIM/100CANON" "$mnt/Trip"
+# Notes comes between DCIM and Trip: after a quick format, two folders whose parent is gone
+# lie next to each other.
+mkdir -p "$mnt/DCIM/100CANON"
+mkdir "$mnt/Notes" "$mnt/Trip"
+cp "$src/Notes/shopping list.txt" "$mnt/Notes/"
 for n in 1 2 3 4 5 6; do
     cp "$src/DCIM/100CANON/IMG_000$n.JPG" "$mnt/DCIM/100CANON/"
 done
