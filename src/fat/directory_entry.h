@@ -20,6 +20,9 @@ struct TDirectoryEntry {
     uint16_t WriteTime = 0;
     uint16_t WriteDate = 0;
     uint16_t AccessDate = 0;
+    /// exFAT: hundredths of a second past WriteTime's even second, and its zone.
+    uint8_t WriteHundredths = 0;
+    TTimeZoneNote WriteZone;
     /// The data lies in consecutive clusters with nothing in the FAT (exFAT's NoFatChain).
     bool Contiguous = false;
     /// FAT: the short entry as stored. exFAT: zeros.

@@ -227,6 +227,14 @@ bool TFATdrive::NextExFatEntry(TDirPosition& position, bool includeDeleted,
         entry.WriteDate = static_cast<uint16_t>(decoded->Modified >> 16);
         entry.AccessDate = static_cast<uint16_t>(decoded->Accessed >> 16);
         entry.Contiguous = decoded->Contiguous;
+        entry.WriteHundredths = decoded->Modified10ms;
+        // Bit 7 tells an offset is given; the low 7 bits count signed quarter hours.
+        if ((decoded->ModifiedUtcOffset & 0x80) != 0) {
+            const int quarters = (decoded->ModifiedUtcOffset & 0x40) != 0
+                                     ? (decoded->ModifiedUtcOffset & 0x7F) - 128
+                                     : decoded->ModifiedUtcOffset & 0x7F;
+            entry.WriteZone = TTimeZoneNote{true, static_cast<int16_t>(quarters * 15)};
+        }
         return true;
     }
     return false;

@@ -59,6 +59,8 @@ void TFATDirectory::CopyTo(devices::TCustomDirectory& destination) const {
         fat->FirstCluster = FirstCluster;
         fat->Contiguous = Contiguous;
         fat->DataLength = DataLength;
+        fat->Hundredths = Hundredths;
+        fat->Zone = Zone;
     }
 }
 
@@ -72,6 +74,8 @@ void TFATFile::CopyTo(devices::TCustomFile& destination) const {
         fat->Date = Date;
         fat->AccessDate = AccessDate;
         fat->Contiguous = Contiguous;
+        fat->Hundredths = Hundredths;
+        fat->Zone = Zone;
     }
 }
 
@@ -170,6 +174,8 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bo
         folder->AccessDate = entry.AccessDate;
         folder->Contiguous = entry.Contiguous;
         folder->DataLength = entry.Size;
+        folder->Hundredths = entry.WriteHundredths;
+        folder->Zone = entry.WriteZone;
         folder->Parent = this;
         if (deleted) {
             folder->Status |= devices::StatusDeleted;
@@ -191,6 +197,8 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bo
         file->Date = entry.WriteDate;
         file->AccessDate = entry.AccessDate;
         file->Contiguous = entry.Contiguous;
+        file->Hundredths = entry.WriteHundredths;
+        file->Zone = entry.WriteZone;
         file->Name = name.Text;
         file->FirstCharLost = name.FirstCharLost;
         file->Parent = this;

@@ -41,6 +41,9 @@ public:
     bool Contiguous = false;
     /// exFAT: the bytes its entry gives the folder's entries (0 on FAT, which keeps none).
     uint64_t DataLength = 0;
+    /// exFAT: hundredths of a second past Time's even second, and the zone of Time.
+    uint8_t Hundredths = 0;
+    TTimeZoneNote Zone;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     /// Where the folder's entries start, and how its clusters follow each other.
@@ -97,6 +100,9 @@ public:
     /// exFAT's NoFatChain: the file's data lies in consecutive clusters and the FAT holds
     /// nothing for it.
     bool Contiguous = false;
+    /// exFAT: hundredths of a second past Time's even second, and the zone of Time.
+    uint8_t Hundredths = 0;
+    TTimeZoneNote Zone;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     void CopyTo(devices::TCustomFile& destination) const override;

@@ -3,6 +3,7 @@
 #include "fat/directory_entry.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace tw::fat {
@@ -75,6 +76,27 @@ TEntryName DecodeShortName(const TEntryBytes& entry) {
     }
     name.Text = Joined(base, extension);
     return name;
+}
+
+std::optional<int64_t> StoredTime(uint16_t time, uint16_t date, uint8_t hundredths,
+                                  TTimeZoneNote zone) {
+    const std::optional<int64_t> local = FatLocalTime(time, date);
+    if (!local) {
+        return std::nullopt;
+    }
+    const int64_t extra = std::min<int64_t>(hundredths, 199) / 100;
+    if (!zone.Known) {
+        return *local + extra;
+    }
+    // The words name a time in a zone the entry gives: read as UTC, then moved by it.
+    std::tm utc{};
+    utc.tm_year = 1980 + (date >> 9) - 1900;
+    utc.tm_mon = ((date >> 5) & 0x0F) - 1;
+    utc.tm_mday = date & 0x1F;
+    utc.tm_hour = time >> 11;
+    utc.tm_min = (time >> 5) & 0x3F;
+    utc.tm_sec = (time & 0x1F) * 2;
+    return static_cast<int64_t>(::timegm(&utc)) - int64_t{zone.Minutes} * 60 + extra;
 }
 
 std::optional<int64_t> FatLocalTime(uint16_t time, uint16_t date) {

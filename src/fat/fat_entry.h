@@ -88,6 +88,19 @@ inline uint32_t FirstClusterOf(const TEntryBytes& e) {
 /// or past the month's end, hour past 23, minute past 59, seconds past 58).
 [[nodiscard]] std::optional<int64_t> FatLocalTime(uint16_t time, uint16_t date);
 
+/// Where a stored time stands: FAT keeps local time; an exFAT entry may give its offset from
+/// UTC.
+struct TTimeZoneNote {
+    bool Known = false;
+    int16_t Minutes = 0;
+};
+
+/// The moment of a stored date and time word with the hundredths of a second an entry may
+/// add (whole seconds kept), in seconds since 1970: read in the zone the entry gives, or as
+/// local time (FatLocalTime) when it gives none. Nothing for a date or time no calendar has.
+[[nodiscard]] std::optional<int64_t> StoredTime(uint16_t time, uint16_t date, uint8_t hundredths,
+                                                TTimeZoneNote zone);
+
 /// The 11 name bytes with every space dropped, base "." extension (or the base alone). A
 /// leading 0xE5 stays: this is the raw form structural tests compare ("." and "..").
 std::string ShortNameText(const TEntryBytes& entry);

@@ -21,7 +21,6 @@ namespace tw::output {
 
 using content::CheckStructure;
 using content::TStructureCheck;
-using fat::FatLocalTime;
 using fat::GradeText;
 using fat::StatusOf;
 using fat::StatusText;
@@ -228,7 +227,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
         m_Written.erase(path);
     }
     if (committed) {
-        SetEntryTimes(path, file.Time, file.Date, file.AccessDate);
+        SetEntryTimes(path, file.Time, file.Date, file.AccessDate, file.Hundredths, file.Zone);
     }
     if (writeFailed) {
         Warn("Could not write to destination file: " + path + "! (" + writeError + ")");
@@ -280,13 +279,13 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
 }
 
 void TSaveRun::SetEntryTimes(const std::string& path, uint16_t time, uint16_t date,
-                             uint16_t accessDate) {
-    const std::optional<int64_t> modified = FatLocalTime(time, date);
+                             uint16_t accessDate, uint8_t hundredths, fat::TTimeZoneNote zone) {
+    const std::optional<int64_t> modified = fat::StoredTime(time, date, hundredths, zone);
     if (!modified) {
         return;
     }
     // An entry without a last-access date was at least read when it was last written.
-    const std::optional<int64_t> accessed = FatLocalTime(0, accessDate);
+    const std::optional<int64_t> accessed = fat::StoredTime(0, accessDate, 0, zone);
     // A destination that keeps no times (some network and FUSE file systems) still holds
     // the file's bytes: that is no failure of the save.
     (void)m_Target.SetTimes(path, *modified, accessed.value_or(*modified));

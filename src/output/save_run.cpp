@@ -165,7 +165,8 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     }
     if (recursive && !folder.EnterOnce(m_WalkedFolders)) {
         if (madeByThisRun) {
-            SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate);
+            SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate, folder.Hundredths,
+                          folder.Zone);
         }
         return true; // its items are saved where the walk went into it first
     }
@@ -198,7 +199,8 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     }
     if (madeByThisRun) {
         // Last: writing its files would have moved the folder's time on again.
-        SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate);
+        SetEntryTimes(target, folder.Time, folder.Date, folder.AccessDate, folder.Hundredths,
+                      folder.Zone);
     }
     return result;
 }

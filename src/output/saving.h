@@ -178,7 +178,8 @@ private:
     /// Gives a saved file or a folder this run made the times of its directory entry. An
     /// item with no real date (a file the lost-data search found without an entry, or a
     /// damaged entry) keeps the time of the save.
-    void SetEntryTimes(const std::string& path, uint16_t time, uint16_t date, uint16_t accessDate);
+    void SetEntryTimes(const std::string& path, uint16_t time, uint16_t date, uint16_t accessDate,
+                       uint8_t hundredths, fat::TTimeZoneNote zone);
     /// A box of the run, asked through its operation.
     platform::TPromptAnswer Ask(const std::string& text, platform::TPromptIcon icon,
                                 platform::TPromptButtons buttons);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <sys/stat.h>
 
 namespace tw {
 namespace {
@@ -89,6 +90,31 @@ TEST_F(ExFatCard, DeletedFilesAndFoldersComeBackByteExactUnderTheirWholeNames) {
         EXPECT_TRUE(ReadFile(saved / c.Saved) == ReadFile(Source(c.Source)));
     }
     EXPECT_EQ(ReadFile(saved / "Deleted" / LongName), ReadFile(Source(LongName)));
+}
+
+TEST_F(ExFatCard, SavedFilesKeepTheirTimesInTheZoneTheirEntriesGiveWhateverTheLocalZone) {
+    // The driver writes its times in UTC and says so: a user far from UTC gets the same
+    // moments back, with the odd second the hundredths add.
+    const std::string out = m_Work.File("out");
+    const TResult r =
+        RunCli(Card() + " recover 0 --live --to " + test::Quote(out), "TZ=Asia/Shanghai");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::ifstream times(s_Images->File("mtimes.txt"));
+    int64_t stamp = 0;
+    std::string name;
+    int compared = 0;
+    while (times >> stamp && std::getline(times >> std::ws, name)) {
+        const std::string path = name.substr(2); // "./DCIM/..."
+        for (const char* category : {"Root", "Deleted"}) {
+            const fs::path saved = fs::path(out) / "0" / category / path;
+            struct stat info {};
+            if (::stat(saved.c_str(), &info) == 0) {
+                EXPECT_EQ(info.st_mtime, stamp) << path;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 10);
 }
 
 TEST_F(ExFatCard, AVolumeWhoseBootSectorIsZeroedOpensFromTheBackupRegion) {

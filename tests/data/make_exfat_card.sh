@@ -55,6 +55,8 @@ cat "$src/fragmented tail" >>"$src/fragmented log.txt"
 rm "$src/fragmented tail"
 cp "$src/假期照片 summer holiday notes.txt" "$src/$long" "$mnt/"
 sync
+# The times the driver gives each file, for comparison with the saved ones.
+(cd "$mnt" && find . -type f -exec stat -c '%Y %n' {} +) >"$dir/mtimes.txt"
 rm "$mnt/DCIM/100CANON/IMG_0002.JPG" "$mnt/DCIM/100CANON/IMG_0005.JPG"
 rm "$mnt/fragmented log.txt" "$mnt/$long"
 rm -r "$mnt/Trip"
