@@ -322,7 +322,11 @@ void TDriveDlg::UpdateDiskBar() {
                              (name.isEmpty() ? ui::CoreText("NONAME") : name).toStdString() + "  " +
                                  drive.SizeText});
     }
-    m_DiskCaption->setText(DeviceRowText(*disk.Device, disk.SizeText));
+    QString caption = DeviceRowText(*disk.Device, disk.SizeText);
+    if (disk.Scheme == "gpt") {
+        caption += ui::CoreText("  (GUID partition table)");
+    }
+    m_DiskCaption->setText(caption);
     DiskBar->SetDisk(disk.Device->TotalSectors, std::move(segments), disk.Selected);
 }
 

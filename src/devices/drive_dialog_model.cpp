@@ -172,6 +172,9 @@ TDiskBarContent TDriveDialogModel::DiskBar() const {
         content.Drives.push_back(
             TDiskBarDrive{drive.VolumeStart, drive.VolumeSectors, (drive.Flags & 1) != 0, i,
                           drive.Name, diskio::ByteSizeText(drive.VolumeSectors * sectorBytes)});
+        if (content.Scheme == "none") {
+            content.Scheme = drive.Scheme;
+        }
     }
     content.Selected = m_Page == LogicalPage ? SelectedDriveIndex() : -1;
     return content;

@@ -84,6 +84,8 @@ struct TDiskBarContent {
     const TDevice* Device = nullptr;
     /// "32.0 MB".
     std::string SizeText;
+    /// How its partitions are listed: "mbr", "gpt", or "none" for a disk without either.
+    std::string Scheme = "none";
     std::vector<TDiskBarDrive> Drives;
     /// The drive index to mark; -1 for none.
     int Selected = -1;

@@ -28,7 +28,7 @@ struct TGptTable {
     std::vector<TGptPartition> Partitions;
 };
 
-/// Reads the GUID partition table of device (512-byte sectors): the partitions of the
+/// Reads the GUID partition table of device (in its own sectors): the partitions of the
 /// basic-data and EFI-system types, in table order. Found is false when neither header is
 /// valid.
 [[nodiscard]] TGptTable ReadGptTable(TDevice& device);

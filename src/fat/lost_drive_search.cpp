@@ -1,5 +1,6 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
+#include "devices/gpt.h"
 #include "fat/exfat_format.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
@@ -239,6 +240,42 @@ bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& devi
     return true;
 }
 
+/// A disk whose GUID partition table lost its primary header (a valid backup at the last
+/// sector, none at sector 1): the volumes its backup names are rebuilt as lost drives, read
+/// only, before the search goes sector by sector. The drives it adds.
+uint32_t RebuildFromLostGpt(devices::TDriveList& drives, devices::TDevice& device,
+                            TDeviceVolumes& volumes) {
+    const devices::TGptTable table = devices::ReadGptTable(device);
+    if (!table.Found || !table.FromBackup) {
+        return 0;
+    }
+    device.Context().Session.Log.Write("lost GUID partition table on " + device.Name +
+                                           ": its backup at sector " +
+                                           std::to_string(device.TotalSectors - 1) + " names " +
+                                           std::to_string(table.Partitions.size()) + " partitions",
+                                       1);
+    std::vector<std::byte> first(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
+    uint32_t added = 0;
+    for (const devices::TGptPartition& partition : table.Partitions) {
+        if (volumes.Starts(partition.FirstSector) ||
+            !device.ReadSectors(partition.FirstSector, 1, false, first.data()) ||
+            (!TFATAnalyser::IsBootSector(first) && !exfat::IsExFatBootSector(first))) {
+            continue;
+        }
+        devices::TCustomDrive& drive = drives.AddLostDrive(
+            device, partition.FirstSector, partition.FirstSector, partition.Sectors, true);
+        drive.Scheme = "gpt";
+        drive.PartitionName = partition.Name;
+        if (!partition.Name.empty()) {
+            drive.Name += " (" + partition.Name + ")";
+        }
+        drive.Name += " (backup partition table)";
+        volumes.Update();
+        ++added;
+    }
+    return added;
+}
+
 /// The volume starts that a partition table (a master or extended boot record, no boot
 /// sector) in data names, relative to its own sector; empty for any other sector.
 std::vector<uint32_t> PartitionTableStarts(std::span<const std::byte> data) {
@@ -339,6 +376,9 @@ uint32_t FindLostDrives(devices::TDevice& device, uint64_t first, uint64_t last,
     analyser.Attach(device);
     TDeviceVolumes volumes(drives, device);
     bool finished = false;
+    if (first == 0) {
+        found += RebuildFromLostGpt(drives, device, volumes);
+    }
 
     // The clock is read once per this many sectors, not per sector (where it cost a fifth
     // of the search); few enough that slow reads of a failing disk still let the window

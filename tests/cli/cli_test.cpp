@@ -490,6 +490,17 @@ TEST_F(Cli, FatVolumesOfAGuidPartitionTableAreListedFromItsPrimaryOrItsBackup) {
     const TResult lost = RunCli("--image " + at + " lost-drives 0");
     EXPECT_NE(lost.Out.find("PHOTOS"), std::string::npos) << lost.Out;
     EXPECT_NE(lost.Out.find("43008"), std::string::npos) << lost.Out;
+
+    // An empty MBR written over it (a disk initialised anew): the drive list holds nothing,
+    // and the lost-drive search rebuilds the partitions from the backup table, names and all.
+    ASSERT_TRUE(test::Run("printf '\\125\\252' | dd of=" + at +
+                          " bs=1 seek=510 conv=notrunc status=none"));
+    EXPECT_EQ(RunCli("--image " + at + " drives --json").Out, "");
+    const TResult rebuilt = RunCli("--image " + at + " lost-drives 0");
+    EXPECT_NE(rebuilt.Out.find("PHOTOS      (lost) (Camera) (backup partition table)"),
+              std::string::npos)
+        << rebuilt.Out;
+    EXPECT_NE(rebuilt.Out.find("43008        32768"), std::string::npos) << rebuilt.Out;
 }
 
 TEST_F(Cli, AVolumeThatCrossesTwoTebibytesIsListedSavedAndSearchedByteExact) {
