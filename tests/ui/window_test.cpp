@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -495,6 +496,34 @@ private slots:
         QVERIFY(!window->Button("ButtonSaveTo")->isEnabled());
         QVERIFY(!window->Button("ButtonParentDir")->isEnabled());
         QVERIFY(window->windowTitle().startsWith("OTHER on other.img"));
+    }
+
+    void anExFatCardOpensWithItsFoldersAndItsDeletedFiles() {
+        const std::string dir = m_Dir->File("card");
+        QVERIFY(test::Run(
+            "sh " +
+            test::Quote(std::string(TW_TEST_SOURCE_DIR) + "/tests/data/make_exfat_card.sh") + " " +
+            test::Quote(dir)));
+        test::TSessionScope scope;
+        scope.AttachFile(dir + "/card.img");
+        auto window = NewWindow(scope.Session, true);
+        QVERIFY(window);
+        QVERIFY(window->windowTitle().startsWith("CARD"));
+        app::TBrowser& browser = *window->Browser;
+        browser.ApplyTreeChange(browser.Tree.RootNode);
+        QVERIFY(RowOf(*window, "DCIM") >= 0);
+        QVERIFY(RowOf(*window, "假期照片 summer holiday notes.txt") >= 0);
+        browser.ApplyTreeChange(browser.Tree.DeletedNode);
+        const int fragmented = RowOf(*window, "fragmented log.txt");
+        QVERIFY(fragmented >= 0);
+        QVERIFY(RowOf(*window, "Trip") >= 0);
+        // The cluster picture of the deleted file read around another file's clusters.
+        auto& drive = static_cast<fat::TFATdrive&>(*scope.Session.DriveList.Items(0));
+        const auto* file = dynamic_cast<const fat::TFATFile*>(browser.List.Items[fragmented].Data);
+        QVERIFY(file);
+        const fat::TClusterMap map = drive.ClusterMapOf(*file, 0);
+        QVERIFY(std::count(map.Cells.begin(), map.Cells.end(), fat::TClusterUse::Taken) > 0);
+        QVERIFY(std::count(map.Cells.begin(), map.Cells.end(), fat::TClusterUse::Read) > 0);
     }
 
     void aChosenSkinOutlivesTheWindow() {
