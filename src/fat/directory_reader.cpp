@@ -15,8 +15,6 @@ constexpr uint32_t EntriesPerSector = VolumeSectorBytes / 32;
 /// A long name has at most 255 characters: 20 entries of 13.
 constexpr int MaxLongNameEntries = 20;
 constexpr int UnitsPerLongEntry = 13;
-constexpr uint64_t MaxDirectoryEntries = 65536;
-constexpr uint64_t MaxExFatDirectoryEntries = (uint64_t{256} << 20) / 32;
 } // namespace
 
 bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
@@ -43,9 +41,8 @@ bool TFATdrive::GetNextRecord(TDirPosition& position, TEntryBytes& entry) {
             return false;
         }
         if (position.Index >= entriesPerCluster) {
-            // A FAT folder holds at most 65536 entries, an exFAT one 256 MiB of them; a chain
-            // that runs on is a cycle.
-            const uint64_t most = IsExFat() ? MaxExFatDirectoryEntries : MaxDirectoryEntries;
+            // A chain that runs on past the most entries a folder holds is a cycle.
+            const uint64_t most = FileSystem().MostFolderEntries();
             if ((position.ChainSteps + 1) * entriesPerCluster >= most) {
                 Log().Write("folder chain from cluster " + std::to_string(position.Cluster) +
                                 " holds more than " + std::to_string(most) +
@@ -78,11 +75,10 @@ bool TFATdrive::FolderStep(TDirPosition& position) {
         ++position.Cluster;
         return true;
     }
-    if (IsExFat()) {
-        // exFAT folders keep their length: one without it in consecutive clusters follows
-        // its FAT chain, and ends where that does.
-        return FATInUse > 0 && ChainStep(position);
-    }
+    return FileSystem().FolderStep(*this, position);
+}
+
+bool TFATdrive::FatFolderStep(TDirPosition& position) {
     if (FATInUse > 0 &&
         ClassifyFATValue(FATType, GetFAT(position.Cluster, FATInUse - 1u)) != FatFree) {
         return ChainStep(position);
@@ -172,16 +168,11 @@ bool TFATdrive::ReadLongName(TDirPosition& position, TEntryBytes& entry, std::st
 }
 
 bool TFATdrive::NextEntry(TDirPosition& position, bool includeDeleted, TDirectoryEntry& entry) {
-    if (IsExFat()) {
-        return NextExFatEntry(position, includeDeleted, entry);
-    }
-    TEntryName name;
-    TEntryBytes record{};
-    if (!NextFatEntry(position, includeDeleted, name, record)) {
-        return false;
-    }
-    entry = FatDirectoryEntry(name, record);
-    return true;
+    return FileSystem().NextEntry(*this, position, includeDeleted, entry);
+}
+
+bool TFATdrive::StartsAsFolder(const TDirectoryEntry& entry) {
+    return FileSystem().StartsAsFolder(*this, entry);
 }
 
 bool TFATdrive::NextFatEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,

@@ -1,6 +1,7 @@
 // An exFAT volume read through the same drive as FAT: its boot region (or the backup one),
 // its allocation bitmap and label from the root folder, and the entry sets of its folders.
 #include "devices/device.h"
+#include "fat/exfat_file_system.h"
 #include "fat/exfat_format.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
@@ -149,10 +150,10 @@ void TFATdrive::ReadExFatRoot() {
         }
     }
     Name = label.empty() ? "NO NAME" : label;
-    ReadAllocationBitmap(bitmapCluster, bitmapBytes);
+    m_FileSystem = MakeExFatFileSystem(ReadAllocationBitmap(bitmapCluster, bitmapBytes));
 }
 
-void TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes) {
+TFreeClusters TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes) {
     const uint64_t wanted = (uint64_t{ClusterCount} + 7) / 8;
     std::vector<std::byte> bits;
     if (IsValidCluster(firstCluster) && bytes >= wanted && wanted <= MaxBitmapBytes) {
@@ -174,100 +175,11 @@ void TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes) {
                     "counts as free",
                     1);
     }
-    m_Bitmap = TFreeClusters(LastCluster(), [&](uint64_t c) {
+    return TFreeClusters(LastCluster(), [&](uint64_t c) {
         const uint64_t bit = c - 2;
         return bit / 8 < bits.size() &&
                (std::to_integer<uint8_t>(bits[bit / 8]) >> (bit % 8) & 1) == 0;
     });
-}
-
-bool TFATdrive::NextExFatEntry(TDirPosition& position, bool includeDeleted,
-                               TDirectoryEntry& entry) {
-    std::array<std::byte, exfat::MaxSetRecords * exfat::RecordBytes> set{};
-    TEntryBytes record{};
-    while (GetNextRecord(position, record)) {
-        const uint8_t type = ByteAt(record, 0);
-        if (type == exfat::EntryType::EndOfDirectory) {
-            return false;
-        }
-        // Bitmap, up-case table, label, GUID, and the secondaries of sets passed over.
-        const size_t count = exfat::EntrySetRecords(record);
-        const bool deleted = (type & exfat::EntryType::InUse) == 0;
-        if (count == 0 || (deleted && !includeDeleted)) {
-            continue;
-        }
-        std::copy(record.begin(), record.end(), set.begin());
-        // A set that does not hold together is passed over from its next record on, so
-        // that a sound set written over part of an old one is still read.
-        const TDirPosition afterFirst = position;
-        bool whole = true;
-        for (size_t i = 1; i < count && whole; ++i) {
-            whole = GetNextRecord(position, record);
-            std::copy(record.begin(), record.end(),
-                      set.begin() + static_cast<std::ptrdiff_t>(i * exfat::RecordBytes));
-        }
-        const std::optional<exfat::TEntrySet> decoded =
-            whole ? exfat::DecodeEntrySet(
-                        std::span<const std::byte>(set).first(count * exfat::RecordBytes))
-                  : std::nullopt;
-        if (!decoded) {
-            Log().Write("entry set at cluster " + std::to_string(afterFirst.Cluster) +
-                            " does not hold together; passed over",
-                        3);
-            position = afterFirst;
-            continue;
-        }
-        entry = TDirectoryEntry{};
-        entry.Name = TEntryName{decoded->Name, false};
-        entry.Attributes = static_cast<uint8_t>(decoded->Attributes & 0x37);
-        entry.Deleted = decoded->Deleted;
-        entry.FirstCluster = decoded->FirstCluster;
-        entry.Size = decoded->DataLength;
-        entry.WriteTime = static_cast<uint16_t>(decoded->Modified & 0xFFFF);
-        entry.WriteDate = static_cast<uint16_t>(decoded->Modified >> 16);
-        entry.AccessDate = static_cast<uint16_t>(decoded->Accessed >> 16);
-        entry.Contiguous = decoded->Contiguous;
-        entry.WriteHundredths = decoded->Modified10ms;
-        // Bit 7 tells an offset is given; the low 7 bits count signed quarter hours.
-        if ((decoded->ModifiedUtcOffset & 0x80) != 0) {
-            const int quarters = (decoded->ModifiedUtcOffset & 0x40) != 0
-                                     ? (decoded->ModifiedUtcOffset & 0x7F) - 128
-                                     : decoded->ModifiedUtcOffset & 0x7F;
-            entry.WriteZone = TTimeZoneNote{true, static_cast<int16_t>(quarters * 15)};
-        }
-        return true;
-    }
-    return false;
-}
-
-bool TFATdrive::StartsAsFolder(const TDirectoryEntry& entry) {
-    if (!IsExFat()) {
-        return StartsWithDotEntries(entry.FirstCluster, 0);
-    }
-    // An exFAT folder has no dot entries: its first cluster must open with an entry set
-    // that holds together, live or deleted.
-    if (!IsValidCluster(entry.FirstCluster)) {
-        return false;
-    }
-    TDirPosition position = TDirPosition::Start(entry.FirstCluster, 0);
-    position.ContiguousLast = entry.FirstCluster;
-    TDirectoryEntry first;
-    return NextExFatEntry(position, true, first) && position.Cluster == entry.FirstCluster;
-}
-
-TDirPosition TFATDirectory::StartPosition() const {
-    TDirPosition position = TDirPosition::Start(FirstCluster, FirstSector);
-    const TFATdrive& drive = FatDrive();
-    // A deleted exFAT folder's chain is gone from the FAT (and a lost one's with the FAT it
-    // was written to): its length still says how many clusters it took, read as one run.
-    if (drive.IsExFat() && (Contiguous || IsDeleted() || IsUnderLost()) &&
-        drive.IsValidCluster(FirstCluster) && drive.BytesPerCluster != 0) {
-        const uint64_t clusters =
-            std::max<uint64_t>(1, (DataLength + drive.BytesPerCluster - 1) / drive.BytesPerCluster);
-        position.ContiguousLast = static_cast<uint32_t>(
-            std::min<uint64_t>(uint64_t{FirstCluster} + clusters - 1, drive.LastCluster()));
-    }
-    return position;
 }
 
 } // namespace tw::fat

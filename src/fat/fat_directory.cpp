@@ -42,6 +42,10 @@ bool RunFitsVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t size)
 
 } // namespace
 
+TDirPosition TFATDirectory::StartPosition() const {
+    return FatDrive().FileSystem().FolderStart(FatDrive(), *this);
+}
+
 TFATdrive& TFATDirectory::FatDrive() const {
     return static_cast<TFATdrive&>(*Drive);
 }

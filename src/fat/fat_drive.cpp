@@ -176,6 +176,8 @@ bool TFATdrive::ParseBootSector(std::span<const std::byte> b, bool quiet) {
     }
     const TFatGeometry& g = parse.Geometry;
     Layout = g;
+    // What was read of another layout (free clusters, an exFAT bitmap) is dropped with it.
+    m_FileSystem = MakeFatFileSystem();
     RootDirSectors = static_cast<uint16_t>(g.RootDirSectors);
     SectorsPerFAT = g.SectorsPerFat;
     FATSectors = g.FatSectors;
@@ -395,11 +397,15 @@ uint32_t TFATdrive::GetFAT(uint32_t cluster, uint32_t copyIndex) {
     }
 }
 
-bool TFATdrive::IsFreeCluster(uint32_t cluster, uint32_t copyIndex) {
-    if (IsExFat()) {
-        return FreeClusters(static_cast<uint8_t>(copyIndex)).IsFree(cluster);
+TFileSystem& TFATdrive::FileSystem() const {
+    if (!m_FileSystem) {
+        m_FileSystem = MakeFatFileSystem();
     }
-    return ClassifyFATValue(FATType, GetFAT(cluster, copyIndex)) == FatFree;
+    return *m_FileSystem;
+}
+
+bool TFATdrive::IsFreeCluster(uint32_t cluster, uint32_t copyIndex) {
+    return FileSystem().IsFree(*this, cluster, static_cast<uint8_t>(copyIndex));
 }
 
 bool TFATdrive::ChainStep(TDirPosition& position) {

@@ -8,6 +8,7 @@
 #include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
 #include "fat/file_reader.h"
+#include "fat/file_system.h"
 #include "fat/free_clusters.h"
 #include "fat/run_overlaps.h"
 #include "platform/sector_ranges.h"
@@ -135,7 +136,6 @@ public:
     /// The first FAT's first sector, from the volume's start.
     [[nodiscard]] uint32_t ReservedSectors() const { return Layout.ReservedSectors; }
     [[nodiscard]] uint8_t NumberOfFATs() const { return static_cast<uint8_t>(Layout.NumberOfFats); }
-    [[nodiscard]] bool IsExFat() const { return FATType == ExFat; }
     /// The highest valid cluster number (ClusterCount + 1), in 64 bits.
     [[nodiscard]] uint64_t LastCluster() const { return uint64_t{ClusterCount} + 1; }
     [[nodiscard]] bool IsValidCluster(uint64_t cluster) const {
@@ -199,8 +199,6 @@ public:
     /// FAT: the next short entry and its name (long name when there is one), as stored.
     bool NextFatEntry(TDirPosition& position, bool includeDeleted, TEntryName& name,
                       TEntryBytes& entry);
-    /// exFAT: the next entry set that names a file or folder (see exfat_directory.cpp).
-    bool NextExFatEntry(TDirPosition& position, bool includeDeleted, TDirectoryEntry& entry);
     /// Reads the run of long-name entries that starts with entry; on success entry is the
     /// entry that followed the run.
     bool ReadLongName(TDirPosition& position, TEntryBytes& entry, std::string& name);
@@ -213,6 +211,11 @@ public:
     /// The first cluster of a deleted or found folder entry still holds that folder: FAT's
     /// dot entries, or on exFAT an entry set that holds together.
     bool StartsAsFolder(const TDirectoryEntry& entry);
+    /// FAT: moves a folder's position on along the FAT where it has a link, otherwise as the
+    /// folder chains or the next cluster's records tell.
+    bool FatFolderStep(TDirPosition& position);
+    /// The rules of the volume's file system (see TFileSystem).
+    [[nodiscard]] TFileSystem& FileSystem() const;
 
     // File data.
     /// The most bytes a file of this volume can hold is its whole data area; an entry that
@@ -324,8 +327,8 @@ private:
     /// The cluster a file's data goes on at after cluster: the next one, the next one the
     /// FAT in use leaves free (SkipTaken), or the chain's next in FAT copy fatChoice.
     uint32_t NextDataCluster(const TFATFileReader& reader, uint32_t cluster, uint8_t fatChoice);
-    /// Moves a folder's position on to its next cluster: along the FAT where it has a link,
-    /// otherwise as the folder chains or the next cluster's records tell.
+    /// Moves a folder's position on to its next cluster: through the run its length gives,
+    /// or as its file system's rules say.
     bool FolderStep(TDirPosition& position);
     /// The folder chains that may hold cluster, a cluster of a folder without a chain: made
     /// from the clusters around it that the FAT in use leaves free (every cluster without a
@@ -378,17 +381,16 @@ private:
     uint8_t m_RunsFat = 0;
     /// Drops what was made for another FAT copy than the one in use.
     void ForgetOtherFatsRuns();
-    /// The clusters FAT copy copy leaves free, read from it once (the last copy asked for is
-    /// kept).
+    /// The clusters FAT copy copy leaves free, as the file system tells them.
     [[nodiscard]] const TFreeClusters& FreeClusters(uint8_t copy);
-    TFreeClusters m_FreeClusters;
-    /// exFAT: the clusters its allocation bitmap leaves free, read when the volume opens.
-    TFreeClusters m_Bitmap;
-    [[nodiscard]] const TFreeClusters& AllocationBitmap() const { return m_Bitmap; }
-    /// exFAT: reads the label and the allocation bitmap named in the root folder.
+    /// exFAT: reads the label and the allocation bitmap named in the root folder, and takes
+    /// exFAT's rules.
     void ReadExFatRoot();
-    void ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes);
-    int m_FreeClustersOfCopy = -1;
+    /// exFAT: the clusters the allocation bitmap of bytes from firstCluster leaves free
+    /// (none, when it cannot be read).
+    TFreeClusters ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes);
+    /// The rules of the volume's file system; FAT's until a boot sector says otherwise.
+    mutable std::unique_ptr<TFileSystem> m_FileSystem;
     /// For a deleted FAT32 file whose entry holds no high word: moves reader to the first
     /// block whose cluster at the same low word is free and verifies the bytes from there.
     void ChooseHighWord(TFATFileReader& reader, const TFATFile& file, const std::string& type,

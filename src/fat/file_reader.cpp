@@ -56,16 +56,7 @@ uint32_t TFATdrive::NextDataCluster(const TFATFileReader& reader, uint32_t clust
 }
 
 const TFreeClusters& TFATdrive::FreeClusters(uint8_t copy) {
-    if (IsExFat()) {
-        return AllocationBitmap();
-    }
-    if (m_FreeClustersOfCopy != copy) {
-        m_FreeClusters = TFreeClusters(LastCluster(), [&](uint64_t c) {
-            return ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), copy)) == FatFree;
-        });
-        m_FreeClustersOfCopy = copy;
-    }
-    return m_FreeClusters;
+    return FileSystem().FreeClusters(*this, copy);
 }
 
 bool TFATdrive::NextFileCluster(TFATFileReader& reader, uint8_t fatChoice) {

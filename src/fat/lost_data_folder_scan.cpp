@@ -50,11 +50,7 @@ bool TLostDataSearch::LooksLikeDirSector(uint32_t cluster, uint64_t sector) {
            TFATAnalyser::LooksLikeDirEntries(data, m_Drive.DataSectors, m_Drive.ClusterCount);
 }
 
-void TLostDataSearch::Search() {
-    if (m_Drive.IsExFat()) {
-        SearchExFat();
-        return;
-    }
+void TLostDataSearch::SearchFat() {
     m_Drive.VolumeImages.clear();
     SetCache(false);
     ScanDirectoryTree(m_Drive.RootCluster, m_Drive.RootDirSector, false, "");
@@ -194,7 +190,7 @@ void TLostDataSearch::ClassifyClusters() {
                     FatBad) {
                 continue;
             }
-            if (m_Drive.IsExFat() && NoteExFatDirCluster(cluster, data)) {
+            if (m_Drive.FileSystem().NoteFolderCluster(*this, cluster, data)) {
                 continue;
             }
             const TDirCluster facts = ReadDirCluster(cluster, data, bounds);

@@ -44,10 +44,18 @@ public:
 
     /// Searches; false when it was stopped before its end.
     bool Run() {
-        Search();
+        m_Drive.FileSystem().SearchLostData(*this);
         SweepLost();
         return !m_Stopped;
     }
+    /// FAT's steps: the volume's own tree, a fixed root's sectors, then every cluster not
+    /// visited for folder clusters and file signatures, the folders tied into chains.
+    void SearchFat();
+    /// exFAT's steps (see exfat_lost_data.cpp).
+    void SearchExFat();
+    /// The cluster's records are exFAT entry sets (at least one that holds together, and
+    /// nothing but exFAT records up to the end marker): noted in m_ExFatDirs.
+    bool NoteExFatDirCluster(uint32_t cluster, std::span<const std::byte> data);
 
 private:
     /// The structure walks of the found files of one search read at most this many times the
@@ -58,7 +66,6 @@ private:
     /// Links of folder clusters logged one by one; past them, their count.
     static constexpr size_t LoggedLinks = 1000;
 
-    void Search();
     /// The search was stopped (and stops from now on): the user's Cancel, or an Abort.
     bool Cancelled() {
         m_Stopped = m_Stopped || m_Operation.Cancelled();
@@ -171,13 +178,6 @@ private:
         bool Ends = false;
     };
     std::vector<TExFatDirCluster> m_ExFatDirs;
-    /// The search on exFAT: the volume's own tree, then the clusters of the range for entry
-    /// sets and file signatures; folders whose parent is gone are listed in "Lost" with
-    /// their names and everything below them.
-    void SearchExFat();
-    /// The cluster's records are exFAT entry sets (at least one that holds together, and
-    /// nothing but exFAT records up to the end marker): noted in m_ExFatDirs.
-    bool NoteExFatDirCluster(uint32_t cluster, std::span<const std::byte> data);
     /// Marks what folder and everything below it name, live or deleted: its folders'
     /// clusters as visited, its files' clusters as named.
     void MarkExFatTree(TFATDirectory& folder);
