@@ -144,6 +144,17 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
     drive.VolumeSectors = std::min((fat->TotalSectors + units - 1) / units, left);
 }
 
+/// Says in the drive's name and the log that the volume at start opens from the copy of its
+/// boot sector at sector, its own being gone.
+void NoteOpenedFromBackup(devices::TCustomDrive& drive, const std::string& what, uint64_t start,
+                          uint64_t sector) {
+    drive.Name += " (backup boot sector)";
+    drive.Context().Log.Write(what + " at sector " + std::to_string(start) +
+                                  " has lost its boot sector; it opens from the copy at sector " +
+                                  std::to_string(sector),
+                              1);
+}
+
 /// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
 /// a repeat of the boot sector of a volume it lies in, or the copy of a volume whose own
 /// boot sector is gone, which then opens from the copy.
@@ -178,12 +189,7 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
         devices::TCustomDrive& drive =
             drives.AddLostDrive(device, primaryBad ? sector : start, start, 0, true);
         if (primaryBad) {
-            drive.Name += " (backup boot sector)";
-            device.Context().Session.Log.Write(
-                "volume at sector " + std::to_string(start) +
-                    " has lost its boot sector; it opens from the copy at sector " +
-                    std::to_string(sector),
-                1);
+            NoteOpenedFromBackup(drive, "volume", start, sector);
         }
         SizeLostDrive(drive, device);
         volumes.Update();
@@ -229,12 +235,7 @@ bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& devi
     devices::TCustomDrive& drive =
         drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength * scale, true);
     if (start != sector) {
-        drive.Name += " (backup boot sector)";
-        device.Context().Session.Log.Write(
-            "exFAT volume at sector " + std::to_string(start) +
-                " has lost its boot sector; it opens from its backup at sector " +
-                std::to_string(sector),
-            1);
+        NoteOpenedFromBackup(drive, "exFAT volume", start, sector);
     }
     volumes.Update();
     return true;
