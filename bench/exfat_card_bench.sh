@@ -210,6 +210,13 @@ plan = {}
 used = 0
 def add(folder, name, make, est):
     global used
+    # A name met again in its folder would write over the first file: it gets a number.
+    taken = {n for n, _ in plan.get(folder, [])}
+    stem, dot, ext = name.rpartition('.')
+    k = 2
+    while name in taken:
+        name = '%s (%d).%s' % (stem, k, ext) if dot else '%s (%d)' % (name, k)
+        k += 1
     plan.setdefault(folder, []).append((name, make))
     used += est
 
