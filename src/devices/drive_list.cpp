@@ -80,7 +80,13 @@ void TDriveList::DetectDrives(TDevice& device) {
         return;
     }
     if (device.Partitioned != 0) {
+        const int before = Count();
         ReadPartitionTable(device, 0, 0);
+        // An MBR that names no FAT volume may have been written over a GPT disk (a disk
+        // initialised anew) whose backup table at the last sector still names them.
+        if (Count() == before && !noMbr) {
+            (void)ReadGptPartitions(device);
+        }
     } else {
         AddDrive(device, 0, 0, 0, device.TotalSectors, false);
     }

@@ -491,16 +491,24 @@ TEST_F(Cli, FatVolumesOfAGuidPartitionTableAreListedFromItsPrimaryOrItsBackup) {
     EXPECT_NE(lost.Out.find("PHOTOS"), std::string::npos) << lost.Out;
     EXPECT_NE(lost.Out.find("43008"), std::string::npos) << lost.Out;
 
-    // An empty MBR written over it (a disk initialised anew): the drive list holds nothing,
-    // and the lost-drive search rebuilds the partitions from the backup table, names and all.
-    ASSERT_TRUE(test::Run("printf '\\125\\252' | dd of=" + at +
-                          " bs=1 seek=510 conv=notrunc status=none"));
-    EXPECT_EQ(RunCli("--image " + at + " drives --json").Out, "");
+    // An empty MBR written over it (a disk initialised anew): the backup table still names
+    // the partitions, in the drive list and for the lost-drive search.
+    ASSERT_TRUE(
+        test::Run("printf '\\125\\252' | dd of=" + at + " bs=1 seek=510 conv=notrunc status=none"));
+    const TResult listed = RunCli("--image " + at + " drives");
+    EXPECT_NE(listed.Out.find("PHOTOS      (Camera) (backup partition table)"), std::string::npos)
+        << listed.Out;
+    // An MBR that names one of the volumes: the drive list holds that one, and the lost-drive
+    // search rebuilds the others from the backup table, names and all.
+    ASSERT_TRUE(test::Run("printf 'label: dos\\nstart=43008, size=32768, type=1\\n' | "
+                          "sfdisk --wipe never -q " +
+                          at + " >/dev/null 2>&1"));
+    const TResult one = RunCli("--image " + at + " drives");
+    EXPECT_EQ(one.Out.find("PHOTOS"), std::string::npos) << one.Out;
     const TResult rebuilt = RunCli("--image " + at + " lost-drives 0");
     EXPECT_NE(rebuilt.Out.find("PHOTOS      (lost) (Camera) (backup partition table)"),
               std::string::npos)
         << rebuilt.Out;
-    EXPECT_NE(rebuilt.Out.find("43008        32768"), std::string::npos) << rebuilt.Out;
 }
 
 TEST_F(Cli, AVolumeThatCrossesTwoTebibytesIsListedSavedAndSearchedByteExact) {
