@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace tw::app {
@@ -96,13 +97,20 @@ bool TPreviewDrvDialog::Fill() {
         return false;
     }
     m_PhysSec->setText(QString::number(drive->VolumeStart));
-    m_TotalSec->setText(QString::number(drive->TotalSectors));
-    m_SecPerClus->setText(QString::number(drive->SectorsPerCluster()));
+    // The volume counts 512-byte units; the dialog shows its own sectors, as its boot sector
+    // gives them.
+    const uint64_t units = std::max<uint64_t>(1, drive->Layout.DiskSectorBytes / 512);
+    m_TotalSec->setText(QString::number(drive->TotalSectors / units));
+    m_SecPerClus->setText(QString::number(drive->SectorsPerCluster() / units));
     m_FAT->setText(QString::fromStdString(fat::FatTypeText(drive->FATType)));
     m_OEM->setText(BootText(*drive, fat::Boot::OemName, 8));
-    m_VolLabel->setText(BootText(
-        *drive, drive->FATType == fat::Fat32 ? fat::Boot::VolumeLabel32 : fat::Boot::VolumeLabel16,
-        11));
+    // exFAT keeps its label in the root folder, where the drive's name comes from.
+    m_VolLabel->setText(drive->FATType == fat::ExFat
+                            ? QString::fromStdString(drive->Name)
+                            : BootText(*drive,
+                                       drive->FATType == fat::Fat32 ? fat::Boot::VolumeLabel32
+                                                                    : fat::Boot::VolumeLabel16,
+                                       11));
 
     m_Root->clear();
     fat::TDirPosition position = fat::TDirPosition::Start(drive->RootCluster, drive->RootDirSector);
