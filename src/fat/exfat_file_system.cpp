@@ -128,9 +128,10 @@ public:
 
     void SearchLostData(detail::TLostDataSearch& search) override { search.SearchExFat(); }
 
-    bool NoteFolderCluster(detail::TLostDataSearch& search, uint32_t cluster,
-                           std::span<const std::byte> data) override {
-        return search.NoteExFatDirCluster(cluster, data);
+    TFolderNote NoteFolderCluster(detail::TLostDataSearch& search, uint32_t cluster,
+                                  std::span<const std::byte> data) override {
+        return search.NoteExFatDirCluster(cluster, data) ? TFolderNote::Folder
+                                                         : TFolderNote::NoFolder;
     }
 
 private:

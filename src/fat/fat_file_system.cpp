@@ -60,9 +60,9 @@ public:
 
     void SearchLostData(detail::TLostDataSearch& search) override { search.SearchFat(); }
 
-    bool NoteFolderCluster(detail::TLostDataSearch& /*search*/, uint32_t /*cluster*/,
-                           std::span<const std::byte> /*data*/) override {
-        return false; // the search judges FAT folder clusters itself (ReadDirCluster)
+    TFolderNote NoteFolderCluster(detail::TLostDataSearch& /*search*/, uint32_t /*cluster*/,
+                                  std::span<const std::byte> /*data*/) override {
+        return TFolderNote::FatRecords; // judged with the chains they make (ReadDirCluster)
     }
 
 private:

@@ -49,10 +49,18 @@ public:
 
     /// Runs the lost-data search's steps in the order this file system needs them.
     virtual void SearchLostData(detail::TLostDataSearch& search) = 0;
-    /// The lost-data search reads cluster's bytes: true when they are a folder's, noted for
-    /// the search; false to let it judge them as a file's.
-    virtual bool NoteFolderCluster(detail::TLostDataSearch& search, uint32_t cluster,
-                                   std::span<const std::byte> data) = 0;
+    /// What the lost-data search makes of a cluster's bytes.
+    enum class TFolderNote : uint8_t {
+        /// A folder's, noted for the search.
+        Folder,
+        /// No folder's: they are judged as a file's.
+        NoFolder,
+        /// The search judges them by FAT's short entries itself.
+        FatRecords,
+    };
+    /// The lost-data search reads cluster's bytes: whether they are a folder's.
+    virtual TFolderNote NoteFolderCluster(detail::TLostDataSearch& search, uint32_t cluster,
+                                          std::span<const std::byte> data) = 0;
 };
 
 /// The rules of FAT12, FAT16 and FAT32, which keep everything in their FATs and short

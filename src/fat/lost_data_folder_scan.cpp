@@ -190,10 +190,14 @@ void TLostDataSearch::ClassifyClusters() {
                     FatBad) {
                 continue;
             }
-            if (m_Drive.FileSystem().NoteFolderCluster(*this, cluster, data)) {
+            const TFileSystem::TFolderNote note =
+                m_Drive.FileSystem().NoteFolderCluster(*this, cluster, data);
+            if (note == TFileSystem::TFolderNote::Folder) {
                 continue;
             }
-            const TDirCluster facts = ReadDirCluster(cluster, data, bounds);
+            const TDirCluster facts = note == TFileSystem::TFolderNote::FatRecords
+                                          ? ReadDirCluster(cluster, data, bounds)
+                                          : TDirCluster{};
             if (i < imageUntil) {
                 // The image's folders name its own clusters. Only a folder whose dot entries
                 // name this cluster is this volume's: one written here after the image was
