@@ -3,11 +3,11 @@
 // their lengths, and the lost-data search knows their clusters by the sets' checksums.
 #include "fat/exfat_file_system.h"
 
-#include "fat/directory_entry.h"
-#include "fat/exfat_format.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/lost_data_search_state.h"
+#include "format/directory_entry.h"
+#include "format/exfat_format.h"
 #include "models/log.h"
 
 #include <algorithm>

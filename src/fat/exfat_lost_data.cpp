@@ -3,9 +3,9 @@
 // the sets that name subfolders tie the folders found into trees. A folder that no entry
 // names (its parent was written over, or a quick format wrote a new root) heads a tree in
 // "Lost", with the whole names and paths below it.
-#include "fat/exfat_format.h"
 #include "fat/folder_chains.h"
 #include "fat/lost_data_search_state.h"
+#include "format/exfat_format.h"
 #include "models/log.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // its allocation bitmap and label from the root folder, and the entry sets of its folders.
 #include "devices/device.h"
 #include "fat/exfat_file_system.h"
-#include "fat/exfat_format.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "format/exfat_format.h"
 #include "models/log.h"
 #include "platform/text_codec.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fat/fat_entry.h"
+#include "format/fat_entry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The boot sector of a FAT volume: the test of one read from a device, and the record the
 // analyser rebuilds when it is gone, placed where the volume starts and sized to its end.
 #include "devices/device.h"
-#include "fat/exfat_format.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
+#include "format/exfat_format.h"
 #include "models/log.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "devices/custom_drive.h"
-#include "fat/directory_entry.h"
 #include "fat/fat_drive.h"
-#include "fat/fat_entry.h"
+#include "format/directory_entry.h"
+#include "format/fat_entry.h"
 
 #include <cstdint>
 #include <functional>

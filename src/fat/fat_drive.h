@@ -3,14 +3,14 @@
 #include "content/file_structure.h"
 #include "devices/custom_drive.h"
 #include "fat/directory_clusters.h"
-#include "fat/directory_entry.h"
-#include "fat/fat_entry.h"
-#include "fat/fat_geometry.h"
 #include "fat/file_grade.h"
 #include "fat/file_reader.h"
 #include "fat/file_system.h"
 #include "fat/free_clusters.h"
 #include "fat/run_overlaps.h"
+#include "format/directory_entry.h"
+#include "format/fat_entry.h"
+#include "format/fat_geometry.h"
 #include "platform/sector_ranges.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 // The rules of FAT12, FAT16 and FAT32: a cluster is free when its FAT entry says so, a folder
 // lists short entries with their long names, and goes on along its chain or, freed, through
 // the clusters the volume index ties to it.
-#include "fat/directory_entry.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "fat/file_system.h"
 #include "fat/free_clusters.h"
 #include "fat/lost_data_search_state.h"
+#include "format/directory_entry.h"
 
 namespace tw::fat {
 

@@ -6,7 +6,7 @@
 #include "diskio/shared_helpers.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_drive.h"
-#include "fat/fat_entry.h"
+#include "format/fat_entry.h"
 #include "models/log.h"
 #include "models/status_dialog.h"
 #include "output/saving.h"

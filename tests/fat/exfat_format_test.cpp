@@ -1,6 +1,6 @@
 // exFAT boot sectors, boot region checksums and file entry sets, held against the bytes of a
 // real volume as its formatter and its driver wrote them.
-#include "fat/exfat_format.h"
+#include "format/exfat_format.h"
 
 #include <gtest/gtest.h>
 #include <string>

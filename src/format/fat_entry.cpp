@@ -1,6 +1,6 @@
-#include "fat/fat_entry.h"
+#include "format/fat_entry.h"
 
-#include "fat/directory_entry.h"
+#include "format/directory_entry.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>

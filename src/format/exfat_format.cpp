@@ -1,4 +1,4 @@
-#include "fat/exfat_format.h"
+#include "format/exfat_format.h"
 
 #include "platform/little_endian.h"
 #include "platform/text_codec.h"

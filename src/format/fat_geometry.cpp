@@ -1,4 +1,4 @@
-#include "fat/fat_geometry.h"
+#include "format/fat_geometry.h"
 
 #include "platform/little_endian.h"
 
