@@ -1,8 +1,8 @@
 #include "devices/device.h"
 #include "devices/drive_list.h"
-#include "devices/gpt.h"
 #include "fat/fat_analyser.h"
 #include "fat/fat_drive.h"
+#include "fat/lost_drive_volumes.h"
 #include "format/exfat_format.h"
 #include "models/log.h"
 #include "models/operation.h"
@@ -18,109 +18,15 @@
 
 namespace tw::fat {
 
+using detail::AddFoundExFatBootSector;
+using detail::NoteOpenedFromBackup;
+using detail::RebuildFromLostGpt;
+using detail::TDeviceVolumes;
+
 namespace {
 
 constexpr const char* SearchTitle = "Find logical drives - Please wait...";
 constexpr uint32_t SearchUpdateMs = 500;
-
-/// The boot record fields that fix where a volume's parts lie: bytes per sector to the
-/// 32-bit sector count (the hidden sectors, where the volume says it starts on its disk,
-/// among them), and for FAT32 on to its root cluster. Two boot sectors that agree in them
-/// describe one volume at one place.
-using TLayoutKey = std::array<std::byte, 48 - Boot::BytesPerSector>;
-
-TLayoutKey LayoutOf(std::span<const std::byte> record) {
-    TLayoutKey key{};
-    if (record.size() < Boot::RecordBytes) {
-        return key;
-    }
-    const bool fat32 = LoadLE16(record, Boot::SectorsPerFat16) == 0;
-    const size_t end = fat32 ? 48 : Boot::SectorsPerFat32;
-    for (size_t i = Boot::BytesPerSector; i < end; ++i) {
-        key[i - Boot::BytesPerSector] = record[i];
-    }
-    return key;
-}
-
-/// The 512-byte sectors a boot record counts, whether or not its volume can be read.
-uint64_t ClaimedSectors(std::span<const std::byte> record) {
-    const uint16_t total16 = LoadLE16(record, Boot::TotalSectors16);
-    const uint64_t total = total16 != 0 ? total16 : LoadLE32(record, Boot::TotalSectors32);
-    return total *
-           std::max<uint64_t>(1, LoadLE16(record, Boot::BytesPerSector) / VolumeSectorBytes);
-}
-
-/// The drives of one device as the search sees them, indexed: where each starts, and the
-/// extent of each by its layout. Every question costs log n, so that a device whose every
-/// sector holds a boot sector is searched in n log n.
-class TDeviceVolumes {
-public:
-    TDeviceVolumes(const devices::TDriveList& drives, const devices::TDevice& device)
-        : m_Drives(drives), m_Device(device) {
-        Update();
-    }
-    /// Indexes the drives added since the last call; with again, every drive anew (the
-    /// rebuild of a volume may have put a drive in a listed one's place).
-    void Update(bool again = false) {
-        if (again) {
-            m_Indexed = 0;
-            m_Listed.clear();
-            m_Any.clear();
-            m_ByLayout.clear();
-        }
-        for (; m_Indexed < m_Drives.Count(); ++m_Indexed) {
-            const devices::TCustomDrive& drive = *m_Drives.Items(m_Indexed);
-            if (drive.Device != &m_Device) {
-                continue;
-            }
-            m_Any.insert(drive.VolumeStart);
-            if ((drive.Flags & 2) == 0) {
-                m_Listed.insert(drive.VolumeStart);
-            }
-            // A volume that did not open still claims the sectors its boot sector counts.
-            const auto* fat = dynamic_cast<const TFATdrive*>(&drive);
-            const uint64_t sectors =
-                fat == nullptr ? 0
-                : drive.VolumeSectors != 0
-                    ? drive.VolumeSectors
-                    : ClaimedSectors(fat->BootRecord) /
-                          std::max<uint64_t>(1, m_Device.BytesPerSector / VolumeSectorBytes);
-            if (sectors != 0) {
-                auto& extents = m_ByLayout[LayoutOf(fat->BootRecord)];
-                uint64_t& end = extents[drive.VolumeStart];
-                end = std::max(end, uint64_t{drive.VolumeStart} + sectors);
-            }
-        }
-    }
-    /// A listed drive (not one rebuilt without a boot sector) starts at sector.
-    [[nodiscard]] bool Listed(uint64_t sector) const { return m_Listed.contains(sector); }
-    /// Any drive starts at sector.
-    [[nodiscard]] bool Starts(uint64_t sector) const { return m_Any.contains(sector); }
-    /// The start of a volume of the same layout as the boot sector data that holds sector
-    /// after its own start: data, read there, repeats that volume's boot sector.
-    [[nodiscard]] std::optional<uint64_t> Repeats(uint64_t sector,
-                                                  std::span<const std::byte> data) const {
-        const auto layout = m_ByLayout.find(LayoutOf(data));
-        if (layout == m_ByLayout.end()) {
-            return std::nullopt;
-        }
-        const auto after = layout->second.lower_bound(sector);
-        if (after == layout->second.begin()) {
-            return std::nullopt;
-        }
-        const auto& [start, end] = *std::prev(after);
-        return sector < end ? std::optional<uint64_t>(start) : std::nullopt;
-    }
-
-private:
-    const devices::TDriveList& m_Drives;
-    const devices::TDevice& m_Device;
-    int m_Indexed = 0;
-    std::set<uint64_t> m_Listed;
-    std::set<uint64_t> m_Any;
-    /// For each layout: the volumes of it by start, with the sector after each one's end.
-    std::map<TLayoutKey, std::map<uint64_t, uint64_t>> m_ByLayout;
-};
 
 /// The sector holds the same boot record as data: data is a primary boot sector whose copy
 /// lies there, not a copy itself.
@@ -142,17 +48,6 @@ void SizeLostDrive(devices::TCustomDrive& drive, const devices::TDevice& device)
     // The volume counts 512-byte units; the device may hold several in a sector.
     const uint64_t units = fat->UnitsPerDeviceSector();
     drive.VolumeSectors = std::min((fat->TotalSectors + units - 1) / units, left);
-}
-
-/// Says in the drive's name and the log that the volume at start opens from the copy of its
-/// boot sector at sector, its own being gone.
-void NoteOpenedFromBackup(devices::TCustomDrive& drive, const std::string& what, uint64_t start,
-                          uint64_t sector) {
-    drive.Name += " (backup boot sector)";
-    drive.Context().Log.Write(what + " at sector " + std::to_string(start) +
-                                  " has lost its boot sector; it opens from the copy at sector " +
-                                  std::to_string(sector),
-                              1);
 }
 
 /// A boot sector found at sector: a drive of its own, the copy of a volume listed already,
@@ -201,80 +96,6 @@ bool AddFoundBootSector(devices::TDriveList& drives, devices::TDevice& device,
     SizeLostDrive(drives.AddLostDrive(device, sector, sector, 0, true), device);
     volumes.Update();
     return true;
-}
-
-/// The sector holds the start of an exFAT FAT: its media entry and the end mark of entry 1.
-bool ExFatFatStartsAt(devices::TDevice& device, uint64_t sector) {
-    std::vector<std::byte> data(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
-    return device.ReadSectors(sector, 1, false, data.data()) &&
-           platform::LoadLE32(data, 0) == 0xFFFFFFF8 && platform::LoadLE32(data, 4) == 0xFFFFFFFF;
-}
-
-/// Adds the exFAT volume whose boot sector (or its backup) lies at sector. The backup
-/// region repeats the main one byte for byte: where the FAT lies tells which of the two
-/// this is, and so where the volume starts. False for a volume found before.
-bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& device,
-                             TDeviceVolumes& volumes, uint64_t sector,
-                             std::span<const std::byte> data) {
-    const exfat::TExFatParse parse = exfat::ParseExFatBootSector(data);
-    // The boot sector counts the volume's sectors, which may hold several of the device's.
-    const uint64_t scale =
-        std::max<uint64_t>(1, parse.Layout.BytesPerSector() /
-                                  std::max<uint32_t>(VolumeSectorBytes, device.BytesPerSector));
-    const uint64_t backupOffset = uint64_t{exfat::BackupBootRegion} * scale;
-    if (!parse.Ok() || volumes.Starts(sector) ||
-        (sector >= backupOffset && volumes.Starts(sector - backupOffset))) {
-        return false;
-    }
-    uint64_t start = sector;
-    const uint64_t fatOffset = uint64_t{parse.Layout.FatOffset} * scale;
-    if (!ExFatFatStartsAt(device, sector + fatOffset) && sector >= backupOffset &&
-        ExFatFatStartsAt(device, sector - backupOffset + fatOffset)) {
-        start = sector - backupOffset;
-    }
-    devices::TCustomDrive& drive =
-        drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength * scale, true);
-    if (start != sector) {
-        NoteOpenedFromBackup(drive, "exFAT volume", start, sector);
-    }
-    volumes.Update();
-    return true;
-}
-
-/// A disk whose GUID partition table lost its primary header (a valid backup at the last
-/// sector, none at sector 1): the volumes its backup names are rebuilt as lost drives, read
-/// only, before the search goes sector by sector. The drives it adds.
-uint32_t RebuildFromLostGpt(devices::TDriveList& drives, devices::TDevice& device,
-                            TDeviceVolumes& volumes) {
-    const devices::TGptTable table = devices::ReadGptTable(device);
-    if (!table.Found || !table.FromBackup) {
-        return 0;
-    }
-    device.Context().Session.Log.Write("lost GUID partition table on " + device.Name +
-                                           ": its backup at sector " +
-                                           std::to_string(device.TotalSectors - 1) + " names " +
-                                           std::to_string(table.Partitions.size()) + " partitions",
-                                       1);
-    std::vector<std::byte> first(std::max<size_t>(VolumeSectorBytes, device.BytesPerSector));
-    uint32_t added = 0;
-    for (const devices::TGptPartition& partition : table.Partitions) {
-        if (volumes.Starts(partition.FirstSector) ||
-            !device.ReadSectors(partition.FirstSector, 1, false, first.data()) ||
-            (!TFATAnalyser::IsBootSector(first) && !exfat::IsExFatBootSector(first))) {
-            continue;
-        }
-        devices::TCustomDrive& drive = drives.AddLostDrive(
-            device, partition.FirstSector, partition.FirstSector, partition.Sectors, true);
-        drive.Scheme = "gpt";
-        drive.PartitionName = partition.Name;
-        if (!partition.Name.empty()) {
-            drive.Name += " (" + partition.Name + ")";
-        }
-        drive.Name += " (backup partition table)";
-        volumes.Update();
-        ++added;
-    }
-    return added;
 }
 
 /// The volume starts that a partition table (a master or extended boot record, no boot
