@@ -33,6 +33,8 @@ namespace {
     QT_TRANSLATE_NOOP("tw::core", "File"),
     QT_TRANSLATE_NOOP("tw::core", "%1 File"),
     QT_TRANSLATE_NOOP("tw::core", "NONAME"),
+    // The drive dialog's caption of a disk whose partitions a GUID partition table names.
+    QT_TRANSLATE_NOOP("tw::core", "  (GUID partition table)"),
     // The progress window's titles and lines.
     QT_TRANSLATE_NOOP("tw::core", "Scanning devices"),
     QT_TRANSLATE_NOOP("tw::core", "Scanning drives"),

@@ -1248,6 +1248,10 @@ Are you sure to proceed? </translation>
         <translation>NONAME</translation>
     </message>
     <message>
+        <source>  (GUID partition table)</source>
+        <translation>  (GUID partition table)</translation>
+    </message>
+    <message>
         <source>Scanning devices</source>
         <translation>Scanning devices</translation>
     </message>

@@ -1248,6 +1248,10 @@ Are you sure to proceed? </source>
         <translation>无卷标</translation>
     </message>
     <message>
+        <source>  (GUID partition table)</source>
+        <translation>  （GUID 分区表）</translation>
+    </message>
+    <message>
         <source>Scanning devices</source>
         <translation>正在扫描设备</translation>
     </message>
