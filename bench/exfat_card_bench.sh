@@ -187,12 +187,12 @@ def mp4(n):
     return head + box(b'mdat', rng.randbytes(max(0, n - len(head) - len(moov) - 8))) + moov
 
 def wav(data):
-    # The seed's chunks with a LIST/INFO comment of the file's own put before its data chunk.
+    # Every copy gets a comment chunk of its own, before the data chunk of the recording.
     t = tag()
     t += b'\x00' * (2 - len(t) % 2)
     info = b'INFOICMT' + struct.pack('<I', len(t)) + t
     pos = 12
-    while data[pos:pos + 4] != b'data':
+    while pos + 8 <= len(data) and data[pos:pos + 4] != b'data':
         pos += 8 + struct.unpack_from('<I', data, pos + 4)[0]
     body = data[8:pos] + b'LIST' + struct.pack('<I', len(info)) + info + data[pos:]
     return b'RIFF' + struct.pack('<I', len(body)) + body

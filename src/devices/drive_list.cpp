@@ -2,11 +2,11 @@
 
 #include "devices/device.h"
 #include "devices/gpt.h"
+#include "format/exfat_format.h"
 #include "models/log.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 namespace tw::devices {
@@ -39,10 +39,8 @@ bool IsFatPartitionType(uint8_t type) {
 bool HoldsExFatBootSector(TDevice& device, uint64_t sector) {
     // Type 0x07 names NTFS and HPFS as well: only an exFAT boot sector makes a drive.
     std::vector<std::byte> first(std::max<size_t>(512, device.BytesPerSector));
-    static constexpr std::string_view Name = "EXFAT   ";
     return device.ReadSectors(sector, 1, false, first.data()) &&
-           std::equal(Name.begin(), Name.end(), first.begin() + 3,
-                      [](char c, std::byte b) { return static_cast<std::byte>(c) == b; });
+           fat::exfat::IsExFatBootSector(std::span<const std::byte>(first).first(512));
 }
 
 bool IsExtendedPartitionType(uint8_t type) {

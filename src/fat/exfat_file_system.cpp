@@ -18,8 +18,7 @@ namespace tw::fat {
 
 namespace {
 
-/// An exFAT folder holds at most 256 MiB of entries.
-constexpr uint64_t MostExFatFolderEntries = (uint64_t{256} << 20) / 32;
+constexpr uint64_t MostExFatFolderEntries = exfat::MaxFolderBytes / exfat::RecordBytes;
 
 class TExFatFileSystem final : public TFileSystem {
 public:
@@ -110,8 +109,8 @@ public:
         // was written to): its length still says how many clusters it took, read as one run.
         if ((folder.Contiguous || folder.IsDeleted() || folder.IsUnderLost()) &&
             drive.IsValidCluster(folder.FirstCluster) && drive.BytesPerCluster != 0) {
-            const uint64_t clusters = std::max<uint64_t>(
-                1, (folder.DataLength + drive.BytesPerCluster - 1) / drive.BytesPerCluster);
+            const uint64_t clusters =
+                exfat::FolderClusters(folder.DataLength, drive.BytesPerCluster);
             position.ContiguousLast = static_cast<uint32_t>(std::min<uint64_t>(
                 uint64_t{folder.FirstCluster} + clusters - 1, drive.LastCluster()));
         }

@@ -7,6 +7,7 @@
 #include "fat/lost_data_search_state.h"
 #include "format/exfat_format.h"
 #include "models/log.h"
+#include "platform/sector_ranges.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -97,7 +98,8 @@ bool TLostDataSearch::NoteExFatDirCluster(uint32_t cluster, std::span<const std:
         ++sets;
         if ((set->Attributes & Attribute::Directory) != 0 &&
             m_Drive.IsValidCluster(set->FirstCluster)) {
-            const uint64_t clusters = ClustersOf(set->DataLength, m_Drive.BytesPerCluster);
+            const uint64_t clusters =
+                exfat::FolderClusters(set->DataLength, m_Drive.BytesPerCluster);
             facts.Subfolders.push_back(TClusterRun{
                 set->FirstCluster,
                 static_cast<uint32_t>(std::min<uint64_t>(clusters, m_Drive.ClusterCount))});
@@ -130,9 +132,7 @@ void TLostDataSearch::MarkExFatTree(TFATDirectory& folder) {
     auto markFolder = [&](const TFATDirectory& dir) {
         const TDirPosition start = dir.StartPosition();
         if (start.ContiguousLast != 0) {
-            for (uint64_t c = dir.FirstCluster; c <= start.ContiguousLast; ++c) {
-                m_Visited.Set(c);
-            }
+            m_Visited.SetRun(dir.FirstCluster, start.ContiguousLast);
         } else {
             MarkExFatChain(dir.FirstCluster, m_Drive.ClusterCount);
         }
@@ -160,14 +160,15 @@ void TLostDataSearch::MarkExFatTree(TFATDirectory& folder) {
 }
 
 void TLostDataSearch::ListLostExFatFolders() {
-    std::unordered_set<uint32_t> named;
+    // The clusters the found sets give their subfolders, kept as runs: a damaged set may
+    // name a long one.
+    platform::TSectorRanges namedRuns;
     for (const TExFatDirCluster& dir : m_ExFatDirs) {
         for (const TClusterRun& run : dir.Subfolders) {
-            for (uint64_t c = run.First; c < uint64_t{run.First} + run.Count; ++c) {
-                named.insert(static_cast<uint32_t>(c));
-            }
+            namedRuns.Add(run.First, run.Count);
         }
     }
+    const auto named = [&](uint64_t cluster) { return namedRuns.Overlaps(cluster, 1); };
     // The found clusters a folder may go on into: those without an end marker end a
     // folder's run only when the next one is not a folder's.
     std::unordered_set<uint32_t> found;
@@ -183,7 +184,7 @@ void TLostDataSearch::ListLostExFatFolders() {
             return;
         }
         const uint32_t first = dir.Cluster;
-        if (m_Visited.Test(first) || named.contains(first)) {
+        if (m_Visited.Test(first) || named(first)) {
             continue;
         }
         // A folder's length went with its entry: the clusters of sets right after it that no
@@ -191,8 +192,7 @@ void TLostDataSearch::ListLostExFatFolders() {
         uint64_t clusters = 1;
         while (!ending.contains(static_cast<uint32_t>(first + clusters - 1)) &&
                found.contains(static_cast<uint32_t>(first + clusters)) &&
-               !named.contains(static_cast<uint32_t>(first + clusters)) &&
-               !m_Visited.Test(first + clusters)) {
+               !named(first + clusters) && !m_Visited.Test(first + clusters)) {
             ++clusters;
         }
         TFATDirectory& folder = AddLostFolder("cluster " + std::to_string(first), first, 0);

@@ -1,8 +1,8 @@
 // An exFAT volume read through the same drive as FAT: its boot region (or the backup one),
-// its allocation bitmap and label from the root folder, and the entry sets of its folders.
+// its allocation bitmap and label from the root folder; its folders are read by its rules
+// (exfat_file_system.cpp).
 #include "devices/device.h"
 #include "fat/exfat_file_system.h"
-#include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
 #include "format/exfat_format.h"
 #include "models/log.h"
@@ -21,11 +21,11 @@ namespace {
 constexpr uint64_t MaxBitmapBytes = (MaxFat32Clusters + 7) / 8;
 
 /// The FAT-layout geometry of an exFAT layout, in 512-byte units: the engines read both
-/// alike. Nothing for a FAT too long to count in 32 bits of units.
+/// alike. Nothing for a FAT too long to count in 32 bits of units, or a volume in 64.
 std::optional<TFatGeometry> GeometryOf(const exfat::TExFatLayout& layout, uint32_t clusterCount) {
     const uint32_t scale = layout.BytesPerSector() / VolumeSectorBytes;
     const uint64_t sectorsPerFat = uint64_t{layout.FatLength} * scale;
-    if (sectorsPerFat > UINT32_MAX) {
+    if (sectorsPerFat > UINT32_MAX || layout.VolumeLength > UINT64_MAX / scale) {
         return std::nullopt;
     }
     TFatGeometry g;
@@ -98,7 +98,9 @@ bool TFATdrive::OpenExFat(bool quiet) {
     }
     const std::optional<TFatGeometry> geometry = GeometryOf(layout, clusters);
     if (!geometry) {
-        return FailParse(quiet, "a FAT of " + std::to_string(layout.FatLength) + " sectors");
+        return FailParse(quiet, "a FAT of " + std::to_string(layout.FatLength) +
+                                    " sectors or a volume of " +
+                                    std::to_string(layout.VolumeLength) + " sectors");
     }
     Layout = *geometry;
     FATType = ExFat;

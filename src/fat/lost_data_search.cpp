@@ -36,6 +36,21 @@ void TVisitedClusters::Set(uint64_t cluster) {
     }
 }
 
+void TVisitedClusters::SetRun(uint64_t first, uint64_t last) {
+    first = std::max(first, m_First);
+    last = std::min(last, m_Last);
+    for (uint64_t c = first; c <= last;) {
+        const uint64_t bit = c - m_First;
+        if (bit % 64 == 0 && last - c >= 63) {
+            m_Words[bit / 64] = ~uint64_t{0};
+            c += 64;
+        } else {
+            m_Words[bit / 64] |= uint64_t{1} << (bit % 64);
+            ++c;
+        }
+    }
+}
+
 void TVisitedClusters::Clear(uint64_t cluster) {
     if (InRange(cluster)) {
         const uint64_t bit = cluster - m_First;

@@ -48,6 +48,8 @@ public:
     }
     [[nodiscard]] bool Test(uint64_t cluster) const;
     void Set(uint64_t cluster);
+    /// Sets first .. last (those in range), a word at a time.
+    void SetRun(uint64_t first, uint64_t last);
     void Clear(uint64_t cluster);
 
 private:

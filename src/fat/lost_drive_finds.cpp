@@ -50,8 +50,10 @@ bool AddFoundExFatBootSector(devices::TDriveList& drives, devices::TDevice& devi
         ExFatFatStartsAt(device, sector - backupOffset + fatOffset)) {
         start = sector - backupOffset;
     }
-    devices::TCustomDrive& drive =
-        drives.AddLostDrive(device, sector, start, parse.Layout.VolumeLength * scale, true);
+    // The volume's length, in the device's sectors, reaches no further than the device.
+    const uint64_t left = device.TotalSectors > start ? device.TotalSectors - start : 0;
+    const uint64_t length = std::min(parse.Layout.VolumeLength, left / scale) * scale;
+    devices::TCustomDrive& drive = drives.AddLostDrive(device, sector, start, length, true);
     if (start != sector) {
         NoteOpenedFromBackup(drive, "exFAT volume", start, sector);
     }

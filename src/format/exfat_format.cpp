@@ -280,4 +280,12 @@ std::optional<TEntrySet> DecodeEntrySet(std::span<const std::byte> records) {
     return set;
 }
 
+uint64_t FolderClusters(uint64_t dataLength, uint64_t clusterBytes) {
+    if (clusterBytes == 0) {
+        return 1;
+    }
+    const uint64_t bytes = std::min(dataLength, MaxFolderBytes);
+    return std::max<uint64_t>(1, (bytes + clusterBytes - 1) / clusterBytes);
+}
+
 } // namespace tw::fat::exfat

@@ -100,6 +100,12 @@ constexpr uint8_t FileName = 0xC1;
 } // namespace EntryType
 
 constexpr size_t RecordBytes = 32;
+/// A folder's entries take at most 256 MiB.
+constexpr uint64_t MaxFolderBytes = uint64_t{256} << 20;
+
+/// The clusters of clusterBytes a folder of dataLength bytes takes: at least one, and no more
+/// than a folder's most bytes fill, so that a damaged length names no larger run.
+[[nodiscard]] uint64_t FolderClusters(uint64_t dataLength, uint64_t clusterBytes);
 /// A file entry set holds a file entry, a stream extension and 1 to 17 name entries.
 constexpr size_t MaxSetRecords = 19;
 

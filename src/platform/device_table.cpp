@@ -115,16 +115,14 @@ bool LooksLikeBootSector(std::span<const std::byte> sector) {
 
 } // namespace
 
-uint32_t ImageSectorBytes(TByteSource& source, std::span<const std::byte> first, bool volume) {
+uint32_t ImageSectorBytes(TByteSource& source, std::span<const std::byte> first, bool volume,
+                          const std::string& fileSystem) {
     if (first.size() < 512) {
         return 512;
     }
     if (volume) {
         // The boot sector gives it: exFAT as a power of two, FAT in bytes.
-        static constexpr std::string_view ExFatName = "EXFAT   ";
-        const bool exFat =
-            std::equal(ExFatName.begin(), ExFatName.end(), first.begin() + 3,
-                       [](char c, std::byte b) { return static_cast<std::byte>(c) == b; });
+        const bool exFat = fileSystem == "exFAT";
         const uint8_t shift = std::to_integer<uint8_t>(first[108]);
         const uint32_t bytes =
             exFat ? (shift >= 9 && shift <= 12 ? uint32_t{1} << shift : 0) : LoadLE16(first, 11);
@@ -188,10 +186,10 @@ bool TDeviceTable::Attach(TDeviceEntry entry, const std::shared_ptr<TByteSource>
         }
     }
     const std::string name = entry.SourcePath.empty() ? "memory source" : entry.SourcePath;
-    const uint32_t sectorBytes = m_ImageSectorBytes != 0 ? m_ImageSectorBytes
-                                 : readable
-                                     ? ImageSectorBytes(*source, sector0, as == TAttachAs::aaVolume)
-                                     : 512;
+    const uint32_t sectorBytes =
+        m_ImageSectorBytes != 0 ? m_ImageSectorBytes
+        : readable ? ImageSectorBytes(*source, sector0, as == TAttachAs::aaVolume, fileSystem)
+                   : 512;
     switch (as) {
     case TAttachAs::aaFloppy: {
         auto number = NextFloppyNumber();

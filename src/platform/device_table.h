@@ -127,8 +127,9 @@ TEntryGeometry ImageGeometry(uint64_t sizeBytes, bool floppy, uint32_t sectorByt
 
 /// The sector size an image shows (512 when nothing tells): a volume's boot sector gives
 /// it; a disk's GPT header lies in its second sector; an MBR's first partition starts with a
-/// boot sector where it says in the disk's sectors. first: the image's first 512 bytes.
+/// boot sector where it says in the disk's sectors. first: the image's first 512 bytes;
+/// fileSystem: what the table's probe named in them.
 [[nodiscard]] uint32_t ImageSectorBytes(TByteSource& source, std::span<const std::byte> first,
-                                        bool volume);
+                                        bool volume, const std::string& fileSystem);
 
 } // namespace tw::platform

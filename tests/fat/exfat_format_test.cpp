@@ -334,7 +334,7 @@ TEST(EntrySetRecords, CountsFileEntriesWithRoomForAStreamAndAName) {
 
 /// A file's set as a live volume writes it; deleting clears the in-use bits afterwards and
 /// keeps the checksum.
-struct TSetSpec {
+struct TSetFields {
     std::u16string Name = u"report.txt";
     uint8_t Flags = 0x01;
     uint32_t FirstCluster = 40;
@@ -347,7 +347,7 @@ void Seal(TBytes& set) {
     Put(set, 2, EntrySetChecksum(set), 2);
 }
 
-TBytes BuildSet(const TSetSpec& s) {
+TBytes BuildSet(const TSetFields& s) {
     const size_t names = (s.Name.size() + 14) / 15;
     TBytes set((2 + names) * RecordBytes);
     Put(set, 0, EntryType::File, 1);
@@ -402,10 +402,10 @@ TEST(EntrySet, DecodesNamesOfEveryLength) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        TSetSpec spec;
-        spec.Name = c.Name;
-        spec.Deleted = c.Deleted;
-        const TBytes records = BuildSet(spec);
+        TSetFields fields;
+        fields.Name = c.Name;
+        fields.Deleted = c.Deleted;
+        const TBytes records = BuildSet(fields);
         ASSERT_EQ(EntrySetRecords(records), c.Records);
         const auto set = DecodeEntrySet(records);
         ASSERT_TRUE(set.has_value());
@@ -415,12 +415,12 @@ TEST(EntrySet, DecodesNamesOfEveryLength) {
 }
 
 TEST(EntrySet, ReadsEachFieldFromItsOwnOffset) {
-    TSetSpec spec;
-    spec.Flags = 0x03;
-    spec.FirstCluster = 0x01020304;
-    spec.DataLength = 0x0000000500000000;
-    spec.ValidDataLength = 0x0000000400000001;
-    const auto set = DecodeEntrySet(BuildSet(spec));
+    TSetFields fields;
+    fields.Flags = 0x03;
+    fields.FirstCluster = 0x01020304;
+    fields.DataLength = 0x0000000500000000;
+    fields.ValidDataLength = 0x0000000400000001;
+    const auto set = DecodeEntrySet(BuildSet(fields));
     ASSERT_TRUE(set.has_value());
     EXPECT_EQ(set->Attributes, 0x0021u);
     EXPECT_EQ(set->Created, 0x5D8D8971u);
@@ -463,9 +463,9 @@ TEST(EntrySet, AcceptsWhatTheFormatAllows) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        TSetSpec spec;
-        spec.Deleted = c.Deleted;
-        TBytes records = BuildSet(spec);
+        TSetFields fields;
+        fields.Deleted = c.Deleted;
+        TBytes records = BuildSet(fields);
         c.Change(records);
         Seal(records);
         const auto set = DecodeEntrySet(records);
@@ -525,9 +525,9 @@ TEST(EntrySet, RefusesRecordsThatAreNoSoundSet) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        TSetSpec spec;
-        spec.Deleted = c.Deleted;
-        TBytes records = BuildSet(spec);
+        TSetFields fields;
+        fields.Deleted = c.Deleted;
+        TBytes records = BuildSet(fields);
         ASSERT_TRUE(DecodeEntrySet(records).has_value());
         c.Change(records);
         if (c.Reseal) {
