@@ -7,6 +7,7 @@
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/file_system.h"
 #include "platform/prompter.h"
 #include "ui/viewer_dialog.h"
 
@@ -64,6 +65,8 @@ bool EditProperties(QWidget* parent, devices::TListItem& item) {
     dialog.ItemName = devices::ReplaceDeletedChar(*item.Data);
     dialog.ItemCluster = file ? file->FirstCluster : folder->FirstCluster;
     dialog.ItemSize = file ? file->Size : 0;
+    dialog.ItemMostSize =
+        static_cast<fat::TFATdrive&>(*item.Data->Drive).FileSystem().MostFileBytes();
     if (file) {
         const devices::TCustomItem* items[] = {file};
         fat::TFATdrive& drive = file->FatDrive();

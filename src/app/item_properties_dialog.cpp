@@ -12,7 +12,7 @@
 
 namespace tw::app {
 
-std::optional<uint32_t> ParseUnsigned32(const QString& text) {
+std::optional<uint64_t> ParseUnsigned(const QString& text, uint64_t most) {
     if (text.isEmpty()) {
         return std::nullopt;
     }
@@ -22,12 +22,18 @@ std::optional<uint32_t> ParseUnsigned32(const QString& text) {
         if (c < u'0' || c > u'9') {
             return std::nullopt;
         }
-        value = value * 10 + static_cast<uint64_t>(c.unicode() - u'0');
-        if (value > 0xFFFFFFFFu) {
+        const auto digit = static_cast<uint64_t>(c.unicode() - u'0');
+        if (value > (most - digit) / 10) {
             return std::nullopt;
         }
+        value = value * 10 + digit;
     }
-    return static_cast<uint32_t>(value);
+    return value;
+}
+
+std::optional<uint32_t> ParseUnsigned32(const QString& text) {
+    const std::optional<uint64_t> value = ParseUnsigned(text, 0xFFFFFFFFu);
+    return value ? std::optional<uint32_t>(static_cast<uint32_t>(*value)) : std::nullopt;
 }
 
 TItemPropertiesDialog::TItemPropertiesDialog(QWidget* parent) : QDialog(parent) {
@@ -94,19 +100,20 @@ bool TItemPropertiesDialog::Execute() {
     }
     ItemName = EditName->text().toStdString();
     ItemCluster = *ParseUnsigned32(EditCluster->text());
-    ItemSize = *ParseUnsigned32(EditSize->text());
+    ItemSize = *ParseUnsigned(EditSize->text(), ItemMostSize);
     return true;
 }
 
 void TItemPropertiesDialog::accept() {
     // Enter reaches the default button only while it is enabled, but accept() is public.
-    if (ParseUnsigned32(EditCluster->text()) && ParseUnsigned32(EditSize->text())) {
+    if (ParseUnsigned32(EditCluster->text()) && ParseUnsigned(EditSize->text(), ItemMostSize)) {
         QDialog::accept();
     }
 }
 
 void TItemPropertiesDialog::UpdateOK() {
-    OKBtn->setEnabled(ParseUnsigned32(EditCluster->text()) && ParseUnsigned32(EditSize->text()));
+    OKBtn->setEnabled(ParseUnsigned32(EditCluster->text()) &&
+                      ParseUnsigned(EditSize->text(), ItemMostSize));
 }
 
 } // namespace tw::app

@@ -28,7 +28,9 @@ public:
 
     std::string ItemName;
     uint32_t ItemCluster = 0;
-    uint32_t ItemSize = 0;
+    uint64_t ItemSize = 0;
+    /// The largest size the volume's entries can hold (FAT's 32 bits, exFAT's 64).
+    uint64_t ItemMostSize = 0xFFFFFFFFu;
     /// What the evidence says of a deleted or found file's bytes ("verified", "likely",
     /// "partial", "overwritten"); shown, not edited, and no row at all when empty.
     std::string ItemGrade;
@@ -59,5 +61,7 @@ private:
 /// An unsigned 32-bit decimal: one or more digits (leading zeros allowed), nothing else,
 /// no more than 4294967295.
 std::optional<uint32_t> ParseUnsigned32(const QString& text);
+/// text as a decimal number of at most most; nullopt when it is not one.
+std::optional<uint64_t> ParseUnsigned(const QString& text, uint64_t most);
 
 } // namespace tw::app

@@ -182,6 +182,17 @@ bool OpenFileArguments(TCliContext& context, const std::vector<std::string>& arg
     return true;
 }
 
+/// The volume's serial number as the system shows it ("1A2B-3C4D"), or null.
+std::string SerialJson(const fat::TFATdrive& drive) {
+    if (!drive.Layout.VolumeSerial) {
+        return "null";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "\"%04X-%04X\"", *drive.Layout.VolumeSerial >> 16,
+                  *drive.Layout.VolumeSerial & 0xFFFFu);
+    return text;
+}
+
 } // namespace
 
 bool IsDeletedPath(const std::string& path) {
@@ -221,14 +232,15 @@ int CommandDrives(TCliContext& context, const std::vector<std::string>& args) {
             std::printf(
                 "{\"index\":%d,\"drive\":%s,\"device\":%d,\"fat\":%s,\"start\":%llu,"
                 "\"sectors\":%llu,\"lost\":%s,\"scheme\":\"%s\",\"partition_name\":%s,"
-                "\"sector_size\":%u}\n",
+                "\"sector_size\":%u,\"serial\":%s}\n",
                 i, JsonString(text).c_str(), context.Session.DeviceList.IndexOf(drive.Device),
                 JsonString(fat::FatTypeText(drive.FATType)).c_str(),
                 static_cast<unsigned long long>(drive.VolumeStart),
                 static_cast<unsigned long long>(drive.VolumeSectors),
                 (drive.Flags & 1) != 0 ? "true" : "false", drive.Scheme.c_str(),
                 drive.PartitionName.empty() ? "null" : JsonString(drive.PartitionName).c_str(),
-                drive.Device ? static_cast<unsigned>(drive.Device->BytesPerSector) : 0u);
+                drive.Device ? static_cast<unsigned>(drive.Device->BytesPerSector) : 0u,
+                SerialJson(drive).c_str());
             continue;
         }
         std::printf("%-3d %s %-6s %12llu %12llu\n", i, PadToWidth(text, 48).c_str(),

@@ -21,7 +21,8 @@ constexpr TCommandHelp Commands[] = {
     {"driveinfo", "driveinfo DEVICE", "the geometry of a device"},
     {"drives", "drives [--json]",
      "the drive list: index, \"LABEL   on fixed disk #1\", FAT type, volume start and sectors;\n"
-     "--json prints one object a line, with the partition scheme, GPT name and sector size"},
+     "--json prints one object a line, with the partition scheme, GPT name, sector size and\n"
+     "the volume's serial number"},
     {"ls", "ls DRIVE [PATH] [-r] [--json]",
      "a folder's items (PATH like Root\\DOCS, Deleted or Lost) with the columns Name, Size,\n"
      "Date modified, Cluster, Condition and Type; -r walks below it; --json prints one\n"

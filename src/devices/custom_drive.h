@@ -100,7 +100,7 @@ public:
 class TCustomFile : public TCustomItem {
 public:
     [[nodiscard]] bool IsDirectory() const override { return false; }
-    uint32_t Size = 0;
+    uint64_t Size = 0;
     /// Copies Name, Drive, Status, Condition and Parent.
     virtual void CopyTo(TCustomFile& destination) const;
     /// The path of the file's folder (the file's own name is not part of it).

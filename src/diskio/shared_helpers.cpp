@@ -107,9 +107,26 @@ std::string WideToShortString(std::span<const uint16_t> chars, uint8_t max) {
 }
 
 bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t joker,
-                   bool caseSensitive, char32_t star) {
-    const std::vector<char32_t> n = DecodeUtf8(name);
-    const std::vector<char32_t> p = DecodeUtf8(pattern);
+                   bool caseSensitive, char32_t star, std::span<const char16_t> upperCase) {
+    std::vector<char32_t> n = DecodeUtf8(name);
+    std::vector<char32_t> p = DecodeUtf8(pattern);
+    if (!caseSensitive) {
+        // Folded once here, so that the walk below compares characters as they stand.
+        const auto fold = [&](char32_t c) -> char32_t {
+            if (upperCase.empty()) {
+                return UpperAscii(c);
+            }
+            return c < upperCase.size() ? upperCase[c] : c;
+        };
+        for (std::vector<char32_t>* text : {&n, &p}) {
+            for (char32_t& c : *text) {
+                // A table may map anything anywhere: it never makes a wildcard.
+                if (const char32_t folded = fold(c); folded != joker && folded != star) {
+                    c = folded;
+                }
+            }
+        }
+    }
     const size_t nameLength = n.size();
 
     // matches[j] answers "does the pattern from the current index match the name from j?",
@@ -135,8 +152,7 @@ bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t
         } else {
             current[nameLength] = 0;
             for (size_t j = 0; j < nameLength; ++j) {
-                const bool same = p[k] == joker || p[k] == n[j] ||
-                                  (!caseSensitive && UpperAscii(p[k]) == UpperAscii(n[j]));
+                const bool same = p[k] == joker || p[k] == n[j];
                 current[j] = static_cast<char>(same && next[j + 1]);
             }
         }
@@ -217,7 +233,7 @@ std::optional<uint64_t> ParseDecimal(std::string_view text, uint64_t max) {
     return value;
 }
 
-std::string UIntToText(uint32_t n) {
+std::string UIntToText(uint64_t n) {
     return std::to_string(n);
 }
 

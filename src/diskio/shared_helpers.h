@@ -27,12 +27,13 @@ std::string WideToShortString(std::span<const uint16_t> chars, uint8_t max);
 /// True when name matches pattern. joker matches exactly one character, star any run of
 /// characters. Both texts are compared per UTF-8 character (a byte that is not valid UTF-8
 /// counts as one character of its own), and without caseSensitive only the ASCII letters
-/// are folded. A star followed by more pattern needs at least one name character left at
-/// its position; "*" alone matches every name, the empty one included, and an empty
-/// pattern matches only the empty name. Runs in time proportional to the product of the
-/// two lengths, however many stars the pattern holds.
+/// are folded, or, when upperCase is given, every character it maps (an exFAT volume's
+/// up-case table, one upper case per UTF-16 unit). A star followed by more pattern needs at least
+/// one name character left at its position; "*" alone matches every name, the empty one included,
+/// and an empty pattern matches only the empty name. Runs in time proportional to the product of
+/// the two lengths, however many stars the pattern holds.
 bool MatchWildcard(const std::string& name, const std::string& pattern, char32_t joker,
-                   bool caseSensitive, char32_t star);
+                   bool caseSensitive, char32_t star, std::span<const char16_t> upperCase = {});
 
 /// The value of text when it is decimal digits only (no sign, blank or other character) and
 /// at most max; nothing otherwise.
@@ -49,7 +50,7 @@ int CompareNames(const std::string& a, const std::string& b);
 std::string ByteSizeText(uint64_t bytes);
 
 /// Decimal digits of n, without sign or separators.
-std::string UIntToText(uint32_t n);
+std::string UIntToText(uint64_t n);
 /// Two upper-case hex digits, high nibble first.
 std::string ByteToHex(uint8_t b);
 /// Four upper-case hex digits, high byte first.

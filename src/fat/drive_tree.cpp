@@ -121,16 +121,24 @@ void TFATDirectory::FillList(devices::TListView& list, bool deletedMode) {
     SortList(list);
 }
 
+namespace {
+
+/// A row shows its item again as MakeListItem makes it, so that an edited name, size or
+/// cluster changes the type cell and the sort keys too; only the selection stays.
+void RemakeListItem(devices::TCustomItem& data, devices::TListItem& item) {
+    const bool selected = item.Selected;
+    item = MakeListItem(data);
+    item.Selected = selected;
+}
+
+} // namespace
+
 void TFATDirectory::UpdateListItem(devices::TListItem& item) {
-    item.Caption = devices::ReplaceDeletedChar(*this);
-    item.SubItems[0].clear();
-    item.SubItems[2] = diskio::UIntToText(FirstCluster);
+    RemakeListItem(*this, item);
 }
 
 void TFATFile::UpdateListItem(devices::TListItem& item) {
-    item.Caption = devices::ReplaceDeletedChar(*this);
-    item.SubItems[0] = diskio::UIntToText(Size);
-    item.SubItems[2] = diskio::UIntToText(FirstCluster);
+    RemakeListItem(*this, item);
 }
 
 int TFATDirectory::CompareItems(const devices::TListItem& item1, const devices::TListItem& item2,

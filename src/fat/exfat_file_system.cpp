@@ -22,7 +22,8 @@ constexpr uint64_t MostExFatFolderEntries = exfat::MaxFolderBytes / exfat::Recor
 
 class TExFatFileSystem final : public TFileSystem {
 public:
-    explicit TExFatFileSystem(TFreeClusters bitmap) : m_Bitmap(std::move(bitmap)) {}
+    TExFatFileSystem(TFreeClusters bitmap, std::vector<char16_t> upperCase)
+        : m_Bitmap(std::move(bitmap)), m_UpperCase(std::move(upperCase)) {}
 
     bool IsFree(TFATdrive& /*drive*/, uint32_t cluster, uint8_t /*copy*/) override {
         return m_Bitmap.IsFree(cluster);
@@ -124,6 +125,8 @@ public:
     }
 
     uint64_t MostFolderEntries() const override { return MostExFatFolderEntries; }
+    uint64_t MostFileBytes() const override { return UINT64_MAX; }
+    std::span<const char16_t> UpperCase() const override { return m_UpperCase; }
 
     void SearchLostData(detail::TLostDataSearch& search) override { search.SearchExFat(); }
 
@@ -135,12 +138,14 @@ public:
 
 private:
     TFreeClusters m_Bitmap;
+    std::vector<char16_t> m_UpperCase;
 };
 
 } // namespace
 
-std::unique_ptr<TFileSystem> MakeExFatFileSystem(TFreeClusters bitmap) {
-    return std::make_unique<TExFatFileSystem>(std::move(bitmap));
+std::unique_ptr<TFileSystem> MakeExFatFileSystem(TFreeClusters bitmap,
+                                                 std::vector<char16_t> upperCase) {
+    return std::make_unique<TExFatFileSystem>(std::move(bitmap), std::move(upperCase));
 }
 
 } // namespace tw::fat

@@ -43,6 +43,7 @@ std::optional<TFatGeometry> GeometryOf(const exfat::TExFatLayout& layout, uint32
     g.ClusterCount = clusterCount;
     g.DataSectors = uint64_t{clusterCount} * g.SectorsPerCluster;
     g.FatType = ExFat;
+    g.VolumeSerial = layout.SerialNumber;
     return g;
 }
 
@@ -130,6 +131,7 @@ void TFATdrive::ReadExFatRoot() {
     std::string label;
     uint32_t bitmapCluster = 0;
     uint64_t bitmapBytes = 0;
+    std::vector<char16_t> upperCase;
     TDirPosition position = TDirPosition::Start(RootCluster, RootDirSector);
     TEntryBytes record{};
     while (GetNextRecord(position, record)) {
@@ -149,10 +151,38 @@ void TFATdrive::ReadExFatRoot() {
             // The first bitmap (bit 0 of its flags clear); a second serves TexFAT only.
             bitmapCluster = LoadLE32(record, 20);
             bitmapBytes = platform::LoadLE64(record, 24);
+        } else if (type == exfat::EntryType::UpCaseTable && upperCase.empty()) {
+            upperCase = ReadUpCaseTable(record);
         }
     }
     Name = label.empty() ? "NO NAME" : label;
-    m_FileSystem = MakeExFatFileSystem(ReadAllocationBitmap(bitmapCluster, bitmapBytes));
+    m_FileSystem =
+        MakeExFatFileSystem(ReadAllocationBitmap(bitmapCluster, bitmapBytes), std::move(upperCase));
+}
+
+std::vector<char16_t> TFATdrive::ReadUpCaseTable(std::span<const std::byte> entry) {
+    const uint32_t firstCluster = LoadLE32(entry, exfat::UpCase::FirstCluster);
+    const uint64_t bytes = platform::LoadLE64(entry, exfat::UpCase::DataLength);
+    std::vector<std::byte> table;
+    if (IsValidCluster(firstCluster) && bytes > 0 && bytes <= exfat::UpCase::MostTableBytes) {
+        table.resize(bytes);
+        TFATFileReader reader;
+        InitReader(reader, firstCluster, bytes);
+        reader.Contiguous = ClassifyFATValue(FATType, GetFAT(firstCluster, 0)) == FatFree;
+        uint32_t got = 0;
+        if (!ReadFile(reader, static_cast<uint32_t>(bytes), got, 1, table.data()) || got != bytes ||
+            reader.PastEnd ||
+            exfat::UpCaseTableChecksum(table) != LoadLE32(entry, exfat::UpCase::TableChecksum)) {
+            table.clear();
+        }
+    }
+    std::vector<char16_t> upperCase = exfat::DecodeUpCaseTable(table);
+    if (table.empty() || upperCase.empty()) {
+        // Names then compare as on FAT: only the ASCII letters fold.
+        Log().Write("the up-case table of the exFAT volume cannot be read", 1);
+        return {};
+    }
+    return upperCase;
 }
 
 TFreeClusters TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes) {

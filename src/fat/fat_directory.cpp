@@ -22,7 +22,7 @@ uint8_t JudgeCondition(TFATdrive& drive, uint32_t firstCluster) {
 
 /// The entry's size fits the volume's data area and its data starts inside the volume (an
 /// empty file has no cluster). An entry that fails is damaged, live or deleted.
-bool HasRoomInVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t claimedSize) {
+bool HasRoomInVolume(const TFATdrive& drive, uint32_t firstCluster, uint64_t claimedSize) {
     if (drive.ReadableSize(claimedSize) < claimedSize) {
         return false;
     }
@@ -32,7 +32,7 @@ bool HasRoomInVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t cla
 
 /// The clusters a deleted file would be read from (consecutive, as no chain is left) all
 /// lie inside the volume.
-bool RunFitsVolume(const TFATdrive& drive, uint32_t firstCluster, uint32_t size) {
+bool RunFitsVolume(const TFATdrive& drive, uint32_t firstCluster, uint64_t size) {
     if (size == 0 || drive.BytesPerCluster == 0) {
         return true;
     }
@@ -194,8 +194,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bo
         file->Drive = &drive;
         file->FirstCluster = cluster;
         file->Attributes = entry.Attributes;
-        // Sizes are kept in 32 bits; a larger exFAT file is read as far as that reaches.
-        const auto claimedSize = static_cast<uint32_t>(std::min<uint64_t>(entry.Size, UINT32_MAX));
+        const uint64_t claimedSize = entry.Size;
         file->Size = drive.ReadableSize(claimedSize);
         file->Time = entry.WriteTime;
         file->Date = entry.WriteDate;

@@ -220,13 +220,13 @@ public:
     // File data.
     /// The most bytes a file of this volume can hold is its whole data area; an entry that
     /// claims more is damaged, and its file is read and saved at that size.
-    [[nodiscard]] uint32_t ReadableSize(uint32_t claimedSize) const;
-    bool InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32_t size);
+    [[nodiscard]] uint64_t ReadableSize(uint64_t claimedSize) const;
+    bool InitReader(TFATFileReader& reader, uint32_t firstCluster, uint64_t size);
     /// Up to count bytes from the reader's position (the full count unless the file ends).
     /// False when a read was aborted, or when the position lies beyond the size.
     bool ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, uint8_t fatChoice,
                   std::byte* buffer);
-    bool SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatChoice);
+    bool SeekFile(TFATFileReader& reader, uint64_t position, uint8_t fatChoice);
     /// Sets how reader goes on from cluster to cluster for file read with fatChoice: a
     /// deleted file passes over the clusters the FAT gives to others, and, when only that
     /// makes its bytes hang together as its type's structure says, over the runs of the
@@ -238,7 +238,7 @@ public:
     /// The check found the end of a file of size bytes in its last cluster (a file may carry
     /// a few bytes after its structure's end).
     [[nodiscard]] bool EndsInLastCluster(const content::TStructureCheck& check,
-                                         uint32_t size) const {
+                                         uint64_t size) const {
         return check.Verdict == content::TStructureVerdict::Ends && check.Size <= size &&
                check.Size + BytesPerCluster > size;
     }
@@ -386,6 +386,9 @@ private:
     /// exFAT: reads the label and the allocation bitmap named in the root folder, and takes
     /// exFAT's rules.
     void ReadExFatRoot();
+    /// exFAT: the up-case table the root's entry names, checked by its checksum; empty when
+    /// it cannot be read.
+    std::vector<char16_t> ReadUpCaseTable(std::span<const std::byte> entry);
     /// exFAT: the clusters the allocation bitmap of bytes from firstCluster leaves free
     /// (none, when it cannot be read).
     TFreeClusters ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes);

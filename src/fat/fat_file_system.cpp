@@ -57,6 +57,7 @@ public:
     }
 
     uint64_t MostFolderEntries() const override { return MostFatFolderEntries; }
+    uint64_t MostFileBytes() const override { return 0xFFFFFFFFu; }
 
     void SearchLostData(detail::TLostDataSearch& search) override { search.SearchFat(); }
 

@@ -6,7 +6,7 @@
 
 namespace tw::fat {
 
-TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice,
+TFATStream::TFATStream(TFATdrive& drive, uint32_t firstCluster, uint64_t size, uint8_t fatChoice,
                        bool deletedFile)
     : m_Drive(drive), m_Size(drive.ReadableSize(size)), m_FATChoice(fatChoice) {
     m_Drive.InitReader(m_Reader, firstCluster, size);
@@ -30,10 +30,10 @@ int64_t TFATStream::Seek(int64_t offset, int origin) {
     } else if (origin == 1) {
         m_Position += offset;
     } else {
-        m_Position = int64_t{m_Size} + offset;
+        m_Position = static_cast<int64_t>(m_Size) + offset;
     }
-    if (m_Position >= 0 && m_Position <= 0xFFFFFFFF) {
-        (void)m_Drive.SeekFile(m_Reader, static_cast<uint32_t>(m_Position), m_FATChoice);
+    if (m_Position >= 0) {
+        (void)m_Drive.SeekFile(m_Reader, static_cast<uint64_t>(m_Position), m_FATChoice);
     }
     return m_Position;
 }

@@ -11,7 +11,7 @@ namespace tw::fat {
 class TFATStream {
 public:
     /// deletedFile: the file is a deleted one (see TFATdrive::SkipsTakenClusters).
-    TFATStream(TFATdrive& drive, uint32_t firstCluster, uint32_t size, uint8_t fatChoice,
+    TFATStream(TFATdrive& drive, uint32_t firstCluster, uint64_t size, uint8_t fatChoice,
                bool deletedFile = false);
     /// A file of the volume, read as saving reads it (see TFATdrive::PrepareRead).
     TFATStream(TFATdrive& drive, const TFATFile& file, uint8_t fatChoice);
@@ -21,13 +21,13 @@ public:
     /// origin 0: from the start, 1: from Position, 2: from the end. Returns the new Position;
     /// a position the file cannot reach leaves the reader where it was.
     int64_t Seek(int64_t offset, int origin);
-    [[nodiscard]] uint32_t Size() const { return m_Size; }
+    [[nodiscard]] uint64_t Size() const { return m_Size; }
     [[nodiscard]] int64_t Position() const { return m_Position; }
 
 private:
     TFATdrive& m_Drive;
     int64_t m_Position = 0;
-    uint32_t m_Size;
+    uint64_t m_Size;
     uint8_t m_FATChoice;
     TFATFileReader m_Reader;
 };

@@ -13,13 +13,13 @@ namespace {
 constexpr uint32_t MaxRunSectors = 128;
 } // namespace
 
-uint32_t TFATdrive::ReadableSize(uint32_t claimedSize) const {
+uint64_t TFATdrive::ReadableSize(uint64_t claimedSize) const {
     const uint64_t dataAreaBytes = uint64_t{ClusterCount} * BytesPerCluster;
-    return static_cast<uint32_t>(std::min<uint64_t>(claimedSize, dataAreaBytes));
+    return std::min(claimedSize, dataAreaBytes);
 }
 
-bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint32_t size) {
-    const uint32_t readable = ReadableSize(size);
+bool TFATdrive::InitReader(TFATFileReader& reader, uint32_t firstCluster, uint64_t size) {
+    const uint64_t readable = ReadableSize(size);
     if (readable < size) {
         Log().Write("file from cluster " + std::to_string(firstCluster) + " claims " +
                         std::to_string(size) +
@@ -95,7 +95,8 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
         return false;
     }
     const uint32_t clusterBytes = spc * VolumeSectorBytes;
-    uint32_t remaining = std::min(count, reader.Size - reader.Position);
+    uint32_t remaining =
+        static_cast<uint32_t>(std::min<uint64_t>(count, reader.Size - reader.Position));
     while (remaining > 0) {
         if (!reader.PastEnd && !IsValidCluster(reader.CurrentCluster)) {
             Log().Write("file from cluster " + std::to_string(reader.StartCluster) +
@@ -111,8 +112,8 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             got += remaining;
             return true;
         }
-        const uint32_t k = (reader.Position / VolumeSectorBytes) % spc;
-        const uint32_t o = reader.Position % VolumeSectorBytes;
+        const auto k = static_cast<uint32_t>((reader.Position / VolumeSectorBytes) % spc);
+        const auto o = static_cast<uint32_t>(reader.Position % VolumeSectorBytes);
         const uint64_t sector = uint64_t{ClusterToSector(reader.CurrentCluster)} + k;
         uint32_t n = 0;
         if (o == 0 && remaining >= VolumeSectorBytes) {
@@ -154,12 +155,12 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
         remaining -= n;
         // Step over every cluster boundary the read crossed. At the file's end the reader
         // stays on the last cluster read, so that the runs name every cluster of the file.
-        const uint32_t before = reader.Position;
+        const uint64_t before = reader.Position;
         reader.Position += n;
-        const uint32_t holds =
+        const uint64_t holds =
             reader.Position < reader.Size ? reader.Position : reader.Position - 1;
-        const uint32_t crossed = holds / clusterBytes - before / clusterBytes;
-        for (uint32_t i = 0; i < crossed && !reader.PastEnd; ++i) {
+        const uint64_t crossed = holds / clusterBytes - before / clusterBytes;
+        for (uint64_t i = 0; i < crossed && !reader.PastEnd; ++i) {
             NextFileCluster(reader, fatChoice);
         }
     }
@@ -181,7 +182,7 @@ void TFATdrive::NoteFilled(TFATFileReader& reader, uint64_t sector, uint32_t cou
         if (from >= to) {
             continue;
         }
-        const uint64_t offset = uint64_t{reader.Position} + from;
+        const uint64_t offset = reader.Position + from;
         std::vector<TFileRange>& ranges = *reader.Filled;
         if (!ranges.empty() && ranges.back().Offset + ranges.back().Length == offset) {
             ranges.back().Length += to - from;
@@ -191,12 +192,12 @@ void TFATdrive::NoteFilled(TFATFileReader& reader, uint64_t sector, uint32_t cou
     }
 }
 
-bool TFATdrive::SeekFile(TFATFileReader& reader, uint32_t position, uint8_t fatChoice) {
+bool TFATdrive::SeekFile(TFATFileReader& reader, uint64_t position, uint8_t fatChoice) {
     if (reader.StartCluster == 0 || position >= reader.Size || BytesPerCluster == 0) {
         return false;
     }
     uint32_t c = reader.StartCluster;
-    uint32_t n = position / BytesPerCluster;
+    uint64_t n = position / BytesPerCluster;
     // Forward from where the reader stands, whose cluster holds its position: a walk over a
     // large file's structure seeks ahead often, and each seek from the start would follow
     // the whole run again.

@@ -25,12 +25,12 @@ struct TFileRange {
 struct TFATFileReader {
     uint32_t StartCluster = 0;
     uint32_t CurrentCluster = 0;
-    uint32_t Position = 0;
-    uint32_t Size = 0;
+    uint64_t Position = 0;
+    uint64_t Size = 0;
     /// The chain or the volume ended before Size: the rest reads as zeros.
     bool PastEnd = false;
     /// With PastEnd: the position from which the file reads as zeros.
-    uint32_t ZerosFrom = 0;
+    uint64_t ZerosFrom = 0;
     /// The file's clusters follow each other with nothing in the FAT (exFAT's NoFatChain).
     bool Contiguous = false;
     /// When set, every cluster the reader moves on to is added (the first one is the

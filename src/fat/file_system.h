@@ -46,6 +46,11 @@ public:
     virtual bool FolderStep(TFATdrive& drive, TDirPosition& position) = 0;
     /// The most entries one folder can hold: a chain that runs on past them is a cycle.
     [[nodiscard]] virtual uint64_t MostFolderEntries() const = 0;
+    /// The largest size an entry can give a file (FAT's 32 bits, exFAT's 64).
+    [[nodiscard]] virtual uint64_t MostFileBytes() const = 0;
+    /// The upper case of each UTF-16 unit, by which the volume's names compare without
+    /// regard to case (exFAT's up-case table); empty where only ASCII letters fold.
+    [[nodiscard]] virtual std::span<const char16_t> UpperCase() const { return {}; }
 
     /// Runs the lost-data search's steps in the order this file system needs them.
     virtual void SearchLostData(detail::TLostDataSearch& search) = 0;

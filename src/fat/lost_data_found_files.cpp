@@ -86,7 +86,7 @@ void TLostDataSearch::ListFoundFiles(const TFolderChains& chains) {
 
 void TLostDataSearch::DropRepeatedFoundFiles(size_t first) {
     auto& items = *m_Drive.LostDir->Children;
-    std::unordered_map<uint32_t, std::vector<size_t>> foundBySize;
+    std::unordered_map<uint64_t, std::vector<size_t>> foundBySize;
     for (size_t k = first; k < items.size(); ++k) {
         foundBySize[static_cast<const TFATFile&>(*items[k]).Size].push_back(k);
     }

@@ -3,6 +3,7 @@
 #include "diskio/shared_helpers.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "fat/file_system.h"
 
 #include <memory>
 
@@ -27,9 +28,11 @@ bool FindByName(TFATdrive& drive, TFindDialog& dialog) {
     }
     searched.TreeFilled = false;
 
+    // An exFAT volume says by its up-case table which letters are the same name.
+    const std::span<const char16_t> upperCase = drive.FileSystem().UpperCase();
     auto matches = [&](const devices::TCustomItem& item) {
         return diskio::MatchWildcard(devices::ReplaceDeletedChar(item), dialog.Pattern, U'?', false,
-                                     U'*');
+                                     U'*', upperCase);
     };
     auto test = [&](devices::TCustomItem& item, bool deletedWalk) {
         if (!item.IsDirectory()) {

@@ -161,6 +161,41 @@ uint32_t BootRegionChecksum(std::span<const std::byte> region, uint32_t bytesPer
     return checksum;
 }
 
+uint32_t UpCaseTableChecksum(std::span<const std::byte> table) {
+    uint32_t checksum = 0;
+    for (const std::byte b : table) {
+        checksum = ((checksum & 1) != 0 ? 0x80000000u : 0u) + (checksum >> 1) +
+                   std::to_integer<uint32_t>(b);
+    }
+    return checksum;
+}
+
+std::vector<char16_t> DecodeUpCaseTable(std::span<const std::byte> table) {
+    constexpr size_t Units = size_t{1} << 16;
+    std::vector<char16_t> upper(Units);
+    for (size_t i = 0; i < Units; ++i) {
+        upper[i] = static_cast<char16_t>(i);
+    }
+    size_t unit = 0;
+    for (size_t at = 0; at + 2 <= table.size(); at += 2) {
+        const uint16_t value = LoadLE16(table, at);
+        if (value == 0xFFFF && at + 4 <= table.size()) {
+            // A run of units that are their own upper case: they stay as they are.
+            at += 2;
+            unit += LoadLE16(table, at);
+        } else {
+            if (unit < Units) {
+                upper[unit] = static_cast<char16_t>(value);
+            }
+            ++unit;
+        }
+        if (unit > Units) {
+            return {};
+        }
+    }
+    return upper;
+}
+
 bool BootRegionChecksumHolds(std::span<const std::byte> region, uint32_t bytesPerSector) {
     if (bytesPerSector == 0 || bytesPerSector % 4 != 0 ||
         region.size() < size_t{bytesPerSector} * BootRegionSectors) {

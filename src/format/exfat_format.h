@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tw::fat::exfat {
 
@@ -84,6 +85,25 @@ struct TExFatParse {
 /// The region's sector 11 is filled with its checksum (region: 12 sectors).
 [[nodiscard]] bool BootRegionChecksumHolds(std::span<const std::byte> region,
                                            uint32_t bytesPerSector);
+
+/// The up-case table: how the volume compares names without regard to case.
+namespace UpCase {
+/// Table checksum (32 bits), first cluster (32 bits) and data length (64 bits) in the root's
+/// up-case table entry.
+constexpr size_t TableChecksum = 4;
+constexpr size_t FirstCluster = 20;
+constexpr size_t DataLength = 24;
+/// A table maps each of the 65,536 UTF-16 units; stored compressed it is smaller still.
+constexpr uint64_t MostTableBytes = uint64_t{2} << 16;
+} // namespace UpCase
+
+/// The checksum the up-case table entry gives for a table of these bytes.
+[[nodiscard]] uint32_t UpCaseTableChecksum(std::span<const std::byte> table);
+
+/// The upper case of each UTF-16 unit from the table's bytes: runs of units that map to
+/// themselves are stored as 0xFFFF and their length. Units past the table's end map to
+/// themselves. Empty when the table names more than 65,536 units.
+[[nodiscard]] std::vector<char16_t> DecodeUpCaseTable(std::span<const std::byte> table);
 
 /// Directory entry types, in use (bit 0x80 set). A deleted entry keeps its type with the
 /// bit cleared.

@@ -98,6 +98,12 @@ TGeometryParse ParseFatGeometry(std::span<const std::byte> b, const TOpenEnd* op
     } else {
         g.RootDirSector = g.FatSectors + g.ReservedSectors;
     }
+    // FAT32's longer record moves the extended fields on (its 16-bit FAT size is zero).
+    const size_t signature = LoadLE16(b, Boot::SectorsPerFat16) == 0 ? Boot::ExtendedSignature32
+                                                                     : Boot::ExtendedSignature16;
+    if (const auto mark = std::to_integer<uint8_t>(b[signature]); mark == 0x29 || mark == 0x28) {
+        g.VolumeSerial = LoadLE32(b, signature + 1);
+    }
     return parse;
 }
 

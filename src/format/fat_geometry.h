@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,20 +19,22 @@ constexpr uint8_t ExFat = 4;
 
 /// Boot sector layout (offsets in bytes, little-endian).
 namespace Boot {
-constexpr size_t OemName = 3;            // 8 bytes
-constexpr size_t BytesPerSector = 11;    // 16 bits
-constexpr size_t SectorsPerCluster = 13; // 8 bits
-constexpr size_t ReservedSectors = 14;   // 16 bits
-constexpr size_t NumberOfFats = 16;      // 8 bits
-constexpr size_t RootEntryCount = 17;    // 16 bits
-constexpr size_t TotalSectors16 = 19;    // 16 bits
-constexpr size_t SectorsPerFat16 = 22;   // 16 bits
-constexpr size_t TotalSectors32 = 32;    // 32 bits
-constexpr size_t SectorsPerFat32 = 36;   // 32 bits
-constexpr size_t VolumeLabel16 = 43;     // 11 bytes
-constexpr size_t RootCluster32 = 44;     // 32 bits
-constexpr size_t BackupBoot32 = 50;      // 16 bits: sectors from the boot sector to its copy
-constexpr size_t VolumeLabel32 = 71;     // 11 bytes
+constexpr size_t OemName = 3;              // 8 bytes
+constexpr size_t BytesPerSector = 11;      // 16 bits
+constexpr size_t SectorsPerCluster = 13;   // 8 bits
+constexpr size_t ReservedSectors = 14;     // 16 bits
+constexpr size_t NumberOfFats = 16;        // 8 bits
+constexpr size_t RootEntryCount = 17;      // 16 bits
+constexpr size_t TotalSectors16 = 19;      // 16 bits
+constexpr size_t SectorsPerFat16 = 22;     // 16 bits
+constexpr size_t TotalSectors32 = 32;      // 32 bits
+constexpr size_t SectorsPerFat32 = 36;     // 32 bits
+constexpr size_t ExtendedSignature16 = 38; // 0x29 (or 0x28): a serial number follows
+constexpr size_t VolumeLabel16 = 43;       // 11 bytes
+constexpr size_t RootCluster32 = 44;       // 32 bits
+constexpr size_t BackupBoot32 = 50;        // 16 bits: sectors from the boot sector to its copy
+constexpr size_t ExtendedSignature32 = 66;
+constexpr size_t VolumeLabel32 = 71; // 11 bytes
 constexpr size_t RecordBytes = 90;
 } // namespace Boot
 
@@ -66,6 +69,8 @@ struct TFatGeometry {
     uint8_t FatType = FatTypeNone;
     /// The cluster count was cut to what the FAT type can number.
     bool ClustersCapped = false;
+    /// The serial number the formatter gave the volume, where the boot record keeps one.
+    std::optional<uint32_t> VolumeSerial;
 };
 
 /// What a rebuilt boot record cannot say: its volume's size is unknown (it reaches to the

@@ -177,7 +177,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
                 // The hashing thread takes each piece as it is; the next is read into another.
                 buffer = m_Hashes->TakeBuffer(SaveChunkBytes);
             }
-            const uint32_t chunkStart = reader.Position;
+            const uint64_t chunkStart = reader.Position;
             const bool ok =
                 m_Drive.ReadFile(reader, SaveChunkBytes, got, m_FATChoice, buffer.data());
             m_Dialog.StepSize = got;
@@ -186,7 +186,8 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
             if (ok && reader.PastEnd) {
                 // The clusters ran out before the size did: the bytes the volume holds are
                 // saved, and the rest is not padded.
-                got = reader.ZerosFrom > chunkStart ? std::min(got, reader.ZerosFrom - chunkStart)
+                got = reader.ZerosFrom > chunkStart ? static_cast<uint32_t>(std::min<uint64_t>(
+                                                          got, reader.ZerosFrom - chunkStart))
                                                     : 0;
                 partial = true;
             }

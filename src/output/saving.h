@@ -92,7 +92,7 @@ struct TSavedFile {
     std::string Status;
     std::string Condition;
     uint64_t BytesSaved = 0;
-    uint32_t ClaimedSize = 0;
+    uint64_t ClaimedSize = 0;
     uint32_t FirstCluster = 0;
     std::vector<fat::TClusterRun> Runs;
     std::vector<TByteRun> ByteRuns;

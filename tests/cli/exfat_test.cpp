@@ -66,6 +66,18 @@ TEST_F(ExFatCard, OpensWithItsLabelAndListsItsFilesWithTheirWholeNames) {
     EXPECT_EQ(photo.Out, ReadFile(Source("DCIM/100CANON/IMG_0003.JPG")));
 }
 
+TEST_F(ExFatCard, GivesItsSerialAndFindsNamesWhateverTheirCaseAsItsUpCaseTableSays) {
+    const TResult drives = RunCli(Card() + " drives --json");
+    ASSERT_EQ(drives.Status, 0) << drives.Err;
+    const size_t serial = drives.Out.find("\"serial\":\"");
+    ASSERT_NE(serial, std::string::npos) << drives.Out;
+    EXPECT_EQ(drives.Out[serial + 14], '-') << drives.Out;
+    // "É" and "é" are one letter to the volume, beyond the ASCII letters.
+    const TResult found = RunCli(Card() + " find 0 'été*'");
+    ASSERT_EQ(found.Status, 0) << found.Err;
+    EXPECT_NE(found.Out.find("Été à Paris.txt"), std::string::npos) << found.Out;
+}
+
 TEST_F(ExFatCard, DeletedFilesAndFoldersComeBackByteExactUnderTheirWholeNames) {
     const std::string out = m_Work.File("out");
     const fs::path saved = fs::path(out) / "0";
@@ -211,6 +223,42 @@ TEST_F(ExFatCard, TheLostDriveSearchFindsTheCardWithoutItsTableOrItsBootSector) 
     EXPECT_NE(r.Out.find("CARD (lost) (backup boot sector)"), std::string::npos) << r.Out;
     EXPECT_TRUE(ReadFile(fs::path(out) / "0/Deleted/Trip/beach.jpg") ==
                 ReadFile(Source("Trip/beach.jpg")));
+}
+
+/// One file past 4 GiB, as a camera's long video leaves it, live and then deleted.
+TEST(ExFatBigFile, AFilePast4GiBIsListedAndSavedWholeLiveAndDeleted) {
+    test::TSharedImages images("exfat_big_file", [](const std::string& dir) {
+        return test::Run(
+            "sh " +
+            test::Quote(std::string(TW_TEST_SOURCE_DIR) + "/tests/data/make_exfat_big_file.sh") +
+            " " + test::Quote(dir));
+    });
+    ASSERT_TRUE(images.Made());
+    const uint64_t size = fs::file_size(images.File("big.mov"));
+    ASSERT_GT(size, uint64_t{1} << 32);
+    test::TTempDir work;
+    struct TCase {
+        const char* Image;
+        const char* Category;
+    };
+    for (const TCase& c : {TCase{"card.img", "Root"}, TCase{"deleted.img", "Deleted"}}) {
+        SCOPED_TRACE(c.Image);
+        const std::string image = "--image " + test::Quote(images.File(c.Image));
+        const TResult listed = RunCli(image + " ls 0 " + c.Category + " --json");
+        ASSERT_EQ(listed.Status, 0) << listed.Err;
+        EXPECT_NE(listed.Out.find("\"size\":" + std::to_string(size)), std::string::npos)
+            << listed.Out;
+        const std::string out = work.File(c.Category);
+        const TResult saved =
+            RunCli(image + " save 0 '" + c.Category + "\\big.mov' --to " + test::Quote(out));
+        ASSERT_EQ(saved.Status, 0) << saved.Err << saved.Out;
+        const fs::path file = fs::path(out) / "big.mov";
+        EXPECT_EQ(fs::file_size(file), size);
+        EXPECT_TRUE(test::Run("cmp -s " + test::Quote(file.string()) + " " +
+                              test::Quote(images.File("big.mov"))))
+            << "the saved bytes differ from those written";
+        fs::remove(file);
+    }
 }
 
 } // namespace

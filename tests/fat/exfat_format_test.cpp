@@ -537,5 +537,45 @@ TEST(EntrySet, RefusesRecordsThatAreNoSoundSet) {
     }
 }
 
+TEST(UpCaseTable, ExpandsRunsOfUnchangedUnitsAndMapsTheRest) {
+    // As formatters store it: 'a' .. 'c' become capitals, the 97 units before them and
+    // the 0x80 after them stay, then 'é' (U+00E9) becomes 'É'; the rest is not stored.
+    TBytes table;
+    const auto unit = [&](uint16_t value) {
+        table.push_back(static_cast<std::byte>(value & 0xFF));
+        table.push_back(static_cast<std::byte>(value >> 8));
+    };
+    unit(0xFFFF);
+    unit(0x61);
+    unit('A');
+    unit('B');
+    unit('C');
+    unit(0xFFFF);
+    unit(0xE9 - 0x64);
+    unit(0xC9);
+    const std::vector<char16_t> upper = DecodeUpCaseTable(table);
+    ASSERT_EQ(upper.size(), 65536u);
+    EXPECT_EQ(upper['a'], u'A');
+    EXPECT_EQ(upper['c'], u'C');
+    EXPECT_EQ(upper['d'], u'd');
+    EXPECT_EQ(upper['A'], u'A');
+    EXPECT_EQ(upper[0xE9], u'\u00C9');
+    EXPECT_EQ(upper[0x4E2D], u'\u4E2D');
+    // A table that names more units than UTF-16 has describes no volume.
+    TBytes endless;
+    for (int i = 0; i < 3; ++i) {
+        endless.insert(endless.end(),
+                       {std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0x7F}});
+    }
+    EXPECT_TRUE(DecodeUpCaseTable(endless).empty());
+}
+
+TEST(UpCaseTable, ChecksumRotatesEachByteIn) {
+    EXPECT_EQ(UpCaseTableChecksum(Hex("")), 0u);
+    EXPECT_EQ(UpCaseTableChecksum(Hex("01")), 1u);
+    // 1, rotated right to 0x80000000, plus 2.
+    EXPECT_EQ(UpCaseTableChecksum(Hex("0102")), 0x80000002u);
+}
+
 } // namespace
 } // namespace tw
