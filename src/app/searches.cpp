@@ -36,10 +36,7 @@ bool TSearches::FindLostDrivesOn(devices::TDevice& device) {
         return false;
     }
     ui::TSectorDialog& range = m_Dialogs.Sectors;
-    // The range dialog numbers sectors in 32 bits; the command line's lost-drives searches
-    // disks past 2 TiB to their end.
-    const auto sectors =
-        static_cast<uint32_t>(std::min<uint64_t>(device.TotalSectors, 0xFFFFFFFFu));
+    const uint64_t sectors = device.TotalSectors;
     range.SectorCount = sectors;
     range.StartSector = 0;
     range.EndSector = sectors == 0 ? 0 : sectors - 1;

@@ -2,6 +2,7 @@
 
 #include "content/file_structure.h"
 #include "devices/custom_drive.h"
+#include "fat/dir_position.h"
 #include "fat/directory_clusters.h"
 #include "fat/file_grade.h"
 #include "fat/file_reader.h"
@@ -54,47 +55,12 @@ struct TVolumeImage {
 /// are refused when their boot sector is parsed.
 constexpr uint32_t VolumeSectorBytes = 512;
 
-/// Classes of FAT entry values.
-constexpr uint8_t FatLink = 1;
-constexpr uint8_t FatFree = 2;
-constexpr uint8_t FatBad = 4;
-constexpr uint8_t FatEndOfChain = 8;
-/// The entry could not be read (its FAT sector failed, or was read as zeros after an ignored
-/// error): neither free nor a link.
-constexpr uint8_t FatUnknown = 16;
-
-/// What GetFAT answers for an entry it could not read; no FAT entry holds it (FAT32 entries
-/// are 28 bits).
-constexpr uint32_t FatUnreadable = 0xFFFFFFFF;
-
 /// Where FAT32 formatters put the copy of the boot sector, in sectors from the volume's start.
 constexpr uint32_t DefaultBackupBootOffset = 6;
 
 /// A FAT32 boot sector that says its copy lies offset sectors after it (inside its reserved
 /// sectors): read at sector S, it is the copy of a volume that starts at S - offset.
 [[nodiscard]] bool IsBackupBootSector(std::span<const std::byte> sector, uint32_t offset);
-
-/// A position inside a directory or a run of data sectors: cluster (0 = addressed by
-/// sector), sector (used when the cluster is 0), entry or sector index. The walk counts its
-/// chain steps, so that a cyclic chain ends.
-struct TDirPosition {
-    uint32_t Cluster = 0;
-    uint64_t Sector = 0;
-    uint32_t Index = 0;
-    uint64_t FirstSector = 0;
-    uint64_t ChainSteps = 0;
-    /// The entries ended at a cluster boundary without an end of chain or an end marker: a
-    /// freed or broken chain, or a next cluster that holds no entries. The folder may hold
-    /// more entries elsewhere.
-    bool StoppedEarly = false;
-    /// A folder whose clusters follow each other with nothing in the FAT (exFAT's
-    /// NoFatChain): its last cluster. 0 for a folder read along the FAT or without a chain.
-    uint32_t ContiguousLast = 0;
-
-    static TDirPosition Start(uint32_t cluster, uint64_t sector) {
-        return TDirPosition{cluster, sector, 0, sector, 0, false, 0};
-    }
-};
 
 /// One FAT12, FAT16 or FAT32 volume. It logs, asks and reads the options through the
 /// context of its session.

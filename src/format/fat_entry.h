@@ -12,6 +12,19 @@
 
 namespace tw::fat {
 
+/// Classes of FAT entry values.
+constexpr uint8_t FatLink = 1;
+constexpr uint8_t FatFree = 2;
+constexpr uint8_t FatBad = 4;
+constexpr uint8_t FatEndOfChain = 8;
+/// The entry could not be read (its FAT sector failed, or was read as zeros after an ignored
+/// error): neither free nor a link.
+constexpr uint8_t FatUnknown = 16;
+
+/// What GetFAT answers for an entry it could not read; no FAT entry holds it (FAT32 entries
+/// are 28 bits).
+constexpr uint32_t FatUnreadable = 0xFFFFFFFF;
+
 /// Raw 32-byte directory entry.
 using TEntryBytes = std::array<std::byte, 32>;
 

@@ -41,15 +41,15 @@ std::optional<int64_t> ParseWhole(std::string_view text, int64_t min, int64_t ma
     return value;
 }
 
-// Sector numbers reach 2^32 − 1; a negative number is accepted as far as a signed 32-bit
-// field would hold it, and wraps.
-std::optional<uint32_t> ParseSector(const std::string& text) {
+// Sector numbers reach past 2^32 on disks over 2 TiB; a negative number is accepted as far
+// as a signed 32-bit field would hold it, and wraps as it always did.
+std::optional<uint64_t> ParseSector(const std::string& text) {
     const auto value =
-        ParseWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
+        ParseWhole(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int64_t>::max());
     if (!value) {
         return std::nullopt;
     }
-    return static_cast<uint32_t>(*value);
+    return *value < 0 ? uint64_t{static_cast<uint32_t>(*value)} : static_cast<uint64_t>(*value);
 }
 
 std::optional<int32_t> ParseCluster(const std::string& text) {
@@ -68,7 +68,7 @@ uint64_t SliderValue(int position, uint64_t span) {
 }
 
 /// The slider position that stands for value out of count, within the slider's range.
-int SliderPosition(uint32_t value, uint32_t count) {
+int SliderPosition(uint64_t value, uint64_t count) {
     if (count == 0) {
         return 0;
     }
@@ -99,7 +99,7 @@ std::string FixedTwoDecimals(double value, const std::string& separator) {
 } // namespace
 
 void TSectorRangeModel::Activate() {
-    const uint32_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
+    const uint64_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
     StartCaption = "Start sector (min. 0)";
     EndCaption = "End sector (max. " + std::to_string(lastSector) + ")";
     // Divided by SectorCount, not by the highest sector, as the sliders always were.
@@ -115,7 +115,7 @@ void TSectorRangeModel::StartSliderChanged(int position) {
     if (StartSliderPosition > EndSliderPosition) {
         return;
     }
-    const uint32_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
+    const uint64_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
     StartText = std::to_string(SliderValue(StartSliderPosition, lastSector));
     UpdateSize();
 }
@@ -125,7 +125,7 @@ void TSectorRangeModel::EndSliderChanged(int position) {
     if (EndSliderPosition < StartSliderPosition) {
         return;
     }
-    const uint32_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
+    const uint64_t lastSector = SectorCount == 0 ? 0 : SectorCount - 1;
     EndText = std::to_string(SliderValue(EndSliderPosition, lastSector));
     UpdateSize();
 }
@@ -136,7 +136,7 @@ void TSectorRangeModel::UpdateSize() {
     if (!start || !end) {
         return;
     }
-    const uint32_t sectors = *end - *start + 1; // modulo 2^32, as the count always was
+    const uint64_t sectors = *end >= *start ? *end - *start + 1 : 0;
     const double mb = static_cast<double>(sectors) / 1024 * BytesPerSector / 1024;
     SizeText = mb >= 1000 ? FixedTwoDecimals(mb / 1024, DecimalSeparator) + " GB"
                           : FixedTwoDecimals(mb, DecimalSeparator) + " MB";
@@ -206,13 +206,13 @@ void TClusterRangeModel::Accept() {
     }
 }
 
-bool ClampSectorRange(uint32_t& start, uint32_t& end, uint32_t sectorCount) {
+bool ClampSectorRange(uint64_t& start, uint64_t& end, uint64_t sectorCount) {
     if (sectorCount == 0) {
         start = 0;
         end = 0;
         return false;
     }
-    const uint32_t lastSector = sectorCount - 1;
+    const uint64_t lastSector = sectorCount - 1;
     start = std::min(start, lastSector);
     end = std::min(end, lastSector);
     if (start > end) {

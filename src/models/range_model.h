@@ -17,11 +17,11 @@ constexpr int RangeSliderMax = 50;
 class TSectorRangeModel {
 public:
     /// Sectors of the device; the highest valid sector is SectorCount − 1.
-    uint32_t SectorCount = 0;
+    uint64_t SectorCount = 0;
     /// First sector of the range, inclusive (in: preset, out: the user's choice).
-    uint32_t StartSector = 0;
+    uint64_t StartSector = 0;
     /// Last sector of the range, inclusive.
-    uint32_t EndSector = 0;
+    uint64_t EndSector = 0;
     /// Sector size in bytes, for the size text.
     uint16_t BytesPerSector = 512;
 
@@ -49,11 +49,12 @@ public:
     /// The user moved the end slider; the end edit follows unless it is left of the start.
     void EndSliderChanged(int position);
     /// Recomputes SizeText from the two edits as "x.xx MB", or "x.xx GB" from 1000 MB on
-    /// (end − start + 1 counted modulo 2^32). An edit that is not a whole number leaves the
-    /// size text as it was.
+    /// (end − start + 1; none when the end lies before the start). An edit that is not a
+    /// whole number leaves the size text as it was.
     void UpdateSize();
-    /// OK: each edit that parses completely as a whole number (negative numbers wrap modulo
-    /// 2^32) is stored in its field; the other field keeps its value.
+    /// OK: each edit that parses completely as a whole number (up to 2^63 − 1; negative
+    /// numbers down to −2^31 wrap modulo 2^32, as typed into a 32-bit field) is stored in
+    /// its field; the other field keeps its value.
     void Accept();
 };
 
@@ -101,7 +102,7 @@ public:
 /// Brings a sector range chosen by the user into [0, sectorCount − 1]; a start past the end
 /// makes a one-sector range at the start. False when sectorCount is 0: there is no sector
 /// at all, and the range becomes 0 to 0.
-bool ClampSectorRange(uint32_t& start, uint32_t& end, uint32_t sectorCount);
+bool ClampSectorRange(uint64_t& start, uint64_t& end, uint64_t sectorCount);
 
 /// Brings a cluster range chosen by the user into [2, clusterCount + 1] (at most
 /// 0xFFFFFFFF); a start past the end makes a one-cluster range at the start. False when

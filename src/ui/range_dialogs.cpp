@@ -124,7 +124,7 @@ TSectorDialog::TSectorDialog(QWidget* parent)
 }
 
 void TSectorDialog::Preset(const devices::TDevice& device) {
-    SectorCount = static_cast<uint32_t>(std::min<uint64_t>(device.TotalSectors, 0xFFFFFFFFu));
+    SectorCount = device.TotalSectors;
     StartSector = 0;
     EndSector = SectorCount == 0 ? 0 : SectorCount - 1;
     BytesPerSector = device.BytesPerSector;

@@ -59,9 +59,9 @@ class TSectorDialog final : public TRangeDialogBase {
 public:
     explicit TSectorDialog(QWidget* parent = nullptr);
 
-    uint32_t SectorCount = 0;
-    uint32_t StartSector = 0;
-    uint32_t EndSector = 0;
+    uint64_t SectorCount = 0;
+    uint64_t StartSector = 0;
+    uint64_t EndSector = 0;
     uint16_t BytesPerSector = 512;
 
     /// The presets of a device's lost-drive search: the whole device, every sector of it (a

@@ -50,8 +50,8 @@ TEST(TSectorRangeModel, ActivateShowsPresetAndPositionsSliders) {
 
 TEST(TSectorRangeModel, SizeTextInMBOrGB) {
     struct TCase {
-        uint32_t Start;
-        uint32_t End;
+        uint64_t Start;
+        uint64_t End;
         uint16_t BytesPerSector;
         const char* Expected;
     };
@@ -62,12 +62,14 @@ TEST(TSectorRangeModel, SizeTextInMBOrGB) {
         {0, 2047, 512, "1.00 MB"},
         {0, 1023, 4096, "4.00 MB"},
         {0, 0xFFFFFFFE, 512, "2048.00 GB"}, // 2^32 − 1 sectors
-        {5, 4, 512, "0.00 MB"},             // the count wraps to 0
-        {6, 4, 512, "2048.00 GB"},          // and to 2^32 − 1
+        {0, 0xFFFFFFFF, 512, "2048.00 GB"}, // 2^32 sectors: a disk past 2 TiB
+        {0, 0x3FFFFFFFF, 512, "8192.00 GB"},
+        {5, 4, 512, "0.00 MB"}, // an end before the start: no sector
+        {6, 4, 512, "0.00 MB"},
     };
     for (const TCase& c : cases) {
         TSectorRangeModel model;
-        model.SectorCount = 0xFFFFFFFF;
+        model.SectorCount = 0x400000000;
         model.BytesPerSector = c.BytesPerSector;
         model.StartText = std::to_string(c.Start);
         model.EndText = std::to_string(c.End);
@@ -83,8 +85,8 @@ TEST(TSectorRangeModel, SizeTextInMBOrGB) {
 }
 
 TEST(TSectorRangeModel, TextThatIsNotAWholeNumberKeepsSizeAndField) {
-    for (const char* bad :
-         {"abc", "12a", "", " 12", "12 ", "+", "-", "1.5", "4294967296", "-2147483649", "0x10"}) {
+    for (const char* bad : {"abc", "12a", "", " 12", "12 ", "+", "-", "1.5", "9223372036854775808",
+                            "-2147483649", "0x10"}) {
         TSectorRangeModel model = PresetSectors(1000000);
         model.Activate();
         const std::string size = model.SizeText;
@@ -105,6 +107,10 @@ TEST(TSectorRangeModel, TextThatIsNotAWholeNumberKeepsSizeAndField) {
     model.StartText = "4294967295";
     model.Accept();
     EXPECT_EQ(model.StartSector, 0xFFFFFFFFu);
+    // Sectors past 2^32 on a disk over 2 TiB are typed as they are.
+    model.StartText = "4294967296";
+    model.Accept();
+    EXPECT_EQ(model.StartSector, uint64_t{1} << 32);
 }
 
 TEST(TSectorRangeModel, StartSliderPastEndChangesNothing) {
@@ -276,11 +282,12 @@ TEST(TClusterRangeModel, FewerThanTwoClustersNeitherWrapsNorDivides) {
 
 TEST(ClampSectorRange, BringsRangeIntoDevice) {
     struct TCase {
-        uint32_t Start, End, Count;
-        uint32_t ExpectedStart, ExpectedEnd;
+        uint64_t Start, End, Count;
+        uint64_t ExpectedStart, ExpectedEnd;
         bool ExpectedResult;
     };
-    constexpr uint32_t Max = std::numeric_limits<uint32_t>::max();
+    constexpr uint64_t Max = std::numeric_limits<uint32_t>::max();
+    constexpr uint64_t Past2TiB = uint64_t{6} << 30; // sectors of a 3 TiB disk
     const TCase cases[] = {
         {0, 100000, 1000000, 0, 100000, true},
         {0, 100000, 50000, 0, 49999, true},
@@ -289,11 +296,12 @@ TEST(ClampSectorRange, BringsRangeIntoDevice) {
         {5, Max, 100, 5, 99, true},    // −1 typed as end
         {Max, Max, Max, Max - 1, Max - 1, true},
         {0, 0, 1, 0, 0, true},
+        {Max + 10, Past2TiB + 5, Past2TiB, Max + 10, Past2TiB - 1, true},
         {7, 9, 0, 0, 0, false}, // no sector at all
     };
     for (const TCase& c : cases) {
-        uint32_t start = c.Start;
-        uint32_t end = c.End;
+        uint64_t start = c.Start;
+        uint64_t end = c.End;
         EXPECT_EQ(ClampSectorRange(start, end, c.Count), c.ExpectedResult) << c.Start;
         EXPECT_EQ(start, c.ExpectedStart) << c.Start << ".." << c.End << " of " << c.Count;
         EXPECT_EQ(end, c.ExpectedEnd) << c.Start << ".." << c.End << " of " << c.Count;
