@@ -32,6 +32,7 @@ const std::map<std::string, TCommand>& Commands() {
         {"lost-drives", cli::CommandLostDrives},
         {"find", cli::CommandFind},
         {"recover", cli::CommandRecover},
+        {"image", cli::CommandImage},
     };
     return commands;
 }

@@ -52,6 +52,15 @@ constexpr TCommandHelp Commands[] = {
      "saves \"Lost\", and with --live saves \"Root\" too, into DIR/INDEX/Deleted, .../Lost\n"
      "and .../Root; an unreadable sector reads as zeros and never stops it; the report\n"
      "(default both) lists every saved file"},
+    {"image",
+     "image SOURCE IMAGE [--map MAP] [--retries N]\n"
+     "       image --drive DRIVE IMAGE [--map MAP] [--retries N]",
+     "copies a failing disk into the file IMAGE as far as it can be read: SOURCE is a\n"
+     "device number or an image file or block device, --drive one drive's volume; large\n"
+     "reads first, then what failed in smaller ones and sector by sector, then N passes\n"
+     "(default 1) over the bad sectors; what could not be read is zeros in IMAGE, and MAP\n"
+     "(default IMAGE.map, in GNU ddrescue's mapfile format) lists it; the same command run\n"
+     "again goes on where the copy stopped"},
     {"batch", "batch",
      "reads commands from standard input, one a line, in one run: what lost-drives,\n"
      "lost-data and find found can be listed and saved by later lines"},

@@ -51,6 +51,23 @@ int OpenNew(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
+/// Writes all bytes to fd; false with errno set on a failed or short write.
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 TPathKind PathKind(const std::string& path) {
@@ -102,6 +119,47 @@ bool SetFileTimes(const std::string& path, int64_t modified, int64_t accessed) {
     times[0].tv_sec = static_cast<time_t>(accessed);
     times[1].tv_sec = static_cast<time_t>(modified);
     return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, int& error) {
+    int fd = -1;
+    std::string temporary;
+    for (int i = 0; i < TemporaryNameTries && fd < 0; ++i) {
+        temporary = TemporaryPathFor(path, TemporarySuffix());
+        fd = OpenNew(temporary);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    // The rename must not reach the disk before the bytes do: a crash in between would leave
+    // the new name on an empty file.
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        error = errno;
+        (void)::close(fd);
+        (void)::unlink(temporary.c_str());
+        return false;
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        (void)::unlink(temporary.c_str());
+        return false;
+    }
+    // The folder's entry for the new name goes to the disk as well; a failure here leaves
+    // the file whole at its name all the same.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        (void)::fsync(dir);
+        (void)::close(dir);
+    }
+    error = 0;
+    return true;
 }
 
 TOutputFile::~TOutputFile() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tw::platform {
 
@@ -25,6 +26,12 @@ size_t MaxPathBytes();
 /// Sets what path names (a file or a folder, never a symbolic link's target) to have been
 /// last modified and last read at these times, in seconds since 1970.
 bool SetFileTimes(const std::string& path, int64_t modified, int64_t accessed);
+
+/// Puts bytes at path in one step: they go into a temporary file beside it, which is flushed to
+/// the disk and then renamed over path. Whoever reads path, after a crash too, finds the old
+/// file or the new one whole, never a part of either. False with errno in error when the
+/// bytes could not be written; path then holds what it held before.
+bool ReplaceFile(const std::string& path, std::string_view bytes, int& error);
 
 /// A file written by saving, never through a symbolic link. A new file is made at its path.
 /// An existing regular file is replaced only once its successor is whole: the bytes go into

@@ -140,7 +140,42 @@ bool OnFuse(const std::string& folder) {
     return ::statfs(folder.c_str(), &info) == 0 && info.f_type == FuseMagic;
 }
 
+/// The file a loop device (or a partition of one) reads and writes: empty for other devices.
+std::string LoopBackingOf(dev_t device) {
+    for (const dev_t each : DeviceAndParent(device)) {
+        std::string backing =
+            ReadFirstLine("/sys/dev/block/" + BlockName(each) + "/loop/backing_file");
+        if (!backing.empty()) {
+            return backing;
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+std::string FileOnSource(const std::string& path, const std::string& sourcePath) {
+    struct stat source {};
+    if (sourcePath.empty() || ::stat(sourcePath.c_str(), &source) != 0) {
+        return {};
+    }
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0) {
+        if (SameFile(file, source) || ReachesSource(file, source)) {
+            return path + ", the source itself";
+        }
+        // Writing the file behind a loop device writes the device.
+        struct stat backed {};
+        if (S_ISBLK(source.st_mode) && S_ISREG(file.st_mode)) {
+            if (const std::string backing = LoopBackingOf(source.st_rdev);
+                !backing.empty() && ::stat(backing.c_str(), &backed) == 0 &&
+                SameFile(backed, file)) {
+                return path + ", the file behind " + sourcePath;
+            }
+        }
+    }
+    return DestinationOnSource(path, sourcePath);
+}
 
 std::string DestinationOnSource(const std::string& destination, const std::string& sourcePath) {
     struct stat source {};

@@ -15,4 +15,12 @@ namespace tw::platform {
 [[nodiscard]] std::string DestinationOnSource(const std::string& destination,
                                               const std::string& sourcePath);
 
+/// Whether writing the file at path (an image or a map a rescue copy makes) would write onto
+/// the disk being read, whose image file or block device is sourcePath: path is the source
+/// itself (by another name or a hard link too), a partition of it, the file behind it when
+/// the source is a loop device, or it lies on the source as DestinationOnSource tells. Returns
+/// a description ("/tmp/a.img, the source itself"), or empty when path lies elsewhere or
+/// sourcePath is empty.
+[[nodiscard]] std::string FileOnSource(const std::string& path, const std::string& sourcePath);
+
 } // namespace tw::platform
