@@ -136,9 +136,8 @@ QString DriveCaption(const fat::TRecoverySession& session, int index) {
     if (index < 0 || index >= session.DriveList.Count()) {
         return {};
     }
-    const QString label = QString::fromStdString(session.DriveList.Items(index)->Name).simplified();
     return QCoreApplication::translate("tw::app::Language", "%1 on %2")
-        .arg(label.isEmpty() ? ui::CoreText("NONAME") : label, DrivePlace(session, index));
+        .arg(ui::CoreDriveName(session.DriveList.Items(index)->Name), DrivePlace(session, index));
 }
 
 } // namespace tw::app
