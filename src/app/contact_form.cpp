@@ -36,31 +36,32 @@ constexpr size_t MemoLimitBytes = 500;
 /// An endpoint that accepts the connection but never answers counts as a network failure.
 constexpr int AnswerTimeoutMs = 30000;
 
-/// A box's caption and the text it contributes to the request (they differ for some).
+/// A box's caption, shown in the window's language, and the text it contributes to the
+/// request, in the original words whatever the language (they differ for some).
 struct TChoice {
     const char* Caption;
     const char* Sent;
 };
 
 constexpr std::array<TChoice, 9> Kinds = {{
-    {"照片", "照片 "},
-    {"视频", "视频 "},
-    {"手机数据", "手机数据 "},
-    {"数据库", "数据库 "},
-    {"office文档", "office 文档 "},
-    {"文件解密", "文件解密 "},
-    {"U盘无法识别", "U盘无法识别 "},
-    {"硬盘无法识别", "硬盘无法识别 "},
-    {"其他", "其他 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "照片"), "照片 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "视频"), "视频 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "手机数据"), "手机数据 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "数据库"), "数据库 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "office文档"), "office 文档 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "文件解密"), "文件解密 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "U盘无法识别"), "U盘无法识别 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "硬盘无法识别"), "硬盘无法识别 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "其他"), "其他 "},
 }};
 
 constexpr std::array<TChoice, 6> Media = {{
-    {"硬盘，固态盘", "硬盘，固态盘 "},
-    {"手机", "手机 "},
-    {"U盘，存储卡", "U盘存储卡 "},
-    {"服务器", "服务器 "},
-    {"NAS，阵列柜", "nas,阵列柜 "},
-    {"其他", "其他 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "硬盘，固态盘"), "硬盘，固态盘 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "手机"), "手机 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "U盘，存储卡"), "U盘存储卡 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "服务器"), "服务器 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "NAS，阵列柜"), "nas,阵列柜 "},
+    {QT_TRANSLATE_NOOP("tw::app::TForm3", "其他"), "其他 "},
 }};
 
 std::string Cp936(const QString& text) {
@@ -86,21 +87,21 @@ QString FirstTicked(const std::array<QCheckBox*, N>& boxes, const std::array<TCh
 }
 
 template <size_t N>
-QGroupBox* ChoiceGroup(QWidget* parent, const char* name, const char* utf8Title, int firstNumber,
+QGroupBox* ChoiceGroup(QWidget* parent, const char* name, const QString& title, int firstNumber,
                        const std::array<TChoice, N>& choices, std::array<QCheckBox*, N>& boxes) {
-    auto* group = new QGroupBox(QString::fromUtf8(utf8Title), parent);
+    auto* group = new QGroupBox(title, parent);
     group->setObjectName(name);
     auto* grid = new QGridLayout(group);
     for (size_t i = 0; i < N; ++i) {
-        boxes[i] = new QCheckBox(QString::fromUtf8(choices[i].Caption), group);
+        boxes[i] = new QCheckBox(TForm3::tr(choices[i].Caption), group);
         boxes[i]->setObjectName(QString("s%1").arg(firstNumber + static_cast<int>(i)));
         grid->addWidget(boxes[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
     return group;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* utf8Text) {
-    auto* label = new QLabel(QString::fromUtf8(utf8Text), parent);
+QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
@@ -116,7 +117,7 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
 TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
     : QDialog(parent), m_Prompter(prompter) {
     setObjectName("Form3");
-    setWindowTitle(QString::fromUtf8("联系工程师"));
+    setWindowTitle(tr("联系工程师"));
     QFont formFont(QString::fromUtf8("宋体"));
     formFont.setPixelSize(12);
     setFont(formFont);
@@ -126,18 +127,18 @@ TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
     m_Phone = Edit(this, "sEdit2");
     m_QQ = Edit(this, "sEdit3");
     auto* fields = new QFormLayout;
-    fields->addRow(Caption(this, "sLabel2", "*  您的称呼："), m_Name);
-    fields->addRow(Caption(this, "sLabel3", "*  您的电话号码："), m_Phone);
-    fields->addRow(Caption(this, "sLabel4", "QQ号码(没有可以不填)："), m_QQ);
+    fields->addRow(Caption(this, "sLabel2", tr("*  您的称呼：")), m_Name);
+    fields->addRow(Caption(this, "sLabel3", tr("*  您的电话号码：")), m_Phone);
+    fields->addRow(Caption(this, "sLabel4", tr("QQ号码(没有可以不填)：")), m_QQ);
 
     m_Memo = new QPlainTextEdit(this);
     m_Memo->setObjectName("Memo1");
 
-    auto* submit = new QPushButton(QString::fromUtf8("提交表单"), this);
+    auto* submit = new QPushButton(tr("提交表单"), this);
     submit->setObjectName("sButton1");
     submit->setAutoDefault(false);
     connect(submit, &QPushButton::clicked, this, &TForm3::Submit);
-    auto* chat = new QPushButton(QString::fromUtf8("联系客服QQ"), this);
+    auto* chat = new QPushButton(tr("联系客服QQ"), this);
     chat->setObjectName("Button1");
     chat->setAutoDefault(false);
     connect(chat, &QPushButton::clicked, this,
@@ -146,8 +147,7 @@ TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
     m_StatusBar = new QStatusBar(this);
     m_StatusBar->setObjectName("sStatusBar1");
     m_StatusBar->setSizeGripEnabled(true);
-    m_StatusPanel = new QLabel(QString::fromUtf8("客服电话：") + VendorPhone +
-                                   QString::fromUtf8("  客服QQ：") + ServiceQQNumber,
+    m_StatusPanel = new QLabel(tr("客服电话：") + VendorPhone + tr("  客服QQ：") + ServiceQQNumber,
                                m_StatusBar);
     m_StatusPanel->setCursor(Qt::PointingHandCursor);
     m_StatusBar->addWidget(m_StatusPanel, 1);
@@ -162,12 +162,12 @@ TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
     buttons->addWidget(chat);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Caption(this, "sLabel1", "填写表单内容，工程师将在5分钟内与您联系："));
+    layout->addWidget(Caption(this, "sLabel1", tr("填写表单内容，工程师将在5分钟内与您联系：")));
     layout->addLayout(fields);
-    layout->addWidget(ChoiceGroup(this, "sGroupBox1", "要恢复的类型", 1, Kinds, m_Kinds));
-    layout->addWidget(ChoiceGroup(this, "sGroupBox2", "存储介质", 10, Media, m_Media));
+    layout->addWidget(ChoiceGroup(this, "sGroupBox1", tr("要恢复的类型"), 1, Kinds, m_Kinds));
+    layout->addWidget(ChoiceGroup(this, "sGroupBox2", tr("存储介质"), 10, Media, m_Media));
     layout->addWidget(
-        Caption(this, "sLabel5", "备注：（可以填写详细一点的情况，方便工程师了解情况）"));
+        Caption(this, "sLabel5", tr("备注：（可以填写详细一点的情况，方便工程师了解情况）")));
     layout->addWidget(m_Memo, 1);
     layout->addLayout(buttons);
     layout->addWidget(m_StatusBar);
@@ -176,15 +176,14 @@ TForm3::TForm3(platform::TPrompter& prompter, QWidget* parent)
 
 void TForm3::Open() {
     m_Prompter.Ask(platform::TPrompt{
-        "Information",
-        QString::fromUtf8("即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。")
-            .toStdString(),
+        tr("Information").toStdString(),
+        tr("即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。").toStdString(),
         platform::TPromptIcon::piInformation, platform::TPromptButtons::pbOK});
     exec();
 }
 
-void TForm3::ShowMessage(const char* utf8Text) const {
-    m_Prompter.Ask(platform::TPrompt{m_ProgramName.toStdString(), utf8Text,
+void TForm3::ShowMessage(const QString& text) const {
+    m_Prompter.Ask(platform::TPrompt{m_ProgramName.toStdString(), text.toStdString(),
                                      platform::TPromptIcon::piNone,
                                      platform::TPromptButtons::pbOK});
 }
@@ -198,17 +197,17 @@ void TForm3::Submit() {
     KindText.clear();
     MediumText.clear();
     if (m_Name->text().isEmpty()) {
-        ShowMessage("称呼不能为空，谢谢");
+        ShowMessage(tr("称呼不能为空，谢谢"));
         return;
     }
     if (m_Phone->text().isEmpty()) {
-        ShowMessage("联系电话不能为空，谢谢");
+        ShowMessage(tr("联系电话不能为空，谢谢"));
         return;
     }
     if (Cp936(m_Name->text()).size() > NameLimitBytes ||
         Cp936(m_Phone->text()).size() > PhoneLimitBytes ||
         Cp936(MemoText()).size() > MemoLimitBytes) {
-        ShowMessage("内容超长");
+        ShowMessage(tr("内容超长"));
         return;
     }
     KindText = FirstTicked(m_Kinds, Kinds);
@@ -234,7 +233,7 @@ void TForm3::SendRequest() {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool sent = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        ShowMessage(sent ? "发送成功！" : "提交失败！请检查网络");
+        ShowMessage(sent ? tr("发送成功！") : tr("提交失败！请检查网络"));
     });
 }
 

@@ -20,7 +20,9 @@ namespace tw::app {
 /// support endpoint (SupportEndpointUrl) as the query of a GET request to "/index.php", each
 /// value percent-encoded from its CP936 bytes. "发送成功！" is shown only after an HTTP 2xx
 /// answer, "提交失败！请检查网络" after any other answer or none. Messages go to the prompter
-/// it is given. Created once; typed texts and ticks survive between showings.
+/// it is given. Captions and messages are in the window's language; the request names the
+/// kind and the medium in the original words whatever the language. Created once; typed
+/// texts and ticks survive between showings.
 /// Object names: sLabel1…sLabel5, sEdit1 (name), sEdit2 (phone), sEdit3 (QQ), sGroupBox1
 /// with s1…s9, sGroupBox2 with s10…s15, Memo1, sButton1 (submit), Button1 (QQ chat),
 /// sStatusBar1 (a click opens the vendor's web site) and web (the network access).
@@ -52,7 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowMessage(const char* utf8Text) const;
+    void ShowMessage(const QString& text) const;
     [[nodiscard]] QString MemoText() const;
 
     platform::TPrompter& m_Prompter;

@@ -2,6 +2,7 @@
 
 #include "app/vendor_contact.h"
 #include "platform/source_guard.h"
+#include "ui/core_text.h"
 #include "ui/skins.h"
 
 #include <QCheckBox>
@@ -169,7 +170,7 @@ bool TDirSelectDialogWindow::SelectDirectory(const QString& path) {
 bool TDirSelectDialogWindow::Execute() {
     ComboBoxFAT->clear();
     for (const std::string& choice : FATChoices) {
-        ComboBoxFAT->addItem(QString::fromStdString(choice));
+        ComboBoxFAT->addItem(ui::CoreText(choice));
     }
     const int count = ComboBoxFAT->count();
     ComboBoxFAT->setCurrentIndex(SelectedFAT >= 0 && SelectedFAT < count ? SelectedFAT

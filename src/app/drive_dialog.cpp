@@ -316,11 +316,9 @@ void TDriveDlg::UpdateDiskBar() {
     }
     std::vector<ui::TDiskSegment> segments;
     for (const devices::TDiskBarDrive& drive : disk.Drives) {
-        const QString name = QString::fromStdString(drive.Name).simplified();
         segments.push_back(
             ui::TDiskSegment{drive.StartSector, drive.Sectors, drive.Lost, drive.DriveIndex,
-                             (name.isEmpty() ? ui::CoreText("NONAME") : name).toStdString() + "  " +
-                                 drive.SizeText});
+                             ui::CoreDriveName(drive.Name).toStdString() + "  " + drive.SizeText});
     }
     QString caption = DeviceRowText(*disk.Device, disk.SizeText);
     if (disk.Scheme == "gpt") {

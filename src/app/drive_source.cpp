@@ -4,6 +4,7 @@
 #include "diskio/shared_helpers.h"
 #include "fat/fat_drive.h"
 #include "fat/session.h"
+#include "ui/core_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ TDriveSource DescribeDrive(const devices::TCustomDrive& drive) {
                          .arg(QString::fromStdString(
                              diskio::ByteSizeText(uint64_t{drive.VolumeSectors} * sectorBytes)));
     if (const auto* fatDrive = dynamic_cast<const fat::TFATdrive*>(&drive)) {
-        source.Details += ", " + QString::fromStdString(fat::FatTypeText(fatDrive->FATType));
+        source.Details += ", " + ui::CoreText(fat::FatTypeText(fatDrive->FATType));
     }
     return source;
 }

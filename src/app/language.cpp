@@ -5,6 +5,7 @@
 #include "devices/custom_drive.h"
 #include "devices/device.h"
 #include "fat/session.h"
+#include "platform/file_system_info.h"
 #include "ui/core_text.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,9 @@ bool InstallTranslations(QCoreApplication& application, const QString& language)
     }
     Installed().clear();
     const QString chosen = language.isEmpty() ? WindowLanguage() : language;
+    // The list's type names come from the shared MIME database, in this language where it
+    // has them.
+    platform::SetTypeCommentLanguage(chosen == "en" ? std::string() : chosen.toStdString());
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool found = false;
     for (const QString& folder : {QString::fromUtf8(TW_TRANSLATIONS_DIR), qtFolder}) {
@@ -132,9 +136,8 @@ QString DriveCaption(const fat::TRecoverySession& session, int index) {
     if (index < 0 || index >= session.DriveList.Count()) {
         return {};
     }
-    const QString label = QString::fromStdString(session.DriveList.Items(index)->Name).simplified();
     return QCoreApplication::translate("tw::app::Language", "%1 on %2")
-        .arg(label.isEmpty() ? ui::CoreText("NONAME") : label, DrivePlace(session, index));
+        .arg(ui::CoreDriveName(session.DriveList.Items(index)->Name), DrivePlace(session, index));
 }
 
 } // namespace tw::app

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "fat/session.h"
 #include "platform/device_options.h"
+#include "ui/core_text.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     // it; only a malformed option ends the program.
     std::vector<std::string> unreadable;
     if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error, &unreadable)) {
-        QMessageBox::critical(nullptr, "tarnwell", QString::fromStdString(error));
+        QMessageBox::critical(nullptr, "tarnwell", tw::ui::CoreText(error));
         return 2;
     }
     session.SectorAccess.Start();

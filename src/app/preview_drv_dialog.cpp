@@ -102,11 +102,11 @@ bool TPreviewDrvDialog::Fill() {
     const uint64_t units = std::max<uint64_t>(1, drive->Layout.DiskSectorBytes / 512);
     m_TotalSec->setText(QString::number(drive->TotalSectors / units));
     m_SecPerClus->setText(QString::number(drive->SectorsPerCluster() / units));
-    m_FAT->setText(QString::fromStdString(fat::FatTypeText(drive->FATType)));
+    m_FAT->setText(ui::CoreText(fat::FatTypeText(drive->FATType)));
     m_OEM->setText(BootText(*drive, fat::Boot::OemName, 8));
     // exFAT keeps its label in the root folder, where the drive's name comes from.
     m_VolLabel->setText(drive->FATType == fat::ExFat
-                            ? QString::fromStdString(drive->Name)
+                            ? ui::CoreDriveName(drive->Name)
                             : BootText(*drive,
                                        drive->FATType == fat::Fat32 ? fat::Boot::VolumeLabel32
                                                                     : fat::Boot::VolumeLabel16,

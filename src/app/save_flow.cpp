@@ -7,6 +7,7 @@
 #include "fat/fat_drive.h"
 #include "models/operation.h"
 #include "output/saving.h"
+#include "ui/core_text.h"
 #include "ui/status_dialog_window.h"
 
 #include <QMainWindow>
@@ -64,7 +65,7 @@ QString Count(uint64_t count, const char* one, const char* many) {
 /// The first failure of a save, and how many more there were.
 QString FailureText(const std::vector<output::TSaveFailure>& failures) {
     const output::TSaveFailure& first = failures.front();
-    QString text = QString::fromStdString(first.Path + ": " + first.Reason);
+    QString text = QString::fromStdString(first.Path) + ": " + ui::CoreText(first.Reason);
     if (failures.size() > 1) {
         text += TMainForm::tr(" (and %1 more)").arg(failures.size() - 1);
     }

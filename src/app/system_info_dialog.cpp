@@ -1,5 +1,6 @@
 #include "app/system_info_dialog.h"
 
+#include "ui/core_text.h"
 #include "ui/drive_images.h"
 
 #include <QGuiApplication>
@@ -53,13 +54,18 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, std::initializer_list<T
     return list;
 }
 
-void AddRows(QTreeWidget* list, const std::vector<models::TInfoRow>& rows) {
+/// The rows of a list; those of the core's words (hardware and software) in the window's
+/// language, the others (drives, the environment) as the system names them.
+void AddRows(QTreeWidget* list, const std::vector<models::TInfoRow>& rows, bool coreWords) {
+    const auto text = [coreWords](const std::string& value) {
+        return coreWords ? ui::CoreText(value) : QString::fromStdString(value);
+    };
     for (const models::TInfoRow& row : rows) {
         auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::fromStdString(row.Caption));
+        item->setText(0, text(row.Caption));
         for (size_t i = 0; i < row.SubItems.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
-            item->setText(column, QString::fromStdString(row.SubItems[i]));
+            item->setText(column, text(row.SubItems[i]));
             item->setTextAlignment(column,
                                    Qt::Alignment(list->headerItem()->textAlignment(column)));
         }
@@ -157,10 +163,10 @@ void TDialogSystemInfo::Fill(const platform::TSystemFacts& facts) {
     settings.Separators.Decimal = locale.decimalPoint().toStdString();
     models::TSystemInfoPages pages;
     models::FillSystemInfo(facts, settings, pages);
-    AddRows(ListView1, pages.Hardware);
-    AddRows(ListView2, pages.Software);
-    AddRows(ListView3, pages.Drives);
-    AddRows(ListView4, pages.Environment);
+    AddRows(ListView1, pages.Hardware, true);
+    AddRows(ListView2, pages.Software, true);
+    AddRows(ListView3, pages.Drives, false);
+    AddRows(ListView4, pages.Environment, false);
 }
 
 void TDialogSystemInfo::keyPressEvent(QKeyEvent* event) {

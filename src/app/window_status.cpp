@@ -30,8 +30,7 @@ constexpr const char* DefaultHint = QT_TRANSLATE_NOOP("tw::app::TMainForm", "Pre
 constexpr const char* VendorAddress = "www.tarnwell.example";
 
 QString DriveName(const devices::TCustomDrive& drive) {
-    const QString name = QString::fromStdString(drive.Name).simplified();
-    return name.isEmpty() ? ui::CoreText("NONAME") : name;
+    return ui::CoreDriveName(drive.Name);
 }
 
 } // namespace
@@ -184,15 +183,14 @@ void TWindowStatus::TellUnreadableSources(const std::vector<std::string>& proble
     if (problems.empty()) {
         return;
     }
-    std::string text = problems.size() == 1
-                           ? problems.front() + "."
-                           : TMainForm::tr("These images cannot be opened:").toStdString();
+    QString text = problems.size() == 1 ? TMainForm::tr("%1.").arg(ui::CoreText(problems.front()))
+                                        : TMainForm::tr("These images cannot be opened:");
     if (problems.size() > 1) {
         for (const std::string& problem : problems) {
-            text += "\n" + problem;
+            text += "\n" + ui::CoreText(problem);
         }
     }
-    m_Session.Prompter.Ask(platform::TPrompt{m_ProgramName.toStdString(), text,
+    m_Session.Prompter.Ask(platform::TPrompt{m_ProgramName.toStdString(), text.toStdString(),
                                              platform::TPromptIcon::piError,
                                              platform::TPromptButtons::pbOK});
 }

@@ -7,6 +7,7 @@
 #include <fnmatch.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -74,27 +75,67 @@ const std::vector<TGlob>& Globs() {
     return globs;
 }
 
+std::string& CommentLanguage() {
+    static std::string language;
+    return language;
+}
+
+/// Type comments by lower-case extension: item lists ask for tens of thousands of names.
+std::map<std::string, std::string>& CommentsByExtension() {
+    static std::map<std::string, std::string> comments;
+    return comments;
+}
+
+/// The text of a <comment> element of the line whose start tag is tag, or nothing.
+std::optional<std::string> CommentIn(const std::string& line, const std::string& tag) {
+    const size_t open = line.find(tag);
+    if (open == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t start = open + tag.size();
+    const size_t close = line.find("</comment>", start);
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    return line.substr(start, close - start);
+}
+
+/// The type's comment in CommentLanguage. The untranslated one comes first in the file.
 std::string ReadComment(const std::string& type) {
+    const std::string& language = CommentLanguage();
+    const std::string country = "<comment xml:lang=\"" + language + "\">";
+    const std::string base =
+        "<comment xml:lang=\"" + language.substr(0, language.find('_')) + "\">";
     std::ifstream in("/usr/share/mime/" + type + ".xml");
+    std::string untranslated;
+    std::string withoutCountry;
     std::string line;
     while (std::getline(in, line)) {
-        const size_t open = line.find("<comment>");
-        if (open == std::string::npos) {
-            continue;
-        }
-        const size_t close = line.find("</comment>", open);
-        if (close != std::string::npos) {
-            return line.substr(open + 9, close - open - 9);
+        if (auto comment = CommentIn(line, "<comment>")) {
+            untranslated = *comment;
+            if (language.empty()) {
+                break;
+            }
+        } else if (auto comment = CommentIn(line, country)) {
+            return *comment;
+        } else if (auto comment = CommentIn(line, base)) {
+            withoutCountry = *comment;
         }
     }
-    return {};
+    return withoutCountry.empty() ? untranslated : withoutCountry;
 }
 
 } // namespace
 
+void SetTypeCommentLanguage(const std::string& language) {
+    if (language != CommentLanguage()) {
+        CommentLanguage() = language;
+        CommentsByExtension().clear();
+    }
+}
+
 bool MimeTypeComment(const std::string& fileName, std::string& comment) {
-    // Item lists ask for tens of thousands of names: answer by extension from a cache.
-    static std::map<std::string, std::string> byExtension;
+    std::map<std::string, std::string>& byExtension = CommentsByExtension();
     const size_t dot = fileName.rfind('.');
     std::string lower = "a";
     lower.append(dot == std::string::npos ? fileName : fileName.substr(dot));

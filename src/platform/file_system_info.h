@@ -11,8 +11,15 @@ uint64_t FreeBytesAt(const std::string& path);
 bool IsNetworkFileSystem(const std::string& path);
 
 /// The freedesktop type comment for a file name ("plain text document"), from the
-/// shared-mime-info database. False when the name matches no glob or there is no database.
+/// shared-mime-info database, in the language SetTypeCommentLanguage chose. False when the
+/// name matches no glob or there is no database.
 bool MimeTypeComment(const std::string& fileName, std::string& comment);
+
+/// The language of MimeTypeComment as the database names its translations ("zh_CN", "fr"):
+/// a type's comment in that language, else in the language without its country ("zh"),
+/// else the untranslated (English) one. Empty, the default, asks for the untranslated one.
+/// A front end sets its user's; the command line keeps English.
+void SetTypeCommentLanguage(const std::string& language);
 
 /// The mount point of the file system that holds path: the longest mount point in
 /// /proc/self/mounts that is path itself or one of its ancestors, after resolving path

@@ -1,5 +1,7 @@
 #include "ui/qt_prompter.h"
 
+#include "ui/core_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,12 +11,14 @@ platform::TPromptAnswer TQtPrompter::Ask(const platform::TPrompt& prompt) {
     using platform::TPromptAnswer;
     using platform::TPromptButtons;
     QMessageBox box(m_Owner ? m_Owner : QApplication::activeWindow());
-    QString text = QString::fromStdString(prompt.Text);
+    // The core's boxes come in its words; the window's own are translated already, and no
+    // caption or message of the core reads like them.
+    QString text = CoreText(prompt.Text);
     text.replace("\r\n", "\n").replace('\r', '\n');
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(prompt.Caption.empty() ? QApplication::applicationName()
-                                              : QString::fromStdString(prompt.Caption));
+                                              : CoreText(prompt.Caption));
     switch (prompt.Icon) {
     case platform::TPromptIcon::piError:
         box.setIcon(QMessageBox::Critical);

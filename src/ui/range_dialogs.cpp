@@ -1,6 +1,7 @@
 #include "ui/range_dialogs.h"
 
 #include "devices/device.h"
+#include "ui/core_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,8 +101,8 @@ TRangeDialogBase::TRangeDialogBase(QWidget* parent, const QString& caption, cons
 void TRangeDialogBase::ShowRange(const std::string& startCaption, const std::string& endCaption,
                                  int startPosition, int endPosition, const std::string& startText,
                                  const std::string& endText, const std::string& sizeText) {
-    m_StartGroup->setTitle(Text(startCaption));
-    m_EndGroup->setTitle(Text(endCaption));
+    m_StartGroup->setTitle(CoreText(startCaption));
+    m_EndGroup->setTitle(CoreText(endCaption));
     {
         const QSignalBlocker startBlocker(m_StartSlider);
         const QSignalBlocker endBlocker(m_EndSlider);

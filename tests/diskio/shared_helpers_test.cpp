@@ -1,7 +1,9 @@
 #include "diskio/sha256.h"
 #include "diskio/shared_helpers.h"
+#include "platform/file_system_info.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -212,6 +214,29 @@ TEST(GetShellTypeName, KnownTypeGivesSomeNameWithinEightyCharacters) {
     EXPECT_TRUE(GetShellTypeName("notes.txt", FileAttributeNormal, typeName));
     EXPECT_FALSE(typeName.empty());
     EXPECT_LE(typeName.size(), 80u * 4u);
+}
+
+TEST(GetShellTypeName, KnownTypeInTheChosenLanguage) {
+    if (!std::filesystem::exists("/usr/share/mime/text/plain.xml")) {
+        GTEST_SKIP() << "no shared MIME database";
+    }
+    struct TCase {
+        const char* Language;
+        const char* Expected;
+    };
+    // Back and forth: a name asked for before is not kept in another language.
+    const TCase cases[] = {
+        {"", "plain text document"},      {"zh_CN", "纯文本文档"}, {"zh_TW", "純文字文件"},
+        {"fr_CA", "document texte brut"}, // the language without its country
+        {"xx_YY", "plain text document"}, // no comment of the language
+        {"", "plain text document"},
+    };
+    for (const TCase& c : cases) {
+        platform::SetTypeCommentLanguage(c.Language);
+        std::string typeName;
+        EXPECT_TRUE(GetShellTypeName("notes.txt", FileAttributeNormal, typeName));
+        EXPECT_EQ(typeName, c.Expected) << c.Language;
+    }
 }
 
 TEST(GetFreeBytes, UnknownPathGivesZero) {

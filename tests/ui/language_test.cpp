@@ -1,13 +1,18 @@
 // The window speaks one language, the user's: started under a Chinese locale it shows no
-// English words, under any other no Chinese characters, in the main window and its dialogs.
+// English words, under any other no Chinese characters, in the main window, its dialogs and
+// its log, and in what the core says through them.
 #include "app/browser.h"
+#include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
 #include "app/drive_dialog.h"
 #include "app/find_dialog.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/system_info_dialog.h"
 #include "app/welcome_dialog.h"
 #include "support/image_tools.h"
+#include "ui/core_text.h"
+#include "ui/debug_box_window.h"
 #include "ui/item_list_model.h"
 
 #include <QAbstractButton>
@@ -50,8 +55,10 @@ void AddActions(const QList<QAction*>& actions, QStringList& texts) {
 }
 
 /// Every text root shows or can show: titles, captions, tool and status tips, menu entries,
-/// list headers, the rows of drive lists and the categories of the folder tree. Paths (the
-/// folder chosen, typed) are the user's and left out; so are the windows root opens.
+/// list headers and rows (every column of a list with headers: the file list's types, the
+/// system information's values), the rows of drive lists and of the log, and the categories
+/// of the folder tree. Paths (the folder chosen, typed) are the user's and left out; so are
+/// the windows root opens.
 QStringList TextsOf(QWidget& root) {
     QStringList texts{root.windowTitle()};
     QList<QWidget*> widgets = root.findChildren<QWidget*>();
@@ -90,10 +97,15 @@ QStringList TextsOf(QWidget& root) {
                 texts << model->headerData(column, Qt::Horizontal).toString();
             }
         }
-        if (qobject_cast<QListWidget*>(view) || (tree && tree->isHeaderHidden())) {
+        if (qobject_cast<QListWidget*>(view) || tree) {
+            const int columns = tree && !tree->isHeaderHidden() ? model->columnCount() : 1;
             for (int row = 0; row < model->rowCount(); ++row) {
-                texts << model->index(row, 0).data().toString()
-                      << model->index(row, 0).data(Qt::ToolTipRole).toString();
+                texts << model->index(row, 0).data(Qt::ToolTipRole).toString();
+                for (int column = 0; column < columns; ++column) {
+                    if (!tree || !tree->isColumnHidden(column)) {
+                        texts << model->index(row, column).data().toString();
+                    }
+                }
             }
         }
     }
@@ -122,13 +134,20 @@ private:
     QStringList Foreign(QWidget& window, bool chinese, QStringList data) const {
         data << QString::fromStdString(m_Dir->File("")) << "www.tarnwell.example";
         // Names of things that have no other name: units, the file system, the messenger,
-        // the report's files, the program.
-        static const QStringList Words{"fat", "fat12", "kb",  "mb",   "gb",   "qq",     "img",
-                                       "txt", "csv",   "xml", "root", "disk", "report", "tarnwell"};
+        // the report's files, the program, and the kinds of data and media the contact form
+        // offers (Office documents, a NAS).
+        static const QStringList Words{"fat",    "fat12",    "kb",     "mb",  "gb",   "qq",
+                                       "img",    "txt",      "csv",    "xml", "root", "disk",
+                                       "report", "tarnwell", "office", "nas"};
         static const QRegularExpression Word("[A-Za-z]{2,}");
+        // A row of a sector's hex dump in the log: the disk's bytes, in no language.
+        static const QRegularExpression HexRow("^[0-9A-F]{4}h : ");
         QStringList foreign;
         for (QString text : TextsOf(window)) {
             const QString shown = text;
+            if (HexRow.match(text).hasMatch()) {
+                continue;
+            }
             if (!chinese) {
                 if (std::any_of(text.begin(), text.end(), IsChinese)) {
                     foreign << shown;
@@ -224,11 +243,14 @@ private slots:
         QStringList foreign = Foreign(window, chinese, data);
         QVERIFY2(foreign.isEmpty(), qPrintable("main window: " + foreign.join(" | ")));
 
+        // The log holds what the start, the device scan and the opening of the drive wrote.
         const std::pair<const char*, QWidget*> dialogs[] = {
             {"drive dialog", window.DriveDlg},
             {"find dialog", window.FindDialog},
             {"destination dialog", window.DirSelectDialog},
             {"welcome dialog", window.WelcomeDialog},
+            {"contact form", window.SupportForm},
+            {"log window", window.DebugBox},
         };
         for (const auto& [name, dialog] : dialogs) {
             dialog->show();
@@ -254,6 +276,61 @@ private slots:
         window.MenuPropertiesClick();
         QVERIFY(seen);
         QVERIFY2(foreign.isEmpty(), qPrintable("properties: " + foreign.join(" | ")));
+
+        // The system information of a known machine, every row of the core's words: the
+        // real one would show this machine's names of things, which are in no language.
+        platform::TSystemFacts facts;
+        facts.ProcessorCount = 4;
+        facts.Os = platform::TOsName{"Linux", "6.1.0-18-amd64", "x86_64"};
+        facts.Cpu.Family = 15;
+        facts.CpuSpeedHz = 2'096'008'000;
+        facts.PhysicalMemoryBytes = 8ull << 30;
+        facts.SwapTotalBytes = 1ull << 30;
+        app::TDialogSystemInfo info(facts);
+        foreign = Foreign(info, chinese, {"Linux", "Intel", "MHz"});
+        QVERIFY2(foreign.isEmpty(), qPrintable("system information: " + foreign.join(" | ")));
+    }
+
+    void theCoresComposedTextsReadInChinese() {
+        QVERIFY(app::InstallTranslations(*qApp, "zh_CN"));
+        const struct {
+            const char* Core;
+            const char* Shown;
+        } texts[] = {
+            // The device scan's line, with the core's name of the device in it.
+            {"On device: fixed disk #1   (1.50 GB)", "设备：固定磁盘 #1   (1.50 GB)"},
+            // The longest text that fits wins over one that fits a part of it.
+            {"Scanning cluster 7 (sub-directory)", "正在扫描簇 7（子目录）"},
+            {"Scanning cluster 7", "正在扫描簇 7"},
+            // The values change places; a reason, a category are translated in turn.
+            {"partial: the volume holds 100 of its 200 bytes",
+             "不完整：卷中只有其 200 字节中的 100 字节"},
+            {"Cannot save to /mnt/x/: permission denied.", "无法保存到 /mnt/x/：权限不够。"},
+            {"folder Deleted\\DOCS lies 64 levels deep; its subfolders are not listed",
+             "文件夹 已删除\\DOCS 嵌套 64 层；不列出其子文件夹"},
+            {"This folder already contains a file called 'a.txt'.\r\rWould you like to replace "
+             "the existing file?",
+             "此文件夹中已有名为“a.txt”的文件。\n\n要替换现有文件吗？"},
+            // A type of an extension is one word; a value that reads like "%2" stays.
+            {"JPG File", "JPG 文件"},
+            {"plain text File", "plain text File"},
+            {"File: 100%2.txt", "文件：100%2.txt"},
+            {"NOTES.TXT", "NOTES.TXT"},
+        };
+        for (const auto& text : texts) {
+            QCOMPARE(ui::CoreText(text.Core), QString::fromUtf8(text.Shown));
+        }
+        const struct {
+            const char* Core;
+            const char* Shown;
+        } names[] = {
+            {"", "无卷标"},
+            {"DATA        (lost) (backup boot sector)", "DATA（丢失）（备份引导扇区）"},
+            {"SMALL       (inside Deleted\\_MALL.IMG)", "SMALL（位于 已删除\\_MALL.IMG 内）"},
+        };
+        for (const auto& name : names) {
+            QCOMPARE(ui::CoreDriveName(name.Core), QString::fromUtf8(name.Shown));
+        }
     }
 
     void englishNamesSourcesInLinuxWords() {

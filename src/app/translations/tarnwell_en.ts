@@ -437,6 +437,141 @@ Are you sure to proceed? </translation>
     </message>
 </context>
 <context>
+    <name>tw::app::TForm3</name>
+    <message>
+        <source>联系工程师</source>
+        <translation>Contact an Engineer</translation>
+    </message>
+    <message>
+        <source>*  您的称呼：</source>
+        <translation>*  Your name:</translation>
+    </message>
+    <message>
+        <source>*  您的电话号码：</source>
+        <translation>*  Your phone number:</translation>
+    </message>
+    <message>
+        <source>QQ号码(没有可以不填)：</source>
+        <translation>QQ number (optional):</translation>
+    </message>
+    <message>
+        <source>提交表单</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>联系客服QQ</source>
+        <translation>QQ Support Chat</translation>
+    </message>
+    <message>
+        <source>客服电话：</source>
+        <translation>Support phone: </translation>
+    </message>
+    <message>
+        <source>  客服QQ：</source>
+        <translation>  Support QQ: </translation>
+    </message>
+    <message>
+        <source>填写表单内容，工程师将在5分钟内与您联系：</source>
+        <translation>Fill in the form; an engineer will contact you within 5 minutes:</translation>
+    </message>
+    <message>
+        <source>要恢复的类型</source>
+        <translation>Data to recover</translation>
+    </message>
+    <message>
+        <source>存储介质</source>
+        <translation>Storage medium</translation>
+    </message>
+    <message>
+        <source>备注：（可以填写详细一点的情况，方便工程师了解情况）</source>
+        <translation>Remarks (tell us what happened in some detail, so that the engineer understands your case):</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。</source>
+        <translation>You will be put through to our support staff. Please fill in your details truthfully; an engineer will contact you.</translation>
+    </message>
+    <message>
+        <source>称呼不能为空，谢谢</source>
+        <translation>Please enter your name. Thank you.</translation>
+    </message>
+    <message>
+        <source>联系电话不能为空，谢谢</source>
+        <translation>Please enter your phone number. Thank you.</translation>
+    </message>
+    <message>
+        <source>内容超长</source>
+        <translation>The text is too long.</translation>
+    </message>
+    <message>
+        <source>发送成功！</source>
+        <translation>Sent successfully!</translation>
+    </message>
+    <message>
+        <source>提交失败！请检查网络</source>
+        <translation>Sending failed! Please check your network connection.</translation>
+    </message>
+    <message>
+        <source>照片</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>手机数据</source>
+        <translation>Phone data</translation>
+    </message>
+    <message>
+        <source>数据库</source>
+        <translation>Databases</translation>
+    </message>
+    <message>
+        <source>office文档</source>
+        <translation>Office documents</translation>
+    </message>
+    <message>
+        <source>文件解密</source>
+        <translation>File decryption</translation>
+    </message>
+    <message>
+        <source>U盘无法识别</source>
+        <translation>USB drive not recognised</translation>
+    </message>
+    <message>
+        <source>硬盘无法识别</source>
+        <translation>Hard disk not recognised</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>硬盘，固态盘</source>
+        <translation>Hard disk, SSD</translation>
+    </message>
+    <message>
+        <source>手机</source>
+        <translation>Mobile phone</translation>
+    </message>
+    <message>
+        <source>U盘，存储卡</source>
+        <translation>USB drive, memory card</translation>
+    </message>
+    <message>
+        <source>服务器</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>NAS，阵列柜</source>
+        <translation>NAS, disk array</translation>
+    </message>
+</context>
+<context>
     <name>tw::app::TItemPropertiesDialog</name>
     <message>
         <source>Item properties</source>
@@ -983,6 +1118,10 @@ Are you sure to proceed? </translation>
         <source>Press F1 for help</source>
         <translation>Press F1 for help</translation>
     </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
 </context>
 <context>
     <name>tw::app::TOptionsDialog</name>
@@ -1318,6 +1457,700 @@ Are you sure to proceed? </translation>
     <message>
         <source>Speed: %1</source>
         <translation>Speed: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>DRIVE (without BootSec)</source>
+        <translation>DRIVE (without BootSec)</translation>
+    </message>
+    <message>
+        <source>Find logical drives - Please wait...</source>
+        <translation>Find logical drives - Please wait...</translation>
+    </message>
+    <message>
+        <source>Reading deleted folders - Please wait...</source>
+        <translation>Reading deleted folders - Please wait...</translation>
+    </message>
+    <message>
+        <source>Start sector</source>
+        <translation>Start sector</translation>
+    </message>
+    <message>
+        <source>End sector</source>
+        <translation>End sector</translation>
+    </message>
+    <message>
+        <source>Start cluster</source>
+        <translation>Start cluster</translation>
+    </message>
+    <message>
+        <source>End cluster</source>
+        <translation>End cluster</translation>
+    </message>
+    <message>
+        <source>Start sector (min. 0)</source>
+        <translation>Start sector (min. 0)</translation>
+    </message>
+    <message>
+        <source>Start cluster (min. 2)</source>
+        <translation>Start cluster (min. 2)</translation>
+    </message>
+    <message>
+        <source>no FAT (consecutive)</source>
+        <translation>no FAT (consecutive)</translation>
+    </message>
+    <message>
+        <source>Number of processors:</source>
+        <translation>Number of processors:</translation>
+    </message>
+    <message>
+        <source>CPU type:</source>
+        <translation>CPU type:</translation>
+    </message>
+    <message>
+        <source>Display resolution:</source>
+        <translation>Display resolution:</translation>
+    </message>
+    <message>
+        <source>Installed RAM:</source>
+        <translation>Installed RAM:</translation>
+    </message>
+    <message>
+        <source>Frequency:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Windows version:</source>
+        <translation>Windows version:</translation>
+    </message>
+    <message>
+        <source>Windows mode:</source>
+        <translation>Windows mode:</translation>
+    </message>
+    <message>
+        <source>Swap file size:</source>
+        <translation>Swap file size:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>NT_read error</source>
+        <translation>NT_read error</translation>
+    </message>
+    <message>
+        <source>Bad parameters for calculating logical drive information from Boot Sector</source>
+        <translation>Bad parameters for calculating logical drive information from Boot Sector</translation>
+    </message>
+    <message>
+        <source>path too long</source>
+        <translation>path too long</translation>
+    </message>
+    <message>
+        <source>its first cluster lies outside the volume; nothing was saved</source>
+        <translation>its first cluster lies outside the volume; nothing was saved</translation>
+    </message>
+    <message>
+        <source>the source could not be read</source>
+        <translation>the source could not be read</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>a file of that name is in the way</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>no space left on device</source>
+        <translation>no space left on device</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>read-only file system</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>no such file or directory</source>
+        <translation>no such file or directory</translation>
+    </message>
+    <message>
+        <source>file name too long</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>file too large</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>disk quota exceeded</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>not a directory</source>
+        <translation>not a directory</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>is a directory</translation>
+    </message>
+    <message>
+        <source>file exists</source>
+        <translation>file exists</translation>
+    </message>
+    <message>
+        <source>operation not permitted</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>Debug Box</source>
+        <translation>Debug Box</translation>
+    </message>
+    <message>
+        <source>Hexdump: </source>
+        <translation>Hexdump: </translation>
+    </message>
+    <message>
+        <source>application started</source>
+        <translation>application started</translation>
+    </message>
+    <message>
+        <source>application closed</source>
+        <translation>application closed</translation>
+    </message>
+    <message>
+        <source>detect devices...</source>
+        <translation>detect devices...</translation>
+    </message>
+    <message>
+        <source>the allocation bitmap of the exFAT volume cannot be read; no cluster counts as free</source>
+        <translation>the allocation bitmap of the exFAT volume cannot be read; no cluster counts as free</translation>
+    </message>
+    <message>
+        <source>cut name</source>
+        <translation>cut name</translation>
+    </message>
+    <message>
+        <source>subfolder's ..</source>
+        <translation>subfolder's ..</translation>
+    </message>
+    <message>
+        <source>allocation order</source>
+        <translation>allocation order</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>volume</translation>
+    </message>
+    <message>
+        <source>exFAT volume</source>
+        <translation>exFAT volume</translation>
+    </message>
+    <message>
+        <source>the boot record is cut short</source>
+        <translation>the boot record is cut short</translation>
+    </message>
+    <message>
+        <source>the boot sector is cut short</source>
+        <translation>the boot sector is cut short</translation>
+    </message>
+    <message>
+        <source>the FAT has no sectors</source>
+        <translation>the FAT has no sectors</translation>
+    </message>
+    <message>
+        <source>the cluster heap starts inside the FATs</source>
+        <translation>the cluster heap starts inside the FATs</translation>
+    </message>
+    <message>
+        <source>the cluster heap has no clusters</source>
+        <translation>the cluster heap has no clusters</translation>
+    </message>
+    <message>
+        <source>more clusters than a FAT can number</source>
+        <translation>more clusters than a FAT can number</translation>
+    </message>
+    <message>
+        <source>the cluster heap reaches past the volume's end</source>
+        <translation>the cluster heap reaches past the volume's end</translation>
+    </message>
+    <message>
+        <source>Scanning cluster %1 (sub-directory)</source>
+        <translation>Scanning cluster %1 (sub-directory)</translation>
+    </message>
+    <message>
+        <source>Scanning sector %1 (sub-directory)</source>
+        <translation>Scanning sector %1 (sub-directory)</translation>
+    </message>
+    <message>
+        <source>Physical sector %1 of %2</source>
+        <translation>Physical sector %1 of %2</translation>
+    </message>
+    <message>
+        <source>Deleted folder clusters found: %1</source>
+        <translation>Deleted folder clusters found: %1</translation>
+    </message>
+    <message>
+        <source>Checking BIOS drive %1</source>
+        <translation>Checking BIOS drive %1</translation>
+    </message>
+    <message>
+        <source>Checking Windows drive %1</source>
+        <translation>Checking Windows drive %1</translation>
+    </message>
+    <message>
+        <source>Time left: %1 second(s)</source>
+        <translation>Time left: %1 second(s)</translation>
+    </message>
+    <message>
+        <source>Time left: %1 minute(s)</source>
+        <translation>Time left: %1 minute(s)</translation>
+    </message>
+    <message>
+        <source>floppy disk #%1</source>
+        <translation>floppy disk #%1</translation>
+    </message>
+    <message>
+        <source>removable disk #%1</source>
+        <translation>removable disk #%1</translation>
+    </message>
+    <message>
+        <source>fixed disk #%1</source>
+        <translation>fixed disk #%1</translation>
+    </message>
+    <message>
+        <source>unknown disk #%1</source>
+        <translation>unknown disk #%1</translation>
+    </message>
+    <message>
+        <source>Windows drive %1</source>
+        <translation>Windows drive %1</translation>
+    </message>
+    <message>
+        <source>End sector (max. %1)</source>
+        <translation>End sector (max. %1)</translation>
+    </message>
+    <message>
+        <source>End cluster (max. %1)</source>
+        <translation>End cluster (max. %1)</translation>
+    </message>
+    <message>
+        <source>FAT %1</source>
+        <translation>FAT %1</translation>
+    </message>
+    <message>
+        <source>%1x%2, %3-bits(%4 colors)</source>
+        <translation>%1x%2, %3-bits(%4 colors)</translation>
+    </message>
+    <message>
+        <source>%1 (Build %2)</source>
+        <translation>%1 (Build %2)</translation>
+    </message>
+    <message>
+        <source>%1, stepping level %2, stepping %3</source>
+        <translation>%1, stepping level %2, stepping %3</translation>
+    </message>
+    <message>
+        <source>%1, model number %2, stepping %3</source>
+        <translation>%1, model number %2, stepping %3</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: bytes per sector (%1) &gt; 32768 !</source>
+        <translation>bad parameter in boot sector: bytes per sector (%1) &gt; 32768 !</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: root directory cluster (%1) &gt; count of clusters !</source>
+        <translation>bad parameter in boot sector: root directory cluster (%1) &gt; count of clusters !</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: root directory cluster (%1) &lt; 2 !</source>
+        <translation>bad parameter in boot sector: root directory cluster (%1) &lt; 2 !</translation>
+    </message>
+    <message>
+        <source>error no.%1<byte value="xd" />
+drv:%2 LBA:%3 blocks:%4<byte value="xd" />
+<byte value="xd" />
+Abort, Retry or Ignore?</source>
+        <translation>error no.%1<byte value="xd" />
+drv:%2 LBA:%3 blocks:%4<byte value="xd" />
+<byte value="xd" />
+Abort, Retry or Ignore?</translation>
+    </message>
+    <message>
+        <source>This folder already contains a file called '%1'.<byte value="xd" /><byte value="xd" />Would you like to replace the existing file?</source>
+        <translation>This folder already contains a file called '%1'.<byte value="xd" /><byte value="xd" />Would you like to replace the existing file?</translation>
+    </message>
+    <message>
+        <source>This folder already contains a folder called '%1'<byte value="xd" /><byte value="xd" />If the files in the existing folder have the same name as files you are saving, do you want to replace the existing files?</source>
+        <translation>This folder already contains a folder called '%1'<byte value="xd" /><byte value="xd" />If the files in the existing folder have the same name as files you are saving, do you want to replace the existing files?</translation>
+    </message>
+    <message>
+        <source>Cannot save file %1. There is not enough free space on drive %2.</source>
+        <translation>Cannot save file %1. There is not enough free space on drive %2.</translation>
+    </message>
+    <message>
+        <source>Could not create directory: %1! (%2)</source>
+        <translation>Could not create directory: %1! (%2)</translation>
+    </message>
+    <message>
+        <source>Could not write to destination file: %1! (%2)</source>
+        <translation>Could not write to destination file: %1! (%2)</translation>
+    </message>
+    <message>
+        <source>Could not read source file! (dev:%1, cluster:%2, size: %3)</source>
+        <translation>Could not read source file! (dev:%1, cluster:%2, size: %3)</translation>
+    </message>
+    <message>
+        <source>partial: the volume holds %1 of its %2 bytes</source>
+        <translation>partial: the volume holds %1 of its %2 bytes</translation>
+    </message>
+    <message>
+        <source>Not enough free space on drive %1: saving to %2 needs %3, %4 free.</source>
+        <translation>Not enough free space on drive %1: saving to %2 needs %3, %4 free.</translation>
+    </message>
+    <message>
+        <source>Cannot save to %1: it lies on the disk being recovered (%2). Saving there would overwrite the data that is to be recovered; choose a folder on another disk.</source>
+        <translation>Cannot save to %1: it lies on the disk being recovered (%2). Saving there would overwrite the data that is to be recovered; choose a folder on another disk.</translation>
+    </message>
+    <message>
+        <source>Cannot save to %1: %2.</source>
+        <translation>Cannot save to %1: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write the report: %1: %2</source>
+        <translation>Could not write the report: %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: permission denied: run with permission to read disks</source>
+        <translation>%1 cannot be read: permission denied: run with permission to read disks</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a disk image</source>
+        <translation>%1 is a folder, not a disk image</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe, not a disk image</source>
+        <translation>%1 is a pipe, not a disk image</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a disk image</source>
+        <translation>%1 is a socket, not a disk image</translation>
+    </message>
+    <message>
+        <source>%1 is a character device, not a disk</source>
+        <translation>%1 is a character device, not a disk</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <source>%1: cannot be opened for reading (error %2)</source>
+        <translation>%1: cannot be opened for reading (error %2)</translation>
+    </message>
+    <message>
+        <source>%1: attached, but no readable device came of it</source>
+        <translation>%1: attached, but no readable device came of it</translation>
+    </message>
+    <message>
+        <source>%1: both floppy numbers are taken</source>
+        <translation>%1: both floppy numbers are taken</translation>
+    </message>
+    <message>
+        <source>%1: no drive letter is left</source>
+        <translation>%1: no drive letter is left</translation>
+    </message>
+    <message>
+        <source>%1: no hard disk number is left</source>
+        <translation>%1: no hard disk number is left</translation>
+    </message>
+    <message>
+        <source>--sector-size takes 512, 1024, 2048 or 4096, not '%1'</source>
+        <translation>--sector-size takes 512, 1024, 2048 or 4096, not '%1'</translation>
+    </message>
+    <message>
+        <source>%1 needs a file</source>
+        <translation>%1 needs a file</translation>
+    </message>
+    <message>
+        <source>TARNWELL_DEVICES: cannot read '%1'</source>
+        <translation>TARNWELL_DEVICES: cannot read '%1'</translation>
+    </message>
+    <message>
+        <source>sectors of %1 bytes</source>
+        <translation>sectors of %1 bytes</translation>
+    </message>
+    <message>
+        <source>clusters of %1 sectors</source>
+        <translation>clusters of %1 sectors</translation>
+    </message>
+    <message>
+        <source>FATs of %1 sectors</source>
+        <translation>FATs of %1 sectors</translation>
+    </message>
+    <message>
+        <source>the data area starts at sector %1, past the volume's %2 sectors</source>
+        <translation>the data area starts at sector %1, past the volume's %2 sectors</translation>
+    </message>
+    <message>
+        <source>a sector size shift of %1, outside 9 to 12</source>
+        <translation>a sector size shift of %1, outside 9 to 12</translation>
+    </message>
+    <message>
+        <source>clusters of 2^%1 sectors of %2 bytes, over 32 MiB</source>
+        <translation>clusters of 2^%1 sectors of %2 bytes, over 32 MiB</translation>
+    </message>
+    <message>
+        <source>%1 FATs</source>
+        <translation>%1 FATs</translation>
+    </message>
+    <message>
+        <source>the FAT starts at sector %1, inside the boot regions</source>
+        <translation>the FAT starts at sector %1, inside the boot regions</translation>
+    </message>
+    <message>
+        <source>the FAT is too short for its %1 clusters</source>
+        <translation>the FAT is too short for its %1 clusters</translation>
+    </message>
+    <message>
+        <source>the root folder starts at cluster %1, outside the cluster heap</source>
+        <translation>the root folder starts at cluster %1, outside the cluster heap</translation>
+    </message>
+    <message>
+        <source>a FAT of %1 sectors or a volume of %2 sectors</source>
+        <translation>a FAT of %1 sectors or a volume of %2 sectors</translation>
+    </message>
+    <message>
+        <source>drive selected: %1</source>
+        <translation>drive selected: %1</translation>
+    </message>
+    <message>
+        <source>detect drives on device %1...</source>
+        <translation>detect drives on device %1...</translation>
+    </message>
+    <message>
+        <source>partition table at sector %1 was already read or lies too deep; the chain ends here</source>
+        <translation>partition table at sector %1 was already read or lies too deep; the chain ends here</translation>
+    </message>
+    <message>
+        <source>the partition at sector %1 of %2 sectors ends past the end of %3 (%4 sectors): the disk is shorter than its partition table says</source>
+        <translation>the partition at sector %1 of %2 sectors ends past the end of %3 (%4 sectors): the disk is shorter than its partition table says</translation>
+    </message>
+    <message>
+        <source>the GUID partition table of %1 is damaged at its start; its backup at the last sector is read</source>
+        <translation>the GUID partition table of %1 is damaged at its start; its backup at the last sector is read</translation>
+    </message>
+    <message>
+        <source>lost GUID partition table on %1: its backup at sector %2 names %3 partitions</source>
+        <translation>lost GUID partition table on %1: its backup at sector %2 names %3 partitions</translation>
+    </message>
+    <message>
+        <source>boot sector at sector %1 is the copy of the volume at sector %2</source>
+        <translation>boot sector at sector %1 is the copy of the volume at sector %2</translation>
+    </message>
+    <message>
+        <source>%1 at sector %2 has lost its boot sector; it opens from the copy at sector %3</source>
+        <translation>%1 at sector %2 has lost its boot sector; it opens from the copy at sector %3</translation>
+    </message>
+    <message>
+        <source>the boot sector describes no volume: %1</source>
+        <translation>the boot sector describes no volume: %1</translation>
+    </message>
+    <message>
+        <source>the boot sector at sector %1 is not one; the volume opens from its backup at sector %2</source>
+        <translation>the boot sector at sector %1 is not one; the volume opens from its backup at sector %2</translation>
+    </message>
+    <message>
+        <source>the boot sector gives more clusters than FAT%1 numbers; %2 are read</source>
+        <translation>the boot sector gives more clusters than FAT%1 numbers; %2 are read</translation>
+    </message>
+    <message>
+        <source>the exFAT boot region at sector %1 is damaged; the volume opens from its backup at sector %2</source>
+        <translation>the exFAT boot region at sector %1 is damaged; the volume opens from its backup at sector %2</translation>
+    </message>
+    <message>
+        <source>the exFAT boot sector gives %1 clusters; %2 are read</source>
+        <translation>the exFAT boot sector gives %1 clusters; %2 are read</translation>
+    </message>
+    <message>
+        <source>FAT startsec: %1, endsec: %2</source>
+        <translation>FAT startsec: %1, endsec: %2</translation>
+    </message>
+    <message>
+        <source>data startsec: %1</source>
+        <translation>data startsec: %1</translation>
+    </message>
+    <message>
+        <source>root clus: %1</source>
+        <translation>root clus: %1</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT%1 volume read as FAT32: FAT sectors %2..%3 (%4 copies), data from sector %5, %6 sectors per cluster, root sector %7</source>
+        <translation>rebuilt FAT%1 volume read as FAT32: FAT sectors %2..%3 (%4 copies), data from sector %5, %6 sectors per cluster, root sector %7</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT%1 volume: FATs from sector %2 (%3 of %4 sectors), root folder in %5 sectors, data from sector %6, %7 sectors</source>
+        <translation>rebuilt FAT%1 volume: FATs from sector %2 (%3 of %4 sectors), root folder in %5 sectors, data from sector %6, %7 sectors</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT32 volume starts at sector %1 (%2 reserved sectors) and holds %3 sectors</source>
+        <translation>rebuilt FAT32 volume starts at sector %1 (%2 reserved sectors) and holds %3 sectors</translation>
+    </message>
+    <message>
+        <source>rebuilt volume fills its partition from sector %1: %2 reserved sectors, %3 sectors</source>
+        <translation>rebuilt volume fills its partition from sector %1: %2 reserved sectors, %3 sectors</translation>
+    </message>
+    <message>
+        <source>FATs from sector %1 belong to the volume at sector %2; no drive rebuilt</source>
+        <translation>FATs from sector %1 belong to the volume at sector %2; no drive rebuilt</translation>
+    </message>
+    <message>
+        <source>%1 error, wrong parameter: cluster %2 (valid range is 0-%3)</source>
+        <translation>%1 error, wrong parameter: cluster %2 (valid range is 0-%3)</translation>
+    </message>
+    <message>
+        <source>GetFAT error, wrong parameter: N %1 (valid range is 2-%2)</source>
+        <translation>GetFAT error, wrong parameter: N %1 (valid range is 2-%2)</translation>
+    </message>
+    <message>
+        <source>cluster chain from %1 ends at value %2 after %3 steps</source>
+        <translation>cluster chain from %1 ends at value %2 after %3 steps</translation>
+    </message>
+    <message>
+        <source>folder chain from cluster %1 holds more than %2 entries; it ends here</source>
+        <translation>folder chain from cluster %1 holds more than %2 entries; it ends here</translation>
+    </message>
+    <message>
+        <source>folder read without a chain ends before cluster %1, which holds no directory entries</source>
+        <translation>folder read without a chain ends before cluster %1, which holds no directory entries</translation>
+    </message>
+    <message>
+        <source>folder %1 lies %2 levels deep; its subfolders are not listed</source>
+        <translation>folder %1 lies %2 levels deep; its subfolders are not listed</translation>
+    </message>
+    <message>
+        <source>folder %1: its entries stop at cluster %2 without an end marker; it may hold more entries elsewhere</source>
+        <translation>folder %1: its entries stop at cluster %2 without an end marker; it may hold more entries elsewhere</translation>
+    </message>
+    <message>
+        <source>folder entry %1 in %2 names cluster %3, outside the volume; left out</source>
+        <translation>folder entry %1 in %2 names cluster %3, outside the volume; left out</translation>
+    </message>
+    <message>
+        <source>folder entry %1 in %2 names an enclosing folder (cluster %3); left out</source>
+        <translation>folder entry %1 in %2 names an enclosing folder (cluster %3); left out</translation>
+    </message>
+    <message>
+        <source>folder %1 names cluster %2, a folder walked already; not entered again</source>
+        <translation>folder %1 names cluster %2, a folder walked already; not entered again</translation>
+    </message>
+    <message>
+        <source>entry set at cluster %1 does not hold together; passed over</source>
+        <translation>entry set at cluster %1 does not hold together; passed over</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 claims %2 bytes, more than the volume's data area; it is read as %3 bytes</source>
+        <translation>file from cluster %1 claims %2 bytes, more than the volume's data area; it is read as %3 bytes</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 runs past its chain at cluster %2; the rest reads as zeros</source>
+        <translation>file from cluster %1 runs past its chain at cluster %2; the rest reads as zeros</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 has no valid cluster at byte %2; the rest reads as zeros</source>
+        <translation>file from cluster %1 has no valid cluster at byte %2; the rest reads as zeros</translation>
+    </message>
+    <message>
+        <source>deleted file %1 is read around the clusters of other deleted files: only so do its bytes hang together</source>
+        <translation>deleted file %1 is read around the clusters of other deleted files: only so do its bytes hang together</translation>
+    </message>
+    <message>
+        <source>deleted file %1 is read around the clusters of other deleted files whose bytes are their own: only so do its bytes hang together</source>
+        <translation>deleted file %1 is read around the clusters of other deleted files whose bytes are their own: only so do its bytes hang together</translation>
+    </message>
+    <message>
+        <source>deleted file %1 starts at cluster %2: its entry lost the high word of its first cluster, and only from there do its bytes hang together</source>
+        <translation>deleted file %1 starts at cluster %2: its entry lost the high word of its first cluster, and only from there do its bytes hang together</translation>
+    </message>
+    <message>
+        <source>deleted folder cluster %1 goes on at %2 (%3)</source>
+        <translation>deleted folder cluster %1 goes on at %2 (%3)</translation>
+    </message>
+    <message>
+        <source>folder cluster %1 goes on at %2 (%3)</source>
+        <translation>folder cluster %1 goes on at %2 (%3)</translation>
+    </message>
+    <message>
+        <source>lost folder cluster %1 goes on at %2 (%3)</source>
+        <translation>lost folder cluster %1 goes on at %2 (%3)</translation>
+    </message>
+    <message>
+        <source>lost folder clusters: %1 links more, not listed one by one</source>
+        <translation>lost folder clusters: %1 links more, not listed one by one</translation>
+    </message>
+    <message>
+        <source>lost exFAT folder at cluster %1 (%2 clusters)</source>
+        <translation>lost exFAT folder at cluster %1 (%2 clusters)</translation>
+    </message>
+    <message>
+        <source>lost folder %1 lies inside a volume image, whose entries name its own clusters; it is left out</source>
+        <translation>lost folder %1 lies inside a volume image, whose entries name its own clusters; it is left out</translation>
+    </message>
+    <message>
+        <source>the structure checks of found files have read what one search allows; found files from cluster %1 on are sized without them</source>
+        <translation>the structure checks of found files have read what one search allows; found files from cluster %1 on are sized without them</translation>
+    </message>
+    <message>
+        <source>the volume image %1 is listed as a drive at sector %2</source>
+        <translation>the volume image %1 is listed as a drive at sector %2</translation>
+    </message>
+    <message>
+        <source>%1 starts with a FAT boot sector, but its bytes do not hold the whole volume in one run; it is not read as a volume</source>
+        <translation>%1 starts with a FAT boot sector, but its bytes do not hold the whole volume in one run; it is not read as a volume</translation>
+    </message>
+    <message>
+        <source>file %1 was saved with %2 bytes of zeros where sectors could not be read</source>
+        <translation>file %1 was saved with %2 bytes of zeros where sectors could not be read</translation>
+    </message>
+    <message>
+        <source>%1 (lost)</source>
+        <translation>%1 (lost)</translation>
+    </message>
+    <message>
+        <source>%1 (backup boot sector)</source>
+        <translation>%1 (backup boot sector)</translation>
+    </message>
+    <message>
+        <source>%1 (backup partition table)</source>
+        <translation>%1 (backup partition table)</translation>
+    </message>
+    <message>
+        <source>%1 (inside %2)</source>
+        <translation>%1 (inside %2)</translation>
     </message>
 </context>
 <context>

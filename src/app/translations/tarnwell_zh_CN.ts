@@ -437,6 +437,141 @@ Are you sure to proceed? </source>
     </message>
 </context>
 <context>
+    <name>tw::app::TForm3</name>
+    <message>
+        <source>联系工程师</source>
+        <translation>联系工程师</translation>
+    </message>
+    <message>
+        <source>*  您的称呼：</source>
+        <translation>*  您的称呼：</translation>
+    </message>
+    <message>
+        <source>*  您的电话号码：</source>
+        <translation>*  您的电话号码：</translation>
+    </message>
+    <message>
+        <source>QQ号码(没有可以不填)：</source>
+        <translation>QQ号码(没有可以不填)：</translation>
+    </message>
+    <message>
+        <source>提交表单</source>
+        <translation>提交表单</translation>
+    </message>
+    <message>
+        <source>联系客服QQ</source>
+        <translation>联系客服QQ</translation>
+    </message>
+    <message>
+        <source>客服电话：</source>
+        <translation>客服电话：</translation>
+    </message>
+    <message>
+        <source>  客服QQ：</source>
+        <translation>  客服QQ：</translation>
+    </message>
+    <message>
+        <source>填写表单内容，工程师将在5分钟内与您联系：</source>
+        <translation>填写表单内容，工程师将在5分钟内与您联系：</translation>
+    </message>
+    <message>
+        <source>要恢复的类型</source>
+        <translation>要恢复的类型</translation>
+    </message>
+    <message>
+        <source>存储介质</source>
+        <translation>存储介质</translation>
+    </message>
+    <message>
+        <source>备注：（可以填写详细一点的情况，方便工程师了解情况）</source>
+        <translation>备注：（可以填写详细一点的情况，方便工程师了解情况）</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。</source>
+        <translation>即将为您接通人工服务，请如实填写资料，工程师将主动与您联系。</translation>
+    </message>
+    <message>
+        <source>称呼不能为空，谢谢</source>
+        <translation>称呼不能为空，谢谢</translation>
+    </message>
+    <message>
+        <source>联系电话不能为空，谢谢</source>
+        <translation>联系电话不能为空，谢谢</translation>
+    </message>
+    <message>
+        <source>内容超长</source>
+        <translation>内容超长</translation>
+    </message>
+    <message>
+        <source>发送成功！</source>
+        <translation>发送成功！</translation>
+    </message>
+    <message>
+        <source>提交失败！请检查网络</source>
+        <translation>提交失败！请检查网络</translation>
+    </message>
+    <message>
+        <source>照片</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>手机数据</source>
+        <translation>手机数据</translation>
+    </message>
+    <message>
+        <source>数据库</source>
+        <translation>数据库</translation>
+    </message>
+    <message>
+        <source>office文档</source>
+        <translation>office文档</translation>
+    </message>
+    <message>
+        <source>文件解密</source>
+        <translation>文件解密</translation>
+    </message>
+    <message>
+        <source>U盘无法识别</source>
+        <translation>U盘无法识别</translation>
+    </message>
+    <message>
+        <source>硬盘无法识别</source>
+        <translation>硬盘无法识别</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>硬盘，固态盘</source>
+        <translation>硬盘，固态盘</translation>
+    </message>
+    <message>
+        <source>手机</source>
+        <translation>手机</translation>
+    </message>
+    <message>
+        <source>U盘，存储卡</source>
+        <translation>U盘，存储卡</translation>
+    </message>
+    <message>
+        <source>服务器</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>NAS，阵列柜</source>
+        <translation>NAS，阵列柜</translation>
+    </message>
+</context>
+<context>
     <name>tw::app::TItemPropertiesDialog</name>
     <message>
         <source>Item properties</source>
@@ -983,6 +1118,10 @@ Are you sure to proceed? </source>
         <source>Press F1 for help</source>
         <translation>按 F1 获取帮助</translation>
     </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1。</translation>
+    </message>
 </context>
 <context>
     <name>tw::app::TOptionsDialog</name>
@@ -1318,6 +1457,704 @@ Are you sure to proceed? </source>
     <message>
         <source>Speed: %1</source>
         <translation>速度：%1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>DRIVE (without BootSec)</source>
+        <translation>分区（无引导扇区）</translation>
+    </message>
+    <message>
+        <source>Find logical drives - Please wait...</source>
+        <translation>查找逻辑分区 - 请稍候...</translation>
+    </message>
+    <message>
+        <source>Reading deleted folders - Please wait...</source>
+        <translation>读取已删除的文件夹 - 请稍候...</translation>
+    </message>
+    <message>
+        <source>Start sector</source>
+        <translation>起始扇区</translation>
+    </message>
+    <message>
+        <source>End sector</source>
+        <translation>结束扇区</translation>
+    </message>
+    <message>
+        <source>Start cluster</source>
+        <translation>起始簇</translation>
+    </message>
+    <message>
+        <source>End cluster</source>
+        <translation>结束簇</translation>
+    </message>
+    <message>
+        <source>Start sector (min. 0)</source>
+        <translation>起始扇区（最小 0）</translation>
+    </message>
+    <message>
+        <source>Start cluster (min. 2)</source>
+        <translation>起始簇（最小 2）</translation>
+    </message>
+    <message>
+        <source>no FAT (consecutive)</source>
+        <translation>不使用 FAT（连续簇）</translation>
+    </message>
+    <message>
+        <source>Number of processors:</source>
+        <translation>处理器数量：</translation>
+    </message>
+    <message>
+        <source>CPU type:</source>
+        <translation>处理器类型：</translation>
+    </message>
+    <message>
+        <source>Display resolution:</source>
+        <translation>显示分辨率：</translation>
+    </message>
+    <message>
+        <source>Installed RAM:</source>
+        <translation>已安装内存：</translation>
+    </message>
+    <message>
+        <source>Frequency:</source>
+        <translation>主频：</translation>
+    </message>
+    <message>
+        <source>Windows version:</source>
+        <translation>系统版本：</translation>
+    </message>
+    <message>
+        <source>Windows mode:</source>
+        <translation>系统类型：</translation>
+    </message>
+    <message>
+        <source>Swap file size:</source>
+        <translation>交换文件大小：</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>NT_read error</source>
+        <translation>读取错误</translation>
+    </message>
+    <message>
+        <source>Bad parameters for calculating logical drive information from Boot Sector</source>
+        <translation>引导扇区中的参数有误，无法计算逻辑分区信息</translation>
+    </message>
+    <message>
+        <source>path too long</source>
+        <translation>路径太长</translation>
+    </message>
+    <message>
+        <source>its first cluster lies outside the volume; nothing was saved</source>
+        <translation>其首簇位于卷之外；未保存任何内容</translation>
+    </message>
+    <message>
+        <source>the source could not be read</source>
+        <translation>无法读取源数据</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>已有同名文件</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>不是文件夹</translation>
+    </message>
+    <message>
+        <source>no space left on device</source>
+        <translation>设备上没有空间</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>权限不够</translation>
+    </message>
+    <message>
+        <source>read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message>
+        <source>no such file or directory</source>
+        <translation>没有那个文件或目录</translation>
+    </message>
+    <message>
+        <source>file name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>file too large</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>disk quota exceeded</source>
+        <translation>超出磁盘配额</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>not a directory</source>
+        <translation>不是目录</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>是一个目录</translation>
+    </message>
+    <message>
+        <source>file exists</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>Debug Box</source>
+        <translation>调试窗口</translation>
+    </message>
+    <message>
+        <source>Hexdump: </source>
+        <translation>十六进制转储：</translation>
+    </message>
+    <message>
+        <source>application started</source>
+        <translation>程序已启动</translation>
+    </message>
+    <message>
+        <source>application closed</source>
+        <translation>程序已关闭</translation>
+    </message>
+    <message>
+        <source>detect devices...</source>
+        <translation>正在检测设备...</translation>
+    </message>
+    <message>
+        <source>the allocation bitmap of the exFAT volume cannot be read; no cluster counts as free</source>
+        <translation>无法读取 exFAT 卷的分配位图；所有簇都视为已占用</translation>
+    </message>
+    <message>
+        <source>cut name</source>
+        <translation>截断的名称</translation>
+    </message>
+    <message>
+        <source>subfolder's ..</source>
+        <translation>子文件夹的 ..</translation>
+    </message>
+    <message>
+        <source>allocation order</source>
+        <translation>分配顺序</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>exFAT volume</source>
+        <translation>exFAT 卷</translation>
+    </message>
+    <message>
+        <source>the boot record is cut short</source>
+        <translation>引导记录不完整</translation>
+    </message>
+    <message>
+        <source>the boot sector is cut short</source>
+        <translation>引导扇区不完整</translation>
+    </message>
+    <message>
+        <source>the FAT has no sectors</source>
+        <translation>FAT 表没有扇区</translation>
+    </message>
+    <message>
+        <source>the cluster heap starts inside the FATs</source>
+        <translation>簇堆起始于 FAT 表之内</translation>
+    </message>
+    <message>
+        <source>the cluster heap has no clusters</source>
+        <translation>簇堆中没有簇</translation>
+    </message>
+    <message>
+        <source>more clusters than a FAT can number</source>
+        <translation>簇数超过 FAT 表所能编号的数量</translation>
+    </message>
+    <message>
+        <source>the cluster heap reaches past the volume's end</source>
+        <translation>簇堆超出卷的末尾</translation>
+    </message>
+    <message>
+        <source>Scanning cluster %1 (sub-directory)</source>
+        <translation>正在扫描簇 %1（子目录）</translation>
+    </message>
+    <message>
+        <source>Scanning sector %1 (sub-directory)</source>
+        <translation>正在扫描扇区 %1（子目录）</translation>
+    </message>
+    <message>
+        <source>Physical sector %1 of %2</source>
+        <translation>物理扇区 %1 / %2</translation>
+    </message>
+    <message>
+        <source>Deleted folder clusters found: %1</source>
+        <translation>找到已删除文件夹的簇：%1</translation>
+    </message>
+    <message>
+        <source>Checking BIOS drive %1</source>
+        <translation>正在检查磁盘 %1</translation>
+    </message>
+    <message>
+        <source>Checking Windows drive %1</source>
+        <translation>正在检查逻辑分区 %1</translation>
+    </message>
+    <message>
+        <source>Time left: %1 second(s)</source>
+        <translation>剩余时间：%1 秒</translation>
+    </message>
+    <message>
+        <source>Time left: %1 minute(s)</source>
+        <translation>剩余时间：%1 分钟</translation>
+    </message>
+    <message>
+        <source>floppy disk #%1</source>
+        <translation>软盘 #%1</translation>
+    </message>
+    <message>
+        <source>removable disk #%1</source>
+        <translation>可移动磁盘 #%1</translation>
+    </message>
+    <message>
+        <source>fixed disk #%1</source>
+        <translation>固定磁盘 #%1</translation>
+    </message>
+    <message>
+        <source>unknown disk #%1</source>
+        <translation>未知磁盘 #%1</translation>
+    </message>
+    <message>
+        <source>Windows drive %1</source>
+        <translation>逻辑分区 %1</translation>
+    </message>
+    <message>
+        <source>End sector (max. %1)</source>
+        <translation>结束扇区（最大 %1）</translation>
+    </message>
+    <message>
+        <source>End cluster (max. %1)</source>
+        <translation>结束簇（最大 %1）</translation>
+    </message>
+    <message>
+        <source>FAT %1</source>
+        <translation>FAT 表 %1</translation>
+    </message>
+    <message>
+        <source>%1x%2, %3-bits(%4 colors)</source>
+        <translation>%1x%2，%3 位（%4 色）</translation>
+    </message>
+    <message>
+        <source>%1 (Build %2)</source>
+        <translation>%1（版本号 %2）</translation>
+    </message>
+    <message>
+        <source>%1, stepping level %2, stepping %3</source>
+        <translation>%1，步进级别 %2，步进 %3</translation>
+    </message>
+    <message>
+        <source>%1, model number %2, stepping %3</source>
+        <translation>%1，型号 %2，步进 %3</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: bytes per sector (%1) &gt; 32768 !</source>
+        <translation>引导扇区参数错误：每扇区字节数（%1）&gt; 32768！</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: root directory cluster (%1) &gt; count of clusters !</source>
+        <translation>引导扇区参数错误：根目录簇（%1）&gt; 簇总数！</translation>
+    </message>
+    <message>
+        <source>bad parameter in boot sector: root directory cluster (%1) &lt; 2 !</source>
+        <translation>引导扇区参数错误：根目录簇（%1）&lt; 2！</translation>
+    </message>
+    <message>
+        <source>error no.%1<byte value="xd" />
+drv:%2 LBA:%3 blocks:%4<byte value="xd" />
+<byte value="xd" />
+Abort, Retry or Ignore?</source>
+        <translation>错误号 %1
+驱动器：%2 LBA：%3 块数：%4
+
+中止、重试还是忽略？</translation>
+    </message>
+    <message>
+        <source>This folder already contains a file called '%1'.<byte value="xd" /><byte value="xd" />Would you like to replace the existing file?</source>
+        <translation>此文件夹中已有名为“%1”的文件。
+
+要替换现有文件吗？</translation>
+    </message>
+    <message>
+        <source>This folder already contains a folder called '%1'<byte value="xd" /><byte value="xd" />If the files in the existing folder have the same name as files you are saving, do you want to replace the existing files?</source>
+        <translation>此文件夹中已有名为“%1”的文件夹。
+
+如果现有文件夹中的文件与要保存的文件同名，要替换现有文件吗？</translation>
+    </message>
+    <message>
+        <source>Cannot save file %1. There is not enough free space on drive %2.</source>
+        <translation>无法保存文件 %1。%2 上没有足够的可用空间。</translation>
+    </message>
+    <message>
+        <source>Could not create directory: %1! (%2)</source>
+        <translation>无法创建目录：%1！（%2）</translation>
+    </message>
+    <message>
+        <source>Could not write to destination file: %1! (%2)</source>
+        <translation>无法写入目标文件：%1！（%2）</translation>
+    </message>
+    <message>
+        <source>Could not read source file! (dev:%1, cluster:%2, size: %3)</source>
+        <translation>无法读取源文件！（设备：%1，簇：%2，大小：%3）</translation>
+    </message>
+    <message>
+        <source>partial: the volume holds %1 of its %2 bytes</source>
+        <translation>不完整：卷中只有其 %2 字节中的 %1 字节</translation>
+    </message>
+    <message>
+        <source>Not enough free space on drive %1: saving to %2 needs %3, %4 free.</source>
+        <translation>%1 上没有足够的可用空间：保存到 %2 需要 %3，可用 %4。</translation>
+    </message>
+    <message>
+        <source>Cannot save to %1: it lies on the disk being recovered (%2). Saving there would overwrite the data that is to be recovered; choose a folder on another disk.</source>
+        <translation>无法保存到 %1：它位于正在恢复的磁盘上（%2）。保存到那里会覆盖要恢复的数据；请选择其他磁盘上的文件夹。</translation>
+    </message>
+    <message>
+        <source>Cannot save to %1: %2.</source>
+        <translation>无法保存到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Could not write the report: %1: %2</source>
+        <translation>无法写入报告：%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 不存在</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: permission denied: run with permission to read disks</source>
+        <translation>无法读取 %1：权限不够；请以有权读取磁盘的身份运行</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a disk image</source>
+        <translation>%1 是文件夹，不是磁盘镜像</translation>
+    </message>
+    <message>
+        <source>%1 is a pipe, not a disk image</source>
+        <translation>%1 是管道，不是磁盘镜像</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a disk image</source>
+        <translation>%1 是套接字，不是磁盘镜像</translation>
+    </message>
+    <message>
+        <source>%1 is a character device, not a disk</source>
+        <translation>%1 是字符设备，不是磁盘</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 是空文件</translation>
+    </message>
+    <message>
+        <source>%1: cannot be opened for reading (error %2)</source>
+        <translation>%1：无法打开以读取（错误 %2）</translation>
+    </message>
+    <message>
+        <source>%1: attached, but no readable device came of it</source>
+        <translation>%1：已挂接，但没有得到可读的设备</translation>
+    </message>
+    <message>
+        <source>%1: both floppy numbers are taken</source>
+        <translation>%1：两个软盘编号都已占用</translation>
+    </message>
+    <message>
+        <source>%1: no drive letter is left</source>
+        <translation>%1：没有可用的盘符</translation>
+    </message>
+    <message>
+        <source>%1: no hard disk number is left</source>
+        <translation>%1：没有可用的硬盘编号</translation>
+    </message>
+    <message>
+        <source>--sector-size takes 512, 1024, 2048 or 4096, not '%1'</source>
+        <translation>--sector-size 只接受 512、1024、2048 或 4096，不接受“%1”</translation>
+    </message>
+    <message>
+        <source>%1 needs a file</source>
+        <translation>%1 需要一个文件</translation>
+    </message>
+    <message>
+        <source>TARNWELL_DEVICES: cannot read '%1'</source>
+        <translation>TARNWELL_DEVICES：无法识别“%1”</translation>
+    </message>
+    <message>
+        <source>sectors of %1 bytes</source>
+        <translation>扇区大小为 %1 字节</translation>
+    </message>
+    <message>
+        <source>clusters of %1 sectors</source>
+        <translation>每簇 %1 个扇区</translation>
+    </message>
+    <message>
+        <source>FATs of %1 sectors</source>
+        <translation>FAT 表有 %1 个扇区</translation>
+    </message>
+    <message>
+        <source>the data area starts at sector %1, past the volume's %2 sectors</source>
+        <translation>数据区起始于扇区 %1，超出卷的 %2 个扇区</translation>
+    </message>
+    <message>
+        <source>a sector size shift of %1, outside 9 to 12</source>
+        <translation>扇区大小移位值为 %1，不在 9 到 12 之间</translation>
+    </message>
+    <message>
+        <source>clusters of 2^%1 sectors of %2 bytes, over 32 MiB</source>
+        <translation>每簇 2^%1 个 %2 字节的扇区，超过 32 MiB</translation>
+    </message>
+    <message>
+        <source>%1 FATs</source>
+        <translation>%1 个 FAT 表</translation>
+    </message>
+    <message>
+        <source>the FAT starts at sector %1, inside the boot regions</source>
+        <translation>FAT 表起始于扇区 %1，位于引导区之内</translation>
+    </message>
+    <message>
+        <source>the FAT is too short for its %1 clusters</source>
+        <translation>FAT 表太短，容不下 %1 个簇</translation>
+    </message>
+    <message>
+        <source>the root folder starts at cluster %1, outside the cluster heap</source>
+        <translation>根文件夹起始于簇 %1，位于簇堆之外</translation>
+    </message>
+    <message>
+        <source>a FAT of %1 sectors or a volume of %2 sectors</source>
+        <translation>FAT 表有 %1 个扇区或卷有 %2 个扇区</translation>
+    </message>
+    <message>
+        <source>drive selected: %1</source>
+        <translation>已选择分区：%1</translation>
+    </message>
+    <message>
+        <source>detect drives on device %1...</source>
+        <translation>正在检测设备 %1 上的分区...</translation>
+    </message>
+    <message>
+        <source>partition table at sector %1 was already read or lies too deep; the chain ends here</source>
+        <translation>扇区 %1 处的分区表已读过或嵌套太深；分区表链到此为止</translation>
+    </message>
+    <message>
+        <source>the partition at sector %1 of %2 sectors ends past the end of %3 (%4 sectors): the disk is shorter than its partition table says</source>
+        <translation>扇区 %1 处的分区（%2 个扇区）超出了 %3 的末尾（%4 个扇区）：磁盘比分区表所说的短</translation>
+    </message>
+    <message>
+        <source>the GUID partition table of %1 is damaged at its start; its backup at the last sector is read</source>
+        <translation>%1 的 GUID 分区表开头已损坏；改为读取最后一个扇区处的备份</translation>
+    </message>
+    <message>
+        <source>lost GUID partition table on %1: its backup at sector %2 names %3 partitions</source>
+        <translation>%1 上丢失的 GUID 分区表：扇区 %2 处的备份列出了 %3 个分区</translation>
+    </message>
+    <message>
+        <source>boot sector at sector %1 is the copy of the volume at sector %2</source>
+        <translation>扇区 %1 处的引导扇区是扇区 %2 处的卷的备份</translation>
+    </message>
+    <message>
+        <source>%1 at sector %2 has lost its boot sector; it opens from the copy at sector %3</source>
+        <translation>扇区 %2 处的%1已丢失引导扇区；改从扇区 %3 处的备份打开</translation>
+    </message>
+    <message>
+        <source>the boot sector describes no volume: %1</source>
+        <translation>引导扇区没有描述有效的卷：%1</translation>
+    </message>
+    <message>
+        <source>the boot sector at sector %1 is not one; the volume opens from its backup at sector %2</source>
+        <translation>扇区 %1 处不是引导扇区；改从扇区 %2 处的备份打开卷</translation>
+    </message>
+    <message>
+        <source>the boot sector gives more clusters than FAT%1 numbers; %2 are read</source>
+        <translation>引导扇区给出的簇数超过 FAT%1 所能编号的数量；只读取 %2 个</translation>
+    </message>
+    <message>
+        <source>the exFAT boot region at sector %1 is damaged; the volume opens from its backup at sector %2</source>
+        <translation>扇区 %1 处的 exFAT 引导区已损坏；改从扇区 %2 处的备份打开卷</translation>
+    </message>
+    <message>
+        <source>the exFAT boot sector gives %1 clusters; %2 are read</source>
+        <translation>exFAT 引导扇区给出 %1 个簇；只读取 %2 个</translation>
+    </message>
+    <message>
+        <source>FAT startsec: %1, endsec: %2</source>
+        <translation>FAT 表起始扇区：%1，结束扇区：%2</translation>
+    </message>
+    <message>
+        <source>data startsec: %1</source>
+        <translation>数据区起始扇区：%1</translation>
+    </message>
+    <message>
+        <source>root clus: %1</source>
+        <translation>根目录簇：%1</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT%1 volume read as FAT32: FAT sectors %2..%3 (%4 copies), data from sector %5, %6 sectors per cluster, root sector %7</source>
+        <translation>重建的 FAT%1 卷按 FAT32 读取：FAT 表扇区 %2..%3（%4 份），数据区起始于扇区 %5，每簇 %6 个扇区，根目录扇区 %7</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT%1 volume: FATs from sector %2 (%3 of %4 sectors), root folder in %5 sectors, data from sector %6, %7 sectors</source>
+        <translation>重建的 FAT%1 卷：FAT 表起始于扇区 %2（%3 份，每份 %4 个扇区），根文件夹占 %5 个扇区，数据区起始于扇区 %6，共 %7 个扇区</translation>
+    </message>
+    <message>
+        <source>rebuilt FAT32 volume starts at sector %1 (%2 reserved sectors) and holds %3 sectors</source>
+        <translation>重建的 FAT32 卷起始于扇区 %1（%2 个保留扇区），共 %3 个扇区</translation>
+    </message>
+    <message>
+        <source>rebuilt volume fills its partition from sector %1: %2 reserved sectors, %3 sectors</source>
+        <translation>重建的卷从扇区 %1 起占满其分区：%2 个保留扇区，共 %3 个扇区</translation>
+    </message>
+    <message>
+        <source>FATs from sector %1 belong to the volume at sector %2; no drive rebuilt</source>
+        <translation>扇区 %1 起的 FAT 表属于扇区 %2 处的卷；不重建分区</translation>
+    </message>
+    <message>
+        <source>%1 error, wrong parameter: cluster %2 (valid range is 0-%3)</source>
+        <translation>%1 错误，参数有误：簇 %2（有效范围为 0-%3）</translation>
+    </message>
+    <message>
+        <source>GetFAT error, wrong parameter: N %1 (valid range is 2-%2)</source>
+        <translation>GetFAT 错误，参数有误：N %1（有效范围为 2-%2）</translation>
+    </message>
+    <message>
+        <source>cluster chain from %1 ends at value %2 after %3 steps</source>
+        <translation>从 %1 起的簇链在 %3 步后止于值 %2</translation>
+    </message>
+    <message>
+        <source>folder chain from cluster %1 holds more than %2 entries; it ends here</source>
+        <translation>从簇 %1 起的文件夹链有 %2 个以上的目录项；到此为止</translation>
+    </message>
+    <message>
+        <source>folder read without a chain ends before cluster %1, which holds no directory entries</source>
+        <translation>无簇链读取的文件夹止于簇 %1 之前，该簇不含目录项</translation>
+    </message>
+    <message>
+        <source>folder %1 lies %2 levels deep; its subfolders are not listed</source>
+        <translation>文件夹 %1 嵌套 %2 层；不列出其子文件夹</translation>
+    </message>
+    <message>
+        <source>folder %1: its entries stop at cluster %2 without an end marker; it may hold more entries elsewhere</source>
+        <translation>文件夹 %1：其目录项止于簇 %2，没有结束标记；别处可能还有更多目录项</translation>
+    </message>
+    <message>
+        <source>folder entry %1 in %2 names cluster %3, outside the volume; left out</source>
+        <translation>%2 中的文件夹项 %1 指向卷之外的簇 %3；已略过</translation>
+    </message>
+    <message>
+        <source>folder entry %1 in %2 names an enclosing folder (cluster %3); left out</source>
+        <translation>%2 中的文件夹项 %1 指向其上层文件夹（簇 %3）；已略过</translation>
+    </message>
+    <message>
+        <source>folder %1 names cluster %2, a folder walked already; not entered again</source>
+        <translation>文件夹 %1 指向簇 %2，该文件夹已遍历过；不再进入</translation>
+    </message>
+    <message>
+        <source>entry set at cluster %1 does not hold together; passed over</source>
+        <translation>簇 %1 处的目录项集不完整；已跳过</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 claims %2 bytes, more than the volume's data area; it is read as %3 bytes</source>
+        <translation>从簇 %1 起的文件声称有 %2 字节，超过卷的数据区；按 %3 字节读取</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 runs past its chain at cluster %2; the rest reads as zeros</source>
+        <translation>从簇 %1 起的文件在簇 %2 处超出其簇链；其余部分读作零</translation>
+    </message>
+    <message>
+        <source>file from cluster %1 has no valid cluster at byte %2; the rest reads as zeros</source>
+        <translation>从簇 %1 起的文件在字节 %2 处没有有效的簇；其余部分读作零</translation>
+    </message>
+    <message>
+        <source>deleted file %1 is read around the clusters of other deleted files: only so do its bytes hang together</source>
+        <translation>已删除的文件 %1 绕过其他已删除文件的簇读取：只有这样其数据才连贯</translation>
+    </message>
+    <message>
+        <source>deleted file %1 is read around the clusters of other deleted files whose bytes are their own: only so do its bytes hang together</source>
+        <translation>已删除的文件 %1 绕过其他数据完好的已删除文件的簇读取：只有这样其数据才连贯</translation>
+    </message>
+    <message>
+        <source>deleted file %1 starts at cluster %2: its entry lost the high word of its first cluster, and only from there do its bytes hang together</source>
+        <translation>已删除的文件 %1 起始于簇 %2：其目录项丢失了首簇号的高位字，只有从那里开始其数据才连贯</translation>
+    </message>
+    <message>
+        <source>deleted folder cluster %1 goes on at %2 (%3)</source>
+        <translation>已删除文件夹的簇 %1 接续于 %2（%3）</translation>
+    </message>
+    <message>
+        <source>folder cluster %1 goes on at %2 (%3)</source>
+        <translation>文件夹的簇 %1 接续于 %2（%3）</translation>
+    </message>
+    <message>
+        <source>lost folder cluster %1 goes on at %2 (%3)</source>
+        <translation>丢失文件夹的簇 %1 接续于 %2（%3）</translation>
+    </message>
+    <message>
+        <source>lost folder clusters: %1 links more, not listed one by one</source>
+        <translation>丢失文件夹的簇：另有 %1 个链接，不逐一列出</translation>
+    </message>
+    <message>
+        <source>lost exFAT folder at cluster %1 (%2 clusters)</source>
+        <translation>簇 %1 处丢失的 exFAT 文件夹（%2 个簇）</translation>
+    </message>
+    <message>
+        <source>lost folder %1 lies inside a volume image, whose entries name its own clusters; it is left out</source>
+        <translation>丢失的文件夹 %1 位于卷镜像之内，其目录项指向镜像自身的簇；已略过</translation>
+    </message>
+    <message>
+        <source>the structure checks of found files have read what one search allows; found files from cluster %1 on are sized without them</source>
+        <translation>找到的文件的结构检查已读满一次搜索允许的数据量；从簇 %1 起找到的文件不经结构检查确定大小</translation>
+    </message>
+    <message>
+        <source>the volume image %1 is listed as a drive at sector %2</source>
+        <translation>卷镜像 %1 作为扇区 %2 处的分区列出</translation>
+    </message>
+    <message>
+        <source>%1 starts with a FAT boot sector, but its bytes do not hold the whole volume in one run; it is not read as a volume</source>
+        <translation>%1 以 FAT 引导扇区开头，但其数据没有连续地容纳整个卷；不作为卷读取</translation>
+    </message>
+    <message>
+        <source>file %1 was saved with %2 bytes of zeros where sectors could not be read</source>
+        <translation>文件 %1 已保存，其中无法读取的扇区处填了 %2 字节的零</translation>
+    </message>
+    <message>
+        <source>%1 (lost)</source>
+        <translation>%1（丢失）</translation>
+    </message>
+    <message>
+        <source>%1 (backup boot sector)</source>
+        <translation>%1（备份引导扇区）</translation>
+    </message>
+    <message>
+        <source>%1 (backup partition table)</source>
+        <translation>%1（备份分区表）</translation>
+    </message>
+    <message>
+        <source>%1 (inside %2)</source>
+        <translation>%1（位于 %2 内）</translation>
     </message>
 </context>
 <context>
