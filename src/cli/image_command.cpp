@@ -48,8 +48,18 @@ bool SameFile(const std::string& a, const std::string& b) {
     if (std::filesystem::equivalent(a, b, error)) {
         return true;
     }
-    const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
-    return !error && first == std::filesystem::weakly_canonical(b, error) && !error;
+    // Made absolute first: a relative path none of whose parts exist yet stays as it was
+    // written ("a.img" against "./a.img").
+    const auto resolved = [&error](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), error);
+    };
+    const std::filesystem::path first = resolved(a);
+    if (error) {
+        return false;
+    }
+    const std::filesystem::path second = resolved(b);
+    return !error && first == second;
 }
 
 /// A path names an image file or a block device, opened read-only as every source is.
