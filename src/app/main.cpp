@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "app/main_window.h"
 #include "fat/session.h"
+#include "imaging/device_maps.h"
 #include "platform/device_options.h"
 #include "ui/core_text.h"
 
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
     // An image that cannot be read is told about once the window shows, which opens without
     // it; only a malformed option ends the program.
     std::vector<std::string> unreadable;
-    if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error, &unreadable)) {
+    std::vector<std::string> mapNotes;
+    if (!tw::platform::ConsumeDeviceOptions(session.DeviceTable, rest, error, &unreadable) ||
+        !tw::imaging::ReadDeviceMaps(session.DeviceTable, error, mapNotes)) {
         QMessageBox::critical(nullptr, "tarnwell", tw::ui::CoreText(error));
         return 2;
     }

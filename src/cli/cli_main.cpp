@@ -3,6 +3,7 @@
 #include "cli/terminal_ports.h"
 #include "diskio/shared_helpers.h"
 #include "fat/session.h"
+#include "imaging/device_maps.h"
 #include "platform/device_options.h"
 
 #include <cstdio>
@@ -72,6 +73,14 @@ int Run(std::vector<std::string> args) {
     if (!platform::ConsumeDeviceOptions(context.Session.DeviceTable, args, error)) {
         cli::Fail(error);
         return cli::ExitUsage;
+    }
+    std::vector<std::string> mapNotes;
+    if (!imaging::ReadDeviceMaps(context.Session.DeviceTable, error, mapNotes)) {
+        cli::Fail(error);
+        return cli::ExitFailed;
+    }
+    for (const std::string& note : mapNotes) {
+        cli::Fail(note);
     }
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -104,6 +104,8 @@ void PrintHelp(std::FILE* out) {
                  "                     an image of that kind\n"
                  "  --sector-size N    the images' sectors hold N bytes (512, 1024, 2048, 4096);\n"
                  "                     without it an image tells them by what it holds\n"
+                 "  --map MAP          after an image: the map its rescue copy left (see image);\n"
+                 "                     what it calls unread counts as unreadable sectors\n"
                  "  --no-system-devices  leave the machine's own disks out\n"
                  "\n"
                  "options:\n"

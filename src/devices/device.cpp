@@ -95,7 +95,27 @@ std::string TDevice::SourcePath() const {
     return entry ? entry->SourcePath : std::string();
 }
 
+void TDevice::NoteUnreadAreas() {
+    m_UnreadNoted = true;
+    const platform::TDeviceEntry* entry = m_Source ? nullptr : TableEntry();
+    const uint64_t bytes = BytesPerSector != 0 ? BytesPerSector : 512;
+    if (entry == nullptr) {
+        return;
+    }
+    for (const platform::TByteRange& area : entry->Unread) {
+        if (area.Size == 0) {
+            continue;
+        }
+        // Every sector that holds a byte of the area.
+        const uint64_t first = area.Pos / bytes;
+        Filled.Add(first, (area.Pos + area.Size - 1) / bytes - first + 1);
+    }
+}
+
 bool TDevice::ReadSectors(uint64_t sector, uint32_t count, bool showErrors, void* buffer) {
+    if (!m_UnreadNoted) {
+        NoteUnreadAreas();
+    }
     m_Cache.Inner = &Source();
     m_Cache.Enabled = m_Context.Cache.Enabled && CacheEnabled && BytesPerSector != 0;
     m_Cache.ReadAheadSectors = ReadAheadSectors;

@@ -102,6 +102,10 @@ private:
     /// platform::SystemFamilyChosen); null while the disk services serve.
     std::unique_ptr<diskio::TDirectSectorSource> m_Direct;
     bool m_DirectTried = false;
+    bool m_UnreadNoted = false;
+    /// Adds the areas the image's rescue map calls unread (see platform::TDeviceEntry) to
+    /// Filled, once.
+    void NoteUnreadAreas();
     /// The direct source of the device table's entry for this device, or null.
     platform::TSectorSource* DirectSource();
     TCachedSectorSource m_Cache;

@@ -62,6 +62,9 @@ bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, s
     }
     bool systemDevices = true;
     std::vector<std::string> rest;
+    // The entry the last image option attached, for a --map after it; none when it could
+    // not be read.
+    std::optional<size_t> lastImage;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--no-system-devices") {
@@ -71,9 +74,23 @@ bool ConsumeDeviceOptions(TDeviceTable& table, std::vector<std::string>& args, s
                 error = arg + " needs a file";
                 return false;
             }
+            const size_t before = table.Entries().size();
             if (!attach(args[++i], *kind)) {
                 return false;
             }
+            lastImage = table.Entries().size() > before ? std::optional(before) : std::nullopt;
+        } else if (arg == "--map" && i >= 2 && OptionKind(args[i - 2]).has_value() &&
+                   args[i - 2].rfind("--", 0) == 0) {
+            // The map of the image named just before it; a --map anywhere else is a
+            // command's own (image SOURCE IMAGE --map MAP).
+            if (i + 1 >= args.size()) {
+                error = "--map needs a file";
+                return false;
+            }
+            if (lastImage) {
+                table.Entries()[*lastImage].MapPath = args[i + 1];
+            }
+            ++i;
         } else {
             rest.push_back(arg);
         }

@@ -46,6 +46,12 @@ struct TEntryGeometry {
 
 /// One row of the device table: the stand-in for one `\\.\PhysicalDriveN`, `\\.\A:` or
 /// `\\.\X:` device file.
+/// Bytes Pos .. Pos + Size - 1 of a source.
+struct TByteRange {
+    uint64_t Pos = 0;
+    uint64_t Size = 0;
+};
+
 struct TDeviceEntry {
     TEntryKind Kind = TEntryKind::ekDisk;
     /// Image or block device path; empty for in-memory sources.
@@ -61,6 +67,11 @@ struct TDeviceEntry {
     bool Removable = false;
     uint64_t SizeBytes = 0;
     TEntryGeometry Geometry;
+    /// The map of a rescue copy that made the image (--map), and the areas it says could not
+    /// be read: they count as sectors that could not be read, so that a file holding any of
+    /// them is saved as partial and its report says where.
+    std::string MapPath;
+    std::vector<TByteRange> Unread;
 
     /// Opens the source read-only (a fresh descriptor for paths, the shared buffer for
     /// memory). Returns null and sets error on failure.
@@ -104,6 +115,7 @@ public:
     [[nodiscard]] const TDeviceEntry* FindBios(uint8_t number) const;
     [[nodiscard]] const TDeviceEntry* FindLetter(uint8_t letterNumber) const;
     [[nodiscard]] const std::vector<TDeviceEntry>& Entries() const { return m_Entries; }
+    [[nodiscard]] std::vector<TDeviceEntry>& Entries() { return m_Entries; }
     /// Devices present on the machine that this process was not allowed to read.
     [[nodiscard]] const std::vector<std::string>& Unreadable() const { return m_Unreadable; }
     /// The probe's answer for a first sector; empty without a probe.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace tw {
 namespace {
@@ -123,6 +124,60 @@ TEST(CliImage, RefusesToWriteOntoItsSourceOrOverAFileNoMapAccountsFor) {
           "image " + Quote(dir.File("none")) + " a.img"}) {
         EXPECT_EQ(RunCli(usage).Status, 2) << usage;
     }
+}
+
+TEST(CliImage, WhatItsMapCallsUnreadMakesTheFilesOverItPartialInTheReport) {
+    // A volume whose copy could not read one sector of a file: the image holds that file's
+    // bytes but for the sector, and the map says which.
+    const test::TTempDir dir;
+    const std::string volume = dir.File("volume.img");
+    const std::string lost = dir.File("lost.txt");
+    const std::string kept = dir.File("kept.txt");
+    std::string text;
+    for (int line = 0; line < 200; ++line) {
+        text += "line " + std::to_string(line) + " of the file that lost a sector\n";
+    }
+    std::ofstream(lost) << "LOST-SECTOR-MARK\n" << text;
+    std::ofstream(kept) << "a file the copy read whole\n";
+    ASSERT_TRUE(test::Run("mkfs.fat -C -F 16 -s 1 -n CARD " + Quote(volume) + " 8192 >/dev/null"));
+    ASSERT_TRUE(test::Run("MTOOLS_SKIP_CHECK=1 mcopy -i " + Quote(volume) + " " + Quote(lost) +
+                          " " + Quote(kept) + " ::/"));
+    const std::vector<std::byte> bytes = test::ReadWholeFile(volume);
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const size_t mark = all.find("LOST-SECTOR-MARK");
+    ASSERT_NE(mark, std::string_view::npos);
+    const uint64_t bad = mark / 512 * 512;
+    const std::string map = dir.File("volume.map");
+    std::ofstream(map) << "0 + 1\n0 " << bad << " +\n"
+                       << bad << " 512 -\n"
+                       << bad + 512 << " " << bytes.size() - bad - 512 << " +\n";
+
+    const std::string out = dir.File("out");
+    const TResult saved = RunCli("--image " + Quote(volume) + " --map " + Quote(map) +
+                                 " save 0 Root --to " + Quote(out) + " --report csv");
+    ASSERT_EQ(saved.Status, 0) << saved.Err;
+    EXPECT_NE(saved.Err.find("512 bytes in 1 areas"), std::string::npos) << saved.Err;
+    std::ifstream report(out + "/report.csv");
+    std::string row;
+    int rows = 0;
+    while (std::getline(report, row)) {
+        if (row.find("Root\\lost.txt") != std::string::npos) {
+            EXPECT_NE(row.find(",partial,"), std::string::npos) << row;
+            // The file's first sector, and only it, is named as not read.
+            EXPECT_TRUE(row.ends_with(",0-511")) << row;
+            ++rows;
+        } else if (row.find("Root\\kept.txt") != std::string::npos) {
+            EXPECT_EQ(row.find(",partial,"), std::string::npos) << row;
+            ++rows;
+        }
+    }
+    EXPECT_EQ(rows, 2);
+
+    // A map of another disk is refused, not taken for this one.
+    std::ofstream(map) << "0 + 1\n0 512 +\n";
+    const TResult other = RunCli("--image " + Quote(volume) + " --map " + Quote(map) + " drives");
+    EXPECT_EQ(other.Status, 1);
+    EXPECT_NE(other.Err.find("is the map of 512 bytes"), std::string::npos) << other.Err;
 }
 
 } // namespace
