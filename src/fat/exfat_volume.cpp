@@ -201,11 +201,16 @@ TFreeClusters TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t by
         }
     }
     if (bits.empty()) {
-        // A bitmap that cannot be read tells nothing: every cluster counts as taken, so
-        // that no file is read over another's clusters as though they were free.
-        Log().Write("the allocation bitmap of the exFAT volume cannot be read; no cluster "
-                    "counts as free",
+        // Without the bitmap (its cluster unreadable, or the root that names it wiped) the
+        // FAT is the one record of allocation left: a cluster it links or ends is taken, as
+        // on FAT. Files kept without a chain are then free to the searches, which find them
+        // again by their folders or their bytes.
+        Log().Write("the allocation bitmap of the exFAT volume cannot be read; clusters count "
+                    "as free where the FAT holds nothing for them",
                     1);
+        return TFreeClusters(LastCluster(), [&](uint64_t c) {
+            return ClassifyFATValue(FATType, GetFAT(static_cast<uint32_t>(c), 0)) == FatFree;
+        });
     }
     return TFreeClusters(LastCluster(), [&](uint64_t c) {
         const uint64_t bit = c - 2;

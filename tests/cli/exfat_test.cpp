@@ -141,6 +141,50 @@ TEST_F(ExFatCard, AVolumeWhoseBootSectorIsZeroedOpensFromTheBackupRegion) {
     EXPECT_TRUE(photo.Out == ReadFile(Source("DCIM/100CANON/IMG_0006.JPG")));
 }
 
+TEST_F(ExFatCard, AWipedRootLeavesTheFoldersBelowAndTheirDeletedPhotosToTheLostDataSearch) {
+    // The root names the allocation bitmap: with it gone, the FAT's chains tell what is taken,
+    // and a deleted photo's clusters are free to be read again.
+    const std::string copy = m_Work.File("wiped-root.img");
+    fs::copy_file(s_Images->File("card.img"), copy);
+    {
+        std::fstream card(copy, std::ios::in | std::ios::out | std::ios::binary);
+        std::array<unsigned char, 512> boot{};
+        card.read(reinterpret_cast<char*>(boot.data()), boot.size());
+        const auto le32 = [&](size_t at) {
+            return uint32_t{boot[at]} | uint32_t{boot[at + 1]} << 8 | uint32_t{boot[at + 2]} << 16 |
+                   uint32_t{boot[at + 3]} << 24;
+        };
+        const uint64_t clusterBytes = uint64_t{1} << (boot[108] + boot[109]);
+        const uint64_t root =
+            (uint64_t{le32(88)} << boot[108]) + (le32(96) - uint64_t{2}) * clusterBytes;
+        card.seekp(static_cast<std::streamoff>(root));
+        const std::string zeros(clusterBytes, '\0');
+        card.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    const std::string out = m_Work.File("out");
+    const TResult r = RunCli("--image " + test::Quote(copy) + " recover 0 --to " +
+                             test::Quote(out) + " --report csv");
+    ASSERT_EQ(r.Status, 0) << r.Err << r.Out;
+    int found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        for (const char* name : {"IMG_0002.JPG", "IMG_0005.JPG", "beach.jpg"}) {
+            if (entry.path().filename() == name) {
+                SCOPED_TRACE(entry.path().string());
+                EXPECT_TRUE(ReadFile(entry.path()) ==
+                            ReadFile(Source(std::string(name).starts_with("IMG")
+                                                ? "DCIM/100CANON/" + std::string(name)
+                                                : "Trip/" + std::string(name))));
+                ++found;
+            }
+        }
+    }
+    EXPECT_EQ(found, 3) << r.Out;
+    // Graded by what the FAT leaves free, not called taken for want of a bitmap.
+    const std::string report = ReadFile(fs::path(out) / "report.csv");
+    EXPECT_NE(report.find("IMG_0002.JPG,78"), std::string::npos);
+    EXPECT_EQ(report.find(",poor,"), std::string::npos) << report;
+}
+
 TEST_F(ExFatCard, AfterAQuickFormatTheOldFoldersComeBackFromLostWithTheirNames) {
     const std::string copy = m_Work.File("formatted.img");
     fs::copy_file(s_Images->File("card.img"), copy);
