@@ -5,6 +5,7 @@
 #include "app/window_status.h"
 #include "devices/device.h"
 #include "fat/session.h"
+#include "imaging/device_maps.h"
 #include "imaging/rescue_job.h"
 #include "models/operation.h"
 #include "platform/prompter.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <vector>
 
 namespace tw::app {
 
@@ -89,6 +91,7 @@ devices::TDevice* TDiskCopy::CopyToImage(devices::TDevice& device, QWidget& over
     const QString imageName = QFileInfo(chosen).fileName();
     std::string error;
     QString said;
+    std::vector<platform::TByteRange> unread;
     {
         const TMainForm::TBusyGuard busy(m_Busy);
         // The device's source without the read-ahead cache: a copy reads every sector once.
@@ -119,13 +122,16 @@ devices::TDevice* TDiskCopy::CopyToImage(devices::TDevice& device, QWidget& over
             return nullptr;
         }
         said = EndText(outcome.End, sourceName, imageName, job->Map());
+        unread = imaging::UnreadAreas(job->Map());
         // The image is closed before it is read as a source.
     }
     m_LastImage = imagePath;
     m_LastEnd = said;
     m_Status.Tell(said);
     const int first = m_Session.DeviceList.Count();
-    if (!m_Session.AttachImage(imagePath, error)) {
+    // What the copy could not read is the copy's unreadable sectors: a file over them is
+    // saved as partial, as from the disk itself.
+    if (!m_Session.AttachImage(imagePath, error, unread)) {
         Tell(error);
         return nullptr;
     }
