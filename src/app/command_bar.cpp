@@ -125,6 +125,12 @@ void TCommandBar::BuildActions(QMainWindow& window) {
         {TMenuAction::FindLostData, QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Tools"),
          QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Find lost data..."), QKeySequence("Ctrl+L"),
          QT_TRANSLATE_NOOP("tw::app::TMainForm", "Find lost data on selected drive")},
+        {TMenuAction::CopyDisk, QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Tools"),
+         QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Copy the disk to an image first…"),
+         QKeySequence("Ctrl+Shift+C"),
+         QT_TRANSLATE_NOOP("tw::app::TMainForm",
+                           "Copy the open drive's disk into an image file, with a map of what "
+                           "could not be read, and recover from the copy")},
         {TMenuAction::HelpTopics, QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Help"),
          QT_TRANSLATE_NOOP("tw::app::TMainForm", "&Help topics"), QKeySequence("F1"),
          QT_TRANSLATE_NOOP("tw::app::TMainForm", "List help topics")},
@@ -206,6 +212,7 @@ void TCommandBar::BuildMenuBar(QMainWindow& window) {
     add(TMenuAction::DriveInfo);
     add(TMenuAction::SystemInfo);
     add(TMenuAction::FindLostData);
+    add(TMenuAction::CopyDisk);
     add(TMenuAction::HelpTopics);
     menus["&Help"]->addSeparator();
     add(TMenuAction::About);
@@ -329,7 +336,7 @@ void TCommandBar::EnableForMode(int mode) {
     }
     for (const TMenuAction id :
          {TMenuAction::SelectAll, TMenuAction::InvertSelection, TMenuAction::FindLostData,
-          TMenuAction::DriveInfo, TMenuAction::Find}) {
+          TMenuAction::CopyDisk, TMenuAction::DriveInfo, TMenuAction::Find}) {
         Action(id)->setEnabled(true);
     }
     Button("ButtonFind")->setEnabled(true);

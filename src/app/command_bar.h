@@ -47,6 +47,7 @@ enum class TMenuAction {
     DriveInfo,
     SystemInfo,
     FindLostData,
+    CopyDisk,
     HelpTopics,
     About,
     PopupSaveTo,
@@ -83,7 +84,8 @@ public:
     void CheckViewStyle(TMenuAction style);
     /// Mode 1 (no drive open) leaves the items directly under View and Help and the commands
     /// that open a drive, set options, show the system or leave; mode 2 (a drive open) adds
-    /// the selection and search commands. The vendor's buttons stay usable in both.
+    /// the selection and search commands and the copy of the drive's disk. The vendor's
+    /// buttons stay usable in both.
     void EnableForMode(int mode);
     /// Saving needs a selection; renaming and properties one item; viewing one file.
     void EnableForSelection(const std::vector<devices::TListItem*>& selected);

@@ -98,10 +98,11 @@ QString NoDevicesText(const platform::TDeviceTable& table) {
 } // namespace
 
 TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> rescan,
-                     std::function<bool(devices::TDevice&)> findLostDrives, QWidget* parent)
+                     std::function<bool(devices::TDevice&)> findLostDrives,
+                     std::function<devices::TDevice*(devices::TDevice&)> copyDisk, QWidget* parent)
     : QDialog(parent), m_Session(session),
       m_Model(session.DeviceList, session.DriveList, FATCopiesOf), m_Rescan(std::move(rescan)),
-      m_FindLostDrives(std::move(findLostDrives)) {
+      m_FindLostDrives(std::move(findLostDrives)), m_CopyDisk(std::move(copyDisk)) {
     setObjectName("DriveDlg");
     setWindowTitle(tr("选择磁盘"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -131,6 +132,15 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     m_Find->setObjectName("ButtonFind");
     m_Find->setAutoDefault(false);
     m_Find->setEnabled(false);
+    m_CopyDiskButton = new QPushButton(tr("Copy the disk to an image first…"), this);
+    m_CopyDiskButton->setObjectName("ButtonCopyDisk");
+    m_CopyDiskButton->setAutoDefault(false);
+    m_CopyDiskButton->setEnabled(false);
+    m_CopyDiskButton->setVisible(static_cast<bool>(m_CopyDisk));
+    m_CopyDiskButton->setToolTip(
+        tr("Copy the chosen disk into an image file, with a map of what could not be read, "
+           "before recovering from it: the copy is then chosen here, and a failing disk is read "
+           "only once"));
     auto* rescanButton = new QPushButton(tr("刷新列表"), this);
     rescanButton->setObjectName("Button3");
     rescanButton->setAutoDefault(false);
@@ -181,6 +191,7 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     buttons->addWidget(m_Preview);
     buttons->addSpacing(12);
     buttons->addWidget(m_Find);
+    buttons->addWidget(m_CopyDiskButton);
     buttons->addWidget(rescanButton);
     buttons->addWidget(openImage);
     buttons->addStretch();
@@ -200,6 +211,7 @@ TDriveDlg::TDriveDlg(fat::TRecoverySession& session, std::function<bool()> resca
     connect(cancel, &QPushButton::clicked, this, &TDriveDlg::reject);
     connect(m_Preview, &QPushButton::clicked, this, &TDriveDlg::PreviewClicked);
     connect(m_Find, &QPushButton::clicked, this, &TDriveDlg::FindClicked);
+    connect(m_CopyDiskButton, &QPushButton::clicked, this, &TDriveDlg::CopyDiskClicked);
     connect(rescanButton, &QPushButton::clicked, this, &TDriveDlg::RescanClicked);
     connect(openImage, &QPushButton::clicked, this, &TDriveDlg::OpenImageClicked);
     connect(m_Pages, &QTabWidget::currentChanged, this, [this] { UpdateControls(); });
@@ -226,8 +238,15 @@ bool TDriveDlg::Execute() {
 }
 
 void TDriveDlg::accept() {
-    if (m_Model.CanConfirm()) {
+    if (!m_Copying && m_Model.CanConfirm()) {
         QDialog::accept();
+    }
+}
+
+void TDriveDlg::reject() {
+    // The copy runs in the dialog's own event loop, which must not end under it.
+    if (!m_Copying) {
+        QDialog::reject();
     }
 }
 
@@ -240,7 +259,8 @@ void TDriveDlg::showEvent(QShowEvent* event) {
 }
 
 bool TDriveDlg::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    // While a copy runs the lists stay as they are; it chooses its image when it ends.
+    if (event->type() == QEvent::WindowActivate && !m_Copying) {
         FillLists();
     }
     return QDialog::event(event);
@@ -354,6 +374,7 @@ void TDriveDlg::ShowModel() {
     m_OK->setEnabled(controls.OK);
     m_Preview->setEnabled(controls.Preview);
     m_Find->setEnabled(controls.Find);
+    m_CopyDiskButton->setEnabled(m_Model.DiskInQuestion() != nullptr);
     m_FATLabel->setEnabled(controls.FATLabel);
     m_SkipBad->setEnabled(controls.SkipBad);
     FillFATChoices();
@@ -397,6 +418,52 @@ void TDriveDlg::FindClicked() {
         SetActivePage(LogicalPage);
     }
     FillLists();
+}
+
+void TDriveDlg::ChooseDevice(const devices::TDevice& device) {
+    FillLists();
+    const std::vector<devices::TDriveRow>& drives = m_Model.DriveRows();
+    for (size_t row = 0; row < drives.size(); ++row) {
+        if (m_Session.DriveList.Items(drives[row].DriveIndex)->Device == &device) {
+            SetActivePage(LogicalPage);
+            m_LogicalList->setCurrentRow(static_cast<int>(row));
+            return;
+        }
+    }
+    const int deviceIndex = m_Session.DeviceList.IndexOf(&device);
+    const std::vector<devices::TDiskRow>& disks = m_Model.DiskRows();
+    for (size_t row = 0; row < disks.size(); ++row) {
+        if (disks[row].DeviceIndex == deviceIndex) {
+            SetActivePage(PhysicalPage);
+            m_PhysicalList->setCurrentRow(static_cast<int>(row));
+            return;
+        }
+    }
+}
+
+void TDriveDlg::CopyDiskClicked() {
+    devices::TDevice* device = m_Model.DiskInQuestion();
+    if (!device || !m_CopyDisk) {
+        return;
+    }
+    // The lists stay as they are while the copy runs; its progress dialog is a window of its
+    // own and stays usable.
+    const auto hold = [this](bool still) {
+        m_Copying = still;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
+                child->setEnabled(!still);
+            }
+        }
+    };
+    hold(true);
+    devices::TDevice* copy = m_CopyDisk(*device);
+    hold(false);
+    if (copy) {
+        ChooseDevice(*copy);
+    } else {
+        FillLists();
+    }
 }
 
 void TDriveDlg::RescanClicked() {

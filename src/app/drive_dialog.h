@@ -27,23 +27,28 @@ class TPreviewDrvDialog;
 
 /// "选择磁盘": the user picks a drive of the session's drive list, the FAT copy its files are
 /// read through and whether bad sectors are skipped; from here the user also searches a disk
-/// for lost partitions, rescans the devices and attaches image files. Created once and
-/// reused; the active page and the check box survive between showings, the list selections
-/// and FAT choices do not. A FAT choice stays in the dialog: the drive, which may be the one
-/// open in the window, keeps its FATInUse until the caller applies FATIndex after OK. The controls
-/// carry the object names PageControl1, ListView1 (logical drives), ListView2 (physical disks),
-/// ButtonOK, Button2 (Cancel), ButtonPreview, ButtonFind, Button3 (rescan), ButtonOpenImage,
-/// LabelFAT, ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and LabelNoDevices. What it
-/// lists, selects, enables and offers is its model's (devices::TDriveDialogModel); the dialog
-/// shows it and reports the user's page and rows to it.
+/// for lost partitions, copies a disk into an image file first, rescans the devices and
+/// attaches image files. Created once and reused; the active page, the check box and the
+/// rows chosen survive between showings, the FAT choices do not. A FAT choice stays in the
+/// dialog: the drive, which may be the one open in the window, keeps its FATInUse until the
+/// caller applies FATIndex after OK. The controls carry the object names PageControl1,
+/// ListView1 (logical drives), ListView2 (physical disks), ButtonOK, Button2 (Cancel),
+/// ButtonPreview, ButtonFind, ButtonCopyDisk, Button3 (rescan), ButtonOpenImage, LabelFAT,
+/// ComboBoxFAT, CheckBoxSkipBadClus, Label1 (contact) and LabelNoDevices. What it lists,
+/// selects, enables and offers is its model's (devices::TDriveDialogModel); the dialog shows
+/// it and reports the user's page and rows to it.
 class TDriveDlg final : public QDialog {
     Q_OBJECT
 public:
     /// rescan runs the main window's device and drive scan (it answers false when the user
-    /// cancelled); findLostDrives asks for a sector range of the device and searches it. After
-    /// either the lists are refilled; a search that added drives brings the logical page up.
+    /// cancelled); findLostDrives asks for a sector range of the device and searches it;
+    /// copyDisk copies the device into an image file and attaches it, answering the device
+    /// the image became (null when there is none). After each the lists are refilled; a
+    /// search that added drives brings the logical page up, a copy chooses the copy.
     TDriveDlg(fat::TRecoverySession& session, std::function<bool()> rescan,
-              std::function<bool(devices::TDevice&)> findLostDrives, QWidget* parent = nullptr);
+              std::function<bool(devices::TDevice&)> findLostDrives,
+              std::function<devices::TDevice*(devices::TDevice&)> copyDisk = {},
+              QWidget* parent = nullptr);
 
     /// Index in the drive list of the drive chosen at the last confirmation.
     int DriveIndex = 0;
@@ -71,6 +76,12 @@ public:
     /// Attaches an image file and lists its devices and drives; a failure is reported in a
     /// message box. False when nothing was attached.
     bool OpenImage(const QString& path);
+    /// Closes as cancelled, but not while a copy runs in the dialog.
+    void reject() override;
+    /// Refills the lists and chooses the first drive on device on the logical page, or the
+    /// disk itself on the physical page when no drive lies on it; it stays chosen when the
+    /// dialog shows next.
+    void ChooseDevice(const devices::TDevice& device);
     /// The bar of the disk in question (the selected drive's, or the selected disk) with its
     /// drives laid out by sector; a click on a drive selects it in the logical list.
     ui::TDiskBar* DiskBar = nullptr;
@@ -87,12 +98,14 @@ protected:
     /// The lists are filled again whenever the dialog becomes the active window: drives
     /// found meanwhile show at once.
     bool event(QEvent* event) override;
-    /// Closes as confirmed only while a logical drive is selected.
+    /// Closes as confirmed only while a logical drive is selected, and not while a copy runs.
     void accept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FindClicked();
+    /// Copies the disk in question, with the dialog's controls held still meanwhile.
+    void CopyDiskClicked();
     void RescanClicked();
     void OpenImageClicked();
     void PreviewClicked();
@@ -106,6 +119,9 @@ private:
     devices::TDriveDialogModel m_Model;
     std::function<bool()> m_Rescan;
     std::function<bool(devices::TDevice&)> m_FindLostDrives;
+    std::function<devices::TDevice*(devices::TDevice&)> m_CopyDisk;
+    /// A copy runs: the dialog stays open and its controls still.
+    bool m_Copying = false;
 
     QTabWidget* m_Pages;
     QListWidget* m_LogicalList;
@@ -113,6 +129,7 @@ private:
     QPushButton* m_OK;
     QPushButton* m_Preview;
     QPushButton* m_Find;
+    QPushButton* m_CopyDiskButton;
     QLabel* m_FATLabel;
     QComboBox* m_FATCombo;
     QCheckBox* m_SkipBad;

@@ -4,6 +4,7 @@
 #include "app/browser.h"
 #include "app/contact_form.h"
 #include "app/dir_select_dialog.h"
+#include "app/disk_copy.h"
 #include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
 #include "app/fat_select_dialog.h"
@@ -93,7 +94,8 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
         Session.Log.Write("application started", 1);
         DriveDlg = new TDriveDlg(
             Session, [this] { return Rescan(); },
-            [this](devices::TDevice& device) { return FindLostDrivesOn(device); }, this);
+            [this](devices::TDevice& device) { return FindLostDrivesOn(device); },
+            [this](devices::TDevice& device) { return CopyDiskToImage(device, *DriveDlg); }, this);
         SectorDialog = new ui::TSectorDialog(this);
         DriveInfoDialog = new TDriveInfoDialog(this);
         OptionsDialog = new TOptionsDialog(Session.Options, Session.Prompter, this);
@@ -114,6 +116,7 @@ TMainForm::TMainForm(fat::TRecoverySession& session, const QStringList& argument
             *this, Session, *Browser, *m_Status, Busy,
             TSearches::TDialogs{*SectorDialog, *ClusterDialog, *FindDialog, *StatusDialog},
             ProgramName);
+        m_Copying = std::make_unique<TDiskCopy>(Session, *m_Status, Busy, ImagePathAsker);
         DeviceScanPending = true;
         SetMode(1);
     } catch (const std::exception& e) {
@@ -199,6 +202,7 @@ void TMainForm::WireCommands() {
         {TMenuAction::Drive, [this] { MenuDriveClick(); }},
         {TMenuAction::SaveTo, [this] { SaveSelected(); }},
         {TMenuAction::FindLostData, [this] { MenuFindLostDataClick(); }},
+        {TMenuAction::CopyDisk, [this] { MenuCopyDiskClick(); }},
         {TMenuAction::Find, [this] { MenuFindClick(); }},
         {TMenuAction::Properties, [this] { MenuPropertiesClick(); }},
         {TMenuAction::HexDump, [this] { ViewSelected(true); }},
@@ -388,6 +392,22 @@ bool TMainForm::FindLostDrivesOn(devices::TDevice& device) {
     return m_Searches && m_Searches->FindLostDrivesOn(device);
 }
 
+devices::TDevice* TMainForm::CopyDiskToImage(devices::TDevice& device, QWidget& over) {
+    return m_Copying ? m_Copying->CopyToImage(device, over) : nullptr;
+}
+
+void TMainForm::MenuCopyDiskClick() {
+    if (!m_Copying || !CurrentDevice || Busy) {
+        return;
+    }
+    devices::TDevice* copy = m_Copying->CopyToImage(
+        *CurrentDevice, *this, [this](bool on) { centralWidget()->setEnabled(on); });
+    if (copy) {
+        DriveDlg->ChooseDevice(*copy);
+        MenuDriveClick();
+    }
+}
+
 void TMainForm::MenuDriveClick() {
     if (Busy) {
         return;
@@ -428,8 +448,13 @@ bool TMainForm::OpenDrive(int driveIndex, int fatIndex, bool skipBad) {
         drive->FATInUse = static_cast<uint8_t>(std::min<int>(fatIndex, drive->NumberOfFATs()));
     }
     drive->SkipBadClusters = skipBad;
-    // What the status bar said of the drive before is no longer true of this one.
-    TellStatus(ShortDiskWarning(*drive));
+    // What the status bar said of the drive before is no longer true of this one; of a copy
+    // just made, it says again how the copy ended.
+    QString said = ShortDiskWarning(*drive);
+    if (said.isEmpty() && m_Copying && drive->Device) {
+        said = m_Copying->EndOfCopy(drive->Device->SourcePath());
+    }
+    TellStatus(said);
     StatusBar3->setText(tr("Folders"));
     Session.Log.Write("drive selected: " + drive->Name, 1);
     SetMode(2);

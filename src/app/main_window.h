@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_bar.h"
+#include "app/disk_copy.h"
 #include "app/window_status.h"
 #include "devices/view_model.h"
 #include "fat/session.h"
@@ -63,8 +64,8 @@ class TSkinChooser;
 /// The main window: the open drive's folder tree and item list, the menu bar, the toolbar and
 /// the three status bars. It holds the state of the run, owns the widgets and dialogs, and
 /// connects them to its jobs; the commands (TCommandBar), the skins (TSkinChooser), what the
-/// status bars and the title say (TWindowStatus), saving (TSaveFlow) and the searches
-/// (TSearches) are done by its controllers.
+/// status bars and the title say (TWindowStatus), saving (TSaveFlow), the searches
+/// (TSearches) and the copy of a disk into an image (TDiskCopy) are done by its controllers.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 
@@ -122,6 +123,13 @@ public:
     /// The lost-partition search of a device with the sector range dialog.
     /// Asks for a sector range and searches it; false when nothing was searched.
     bool FindLostDrivesOn(devices::TDevice& device);
+    /// Copies device into an image file the user names, with its map beside it, under a
+    /// progress dialog over `over` that shows the map (see TDiskCopy); the image is attached
+    /// afterwards. Returns the first device the image became, or null.
+    devices::TDevice* CopyDiskToImage(devices::TDevice& device, QWidget& over);
+    /// The Tools menu's copy of the open drive's disk: afterwards the drive dialog shows with
+    /// the copy chosen, so that the user recovers from the copy.
+    void MenuCopyDiskClick();
     /// Saves the selected items to a folder the user picks, then says in one message what
     /// was saved where (or why nothing was), with a button that opens the folder.
     void SaveSelected();
@@ -168,6 +176,8 @@ public:
     std::function<bool(const QUrl&)> UrlOpener = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
+    /// Asks where the copy of a disk goes (a save-file dialog); tests replace it.
+    TImagePathAsker ImagePathAsker = AskImagePath;
     TDialogSystemInfo* SystemInfoDialog = nullptr;
     /// The welcome dialog is shown at the first activation only (tests switch it off).
     bool WelcomeShown = false;
@@ -199,6 +209,7 @@ private:
     std::unique_ptr<TWindowStatus> m_Status;
     std::unique_ptr<TSaveFlow> m_Saving;
     std::unique_ptr<TSearches> m_Searches;
+    std::unique_ptr<TDiskCopy> m_Copying;
 };
 
 /// The protected start-up steps failed with this message (tests read it).

@@ -39,9 +39,14 @@ bool TRecoverySession::DetectAll(models::TStatusDialog& dialog) {
     return !operation.Cancelled();
 }
 
-bool TRecoverySession::AttachImage(const std::string& path, std::string& error) {
+bool TRecoverySession::AttachImage(const std::string& path, std::string& error,
+                                   const std::vector<platform::TByteRange>& unread) {
+    const size_t entries = DeviceTable.Entries().size();
     if (!DeviceTable.AttachPath(path, platform::TAttachAs::aaAuto, error)) {
         return false;
+    }
+    for (size_t i = entries; i < DeviceTable.Entries().size(); ++i) {
+        DeviceTable.Entries()[i].Unread = unread;
     }
     // A fresh detection sees every entry of the table; only those that are not devices yet
     // move over, so the devices listed keep their objects and their drives.

@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 
 #include <string>
+#include <vector>
 
 namespace tw::models {
 class TStatusDialog;
@@ -63,9 +64,12 @@ public:
     bool DetectAll(models::TStatusDialog& dialog);
     /// Attaches an image file to the device table (its kind told from its content), appends
     /// the devices it adds, named by their positions in the list, and then their drives. The
-    /// devices and drives already listed stay, lost drives among them. False with a message
-    /// when the file cannot be attached or adds no readable device.
-    bool AttachImage(const std::string& path, std::string& error);
+    /// devices and drives already listed stay, lost drives among them. unread: the image's
+    /// areas its rescue copy did not read (see platform::TDeviceEntry::Unread), known before
+    /// its first sector is read. False with a message when the file cannot be attached or
+    /// adds no readable device.
+    bool AttachImage(const std::string& path, std::string& error,
+                     const std::vector<platform::TByteRange>& unread = {});
     /// The drive dialog's text of a drive: "NONAME   on fixed disk #1".
     [[nodiscard]] std::string DriveText(int index) const;
     /// Hands the options' switches to the disk services and the read-ahead cache.

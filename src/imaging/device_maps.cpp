@@ -8,6 +8,16 @@
 
 namespace tw::imaging {
 
+std::vector<platform::TByteRange> UnreadAreas(const TRescueMap& map) {
+    std::vector<platform::TByteRange> unread;
+    for (const TMapBlock& block : map.Blocks()) {
+        if (block.Status != TBlockStatus::bsFinished) {
+            unread.push_back(platform::TByteRange{block.PosBytes, block.SizeBytes});
+        }
+    }
+    return unread;
+}
+
 bool ReadDeviceMaps(platform::TDeviceTable& table, std::string& error,
                     std::vector<std::string>& notes) {
     for (platform::TDeviceEntry& entry : table.Entries()) {
@@ -25,13 +35,10 @@ bool ReadDeviceMaps(platform::TDeviceTable& table, std::string& error,
                     " bytes, and " + entry.SourcePath + " holds " + std::to_string(entry.SizeBytes);
             return false;
         }
-        entry.Unread.clear();
+        entry.Unread = UnreadAreas(*map);
         uint64_t bytes = 0;
-        for (const TMapBlock& block : map->Blocks()) {
-            if (block.Status != TBlockStatus::bsFinished) {
-                entry.Unread.push_back(platform::TByteRange{block.PosBytes, block.SizeBytes});
-                bytes += block.SizeBytes;
-            }
+        for (const platform::TByteRange& area : entry.Unread) {
+            bytes += area.Size;
         }
         if (!entry.Unread.empty()) {
             notes.push_back(entry.MapPath + ": " + std::to_string(bytes) + " bytes in " +

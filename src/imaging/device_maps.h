@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/device_table.h"
+
 #include <string>
 #include <vector>
 
-namespace tw::platform {
-class TDeviceTable;
-}
-
 namespace tw::imaging {
+
+class TRescueMap;
+
+/// The areas of an image that its map does not call finished: the bytes of the disk its
+/// copy did not read, which the image holds as zeros.
+[[nodiscard]] std::vector<platform::TByteRange> UnreadAreas(const TRescueMap& map);
 
 /// Reads the map named for each image (--image FILE --map MAP) and keeps the areas it does
 /// not call finished as the image's unread bytes (platform::TDeviceEntry::Unread). A map

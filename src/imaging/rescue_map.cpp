@@ -5,6 +5,28 @@
 
 namespace tw::imaging {
 
+namespace {
+
+/// How much a status tells on a bar: a failed read more than bytes not tried, which tell
+/// more than finished ones.
+int Weight(TBlockStatus status) {
+    switch (status) {
+    case TBlockStatus::bsFinished:
+        return 0;
+    case TBlockStatus::bsNonTried:
+        return 1;
+    case TBlockStatus::bsNonTrimmed:
+        return 2;
+    case TBlockStatus::bsNonScraped:
+        return 3;
+    case TBlockStatus::bsBadSector:
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
 TRescueMap::TRescueMap(uint64_t sizeBytes) : m_SizeBytes(sizeBytes) {
     if (sizeBytes != 0) {
         m_Blocks.emplace(0, TExtent{sizeBytes, TBlockStatus::bsNonTried});
@@ -106,6 +128,37 @@ bool TRescueMap::AlignedTo(uint32_t sectorBytes) const {
     }
     return std::all_of(m_Blocks.begin(), m_Blocks.end(),
                        [&](const auto& block) { return block.first % sectorBytes == 0; });
+}
+
+std::vector<TBlockStatus> MapColumns(const TRescueMap& map, size_t columns) {
+    std::vector<TBlockStatus> shown;
+    const uint64_t size = map.SizeBytes();
+    if (size == 0 || columns == 0) {
+        return shown;
+    }
+    const std::vector<TMapBlock> blocks = map.Blocks();
+    // Column c starts at byte c × size / columns, rounded down, without the product (which
+    // overflows for a disk of many terabytes).
+    const uint64_t whole = size / columns;
+    const uint64_t rest = size % columns;
+    const auto start = [&](uint64_t column) { return whole * column + rest * column / columns; };
+    shown.reserve(columns);
+    size_t block = 0;
+    for (uint64_t column = 0; column < columns; ++column) {
+        const uint64_t first = start(column);
+        const uint64_t end = std::max(start(column + 1), first + 1);
+        while (blocks[block].EndBytes() <= first) {
+            ++block;
+        }
+        TBlockStatus status = blocks[block].Status;
+        for (size_t next = block + 1; next < blocks.size() && blocks[next].PosBytes < end; ++next) {
+            if (Weight(blocks[next].Status) > Weight(status)) {
+                status = blocks[next].Status;
+            }
+        }
+        shown.push_back(status);
+    }
+    return shown;
 }
 
 } // namespace tw::imaging

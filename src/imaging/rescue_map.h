@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -88,5 +89,12 @@ private:
     return status == TBlockStatus::bsNonTrimmed || status == TBlockStatus::bsNonScraped ||
            status == TBlockStatus::bsBadSector;
 }
+
+/// What each of columns equal stretches of a map shows on a bar columns pixels wide: the
+/// status of its bytes that tells most, a bad sector before a read to be tried again in
+/// smaller pieces, before bytes not tried, before finished bytes, so that no failed area is
+/// too small to be seen. A stretch of less than a byte (a map of fewer bytes than columns)
+/// shows the byte it starts on. Nothing for an empty map.
+[[nodiscard]] std::vector<TBlockStatus> MapColumns(const TRescueMap& map, size_t columns);
 
 } // namespace tw::imaging

@@ -52,6 +52,9 @@ namespace {
     QT_TRANSLATE_NOOP("tw::core", "Checking deleted files"),
     QT_TRANSLATE_NOOP("tw::core", "Preparing for saving..."),
     QT_TRANSLATE_NOOP("tw::core", "Saving files..."),
+    QT_TRANSLATE_NOOP("tw::core", "Copying"),
+    QT_TRANSLATE_NOOP("tw::core", "Trimming"),
+    QT_TRANSLATE_NOOP("tw::core", "Scraping"),
     // The range dialogs' groups.
     QT_TRANSLATE_NOOP("tw::core", "Start sector"),
     QT_TRANSLATE_NOOP("tw::core", "End sector"),
@@ -94,6 +97,8 @@ namespace {
     QT_TRANSLATE_NOOP("tw::core", "is a directory"),
     QT_TRANSLATE_NOOP("tw::core", "file exists"),
     QT_TRANSLATE_NOOP("tw::core", "operation not permitted"),
+    // Why a rescue copy cannot write where it is asked to.
+    QT_TRANSLATE_NOOP("tw::core", "the map and the image need files of their own"),
     // The log window and its fixed lines, and the words its lines are made of.
     QT_TRANSLATE_NOOP("tw::core", "Debug Box"),
     QT_TRANSLATE_NOOP("tw::core", "Hexdump: "),
@@ -148,6 +153,9 @@ constexpr TComposed Composed[] = {
     {QT_TRANSLATE_NOOP("tw::core", "Time left: %1 second(s)")},
     {QT_TRANSLATE_NOOP("tw::core", "Time left: %1 minute(s)")},
     {QT_TRANSLATE_NOOP("tw::core", "Speed: %1")},
+    {QT_TRANSLATE_NOOP("tw::core", "Retrying bad sectors, pass %1 of %2")},
+    {QT_TRANSLATE_NOOP("tw::core", "Rescued: %1 of %2")},
+    {QT_TRANSLATE_NOOP("tw::core", "Bad areas: %1 (%2)")},
     // The names of devices, with their sizes.
     {QT_TRANSLATE_NOOP("tw::core", "floppy disk #%1")},
     {QT_TRANSLATE_NOOP("tw::core", "removable disk #%1")},
@@ -194,6 +202,19 @@ constexpr TComposed Composed[] = {
                        "another disk.")},
     {QT_TRANSLATE_NOOP("tw::core", "Cannot save to %1: %2."), "vt"},
     {QT_TRANSLATE_NOOP("tw::core", "Could not write the report: %1: %2"), "vt"},
+    // Why a rescue copy cannot start or go on.
+    {QT_TRANSLATE_NOOP("tw::core", "cannot write %1: it lies on the disk being copied (%2)")},
+    {QT_TRANSLATE_NOOP("tw::core", "cannot write %1: it is not a regular file")},
+    {QT_TRANSLATE_NOOP("tw::core", "cannot write %1: %2"), "vt"},
+    {QT_TRANSLATE_NOOP("tw::core", "%1 exists, and no map %2 says what it holds: remove it, or "
+                                   "choose another file")},
+    {QT_TRANSLATE_NOOP("tw::core", "%1 is missing, though its map %2 tells what was copied into "
+                                   "it: remove the map to start afresh")},
+    {QT_TRANSLATE_NOOP("tw::core", "%1 is the map of %2 bytes, and %3 holds %4"), "vvtv"},
+    {QT_TRANSLATE_NOOP("tw::core", "%1: its blocks do not start on sectors of %2 bytes")},
+    {QT_TRANSLATE_NOOP("tw::core", "%1 has no sectors to copy"), "t"},
+    {QT_TRANSLATE_NOOP("tw::core", "the image: %1"), "t"},
+    {QT_TRANSLATE_NOOP("tw::core", "the map: %1"), "t"},
     // Why an image or a device cannot be read, and the device options.
     {QT_TRANSLATE_NOOP("tw::core", "%1 does not exist")},
     {QT_TRANSLATE_NOOP("tw::core",

@@ -35,6 +35,12 @@ TStatusDialogWindow::TStatusDialogWindow(QWidget* parent) : QDialog(parent), m_M
     connect(m_Cancel, &QPushButton::clicked, this, [this] { m_Model.CancelBtnClick(); });
 }
 
+void TStatusDialogWindow::AddView(QWidget* view) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(m_Cancel), view);
+    m_Views.push_back(view);
+}
+
 void TStatusDialogWindow::SetVisible(bool visible) {
     if (visible) {
         show();
@@ -54,6 +60,9 @@ void TStatusDialogWindow::Refresh(const models::TStatusDialog& dialog) {
     m_TimeLeft->setText(CoreText(dialog.TimeLeftLine()));
     m_Speed->setText(CoreText(dialog.SpeedLine()));
     m_Speed->setVisible(!dialog.SpeedLine().empty());
+    for (QWidget* view : m_Views) {
+        view->update();
+    }
 }
 
 void TStatusDialogWindow::Pump() {

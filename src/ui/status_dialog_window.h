@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +20,10 @@ public:
 
     /// The model every long operation drives.
     models::TStatusDialog& Model() { return m_Model; }
+    /// Shows view (made with this dialog as its parent) under the bar for the dialog's life,
+    /// and repaints it at every refresh: what one operation shows besides its lines (the
+    /// map of a rescue copy).
+    void AddView(QWidget* view);
 
     void SetVisible(bool visible) override;
     void Refresh(const models::TStatusDialog& dialog) override;
@@ -34,6 +40,7 @@ private:
     QLabel* m_Speed;
     QProgressBar* m_Bar;
     QPushButton* m_Cancel;
+    std::vector<QWidget*> m_Views;
 };
 
 } // namespace tw::ui

@@ -99,5 +99,25 @@ TEST(RecoverySession, TwoSessionsInOneProcessShareNothing) {
     }
 }
 
+TEST(RecoverySession, AnImageAttachedWithWhatItsCopyMissedReadsThoseSectorsAsUnreadable) {
+    const test::TTempDir dir;
+    const std::string image = dir.File("copy.img");
+    ASSERT_TRUE(test::MakeFloppyImage(image));
+    test::TSessionScope scope;
+    std::string error;
+    // Sector 2 whole and a byte of sector 5: a sector counts once any of its bytes was missed.
+    ASSERT_TRUE(scope.Session.AttachImage(
+        image, error, {platform::TByteRange{1024, 512}, platform::TByteRange{5 * 512 + 511, 1}}))
+        << error;
+    ASSERT_GT(scope.Session.DeviceList.Count(), 0);
+    for (int i = 0; i < scope.Session.DeviceList.Count(); ++i) {
+        const devices::TDevice& device = *scope.Session.DeviceList.Items(i);
+        EXPECT_TRUE(device.WasFilled(2, 1)) << device.Name;
+        EXPECT_TRUE(device.WasFilled(5, 1)) << device.Name;
+        EXPECT_FALSE(device.WasFilled(0, 2)) << device.Name;
+        EXPECT_FALSE(device.WasFilled(3, 2)) << device.Name;
+    }
+}
+
 } // namespace
 } // namespace tw

@@ -42,6 +42,45 @@ TEST(RescueMap, SplitsTheBlocksASetCutsAndMergesNeighboursOfOneStatus) {
     EXPECT_FALSE(map.AlignedTo(512));
 }
 
+TEST(RescueMap, ABarColumnShowsItsWeightiestStatus) {
+    // One status character a byte, as the mapfile writes them.
+    const struct {
+        const char* Bytes;
+        size_t Columns;
+        const char* Shown;
+    } cases[] = {
+        {"+++++?????"
+         "?????*****"
+         "////-/////"
+         "++++++++++",
+         4, "?*-+"},
+        {"+-/?", 8, "++--//??"},
+        {"+-/?", 3, "+-/"},
+        {"", 5, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = c.Bytes;
+        TRescueMap map(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            map.Set(i, 1, static_cast<TBlockStatus>(bytes[i]));
+        }
+        std::string shown;
+        for (const TBlockStatus status : MapColumns(map, c.Columns)) {
+            shown += static_cast<char>(status);
+        }
+        EXPECT_EQ(shown, c.Shown) << c.Bytes;
+    }
+
+    // One bad sector in the middle of 16 TiB still takes a column of its own.
+    constexpr uint64_t Disk = uint64_t{1} << 44;
+    TRescueMap disk(Disk);
+    disk.Set(0, Disk, bsFinished);
+    disk.Set(Disk / 2 + 512, 512, bsBadSector);
+    std::vector<TBlockStatus> expected(1000, bsFinished);
+    expected[500] = bsBadSector;
+    EXPECT_EQ(MapColumns(disk, 1000), expected);
+}
+
 TEST(RescueMapFile, ReadsBackWhatItWritesWithItsStatusLine) {
     TRescueMap map(0x48000 + 0x120000);
     map.Set(0, 0x117000, bsFinished);

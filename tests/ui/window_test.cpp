@@ -3,6 +3,7 @@
 #include "app/about_dialog.h"
 #include "app/browser.h"
 #include "app/dir_select_dialog.h"
+#include "app/drive_dialog.h"
 #include "app/drive_info_dialog.h"
 #include "app/find_dialog.h"
 #include "app/main_window.h"
@@ -14,13 +15,17 @@
 #include "fat/fat_drive.h"
 #include "fat/list_order.h"
 #include "fat/session.h"
+#include "imaging/rescue_map_file.h"
 #include "support/image_tools.h"
+#include "support/scripted_prompter.h"
 #include "ui/item_list_model.h"
+#include "ui/rescue_map_bar.h"
 #include "ui/skins.h"
 #include "ui/status_dialog_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace tw;
 using app::TMenuAction;
@@ -322,6 +328,73 @@ private slots:
             const QString said = window->StatusBarMessage->text();
             QVERIFY2(said.contains(c.Said), qPrintable(QString(c.Name) + ": " + said));
         }
+    }
+
+    void theDiskIsCopiedToAnImageThatTheWindowThenReads() {
+        test::TSessionScope scope;
+        scope.AttachFile(m_Image);
+        auto window = NewWindow(scope.Session, true);
+        QVERIFY(window);
+        test::TScriptedPrompter boxes(scope.Session.Prompter, platform::TPromptAnswer::paOK);
+        QString path;
+        window->ImagePathAsker = [&path](QWidget&) { return path; };
+        const std::vector<std::byte> source = test::ReadWholeFile(m_Image);
+        const int devices = scope.Session.DeviceList.Count();
+
+        // The copy of a disk is never written onto that disk.
+        path = QString::fromStdString(m_Image);
+        window->Action(TMenuAction::CopyDisk)->trigger();
+        QCOMPARE(boxes.Shown().size(), size_t{1});
+        const std::string refusal = boxes.Shown().front().Text;
+        QVERIFY2(refusal.find("it lies on the disk being copied") != std::string::npos &&
+                     refusal.find("the source itself") != std::string::npos,
+                 refusal.c_str());
+        QVERIFY(test::ReadWholeFile(m_Image) == source);
+        QVERIFY(!QFileInfo::exists(path + ".map"));
+        QCOMPARE(scope.Session.DeviceList.Count(), devices);
+
+        // The copy runs with its map on show, then the drive dialog offers the copy.
+        const std::string copy = m_Dir->File("copy.img");
+        path = QString::fromStdString(copy);
+        bool sawMap = false;
+        QString offered;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* bar = window->findChild<ui::TRescueMapBar*>()) {
+                sawMap = sawMap || bar->isVisible();
+            }
+            auto* dialog = qobject_cast<app::TDriveDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                return;
+            }
+            const QListWidgetItem* drive =
+                dialog->findChild<QListWidget*>("ListView1")->currentItem();
+            offered = drive ? drive->data(app::TDriveDlg::SourceRole).toString() : "none";
+            dialog->findChild<QPushButton*>("ButtonOK")->click();
+            if (dialog->isVisible()) {
+                dialog->reject(); // a failure, never a hang
+            }
+        });
+        driver.start(0);
+        window->Action(TMenuAction::CopyDisk)->trigger();
+        driver.stop();
+        QVERIFY(sawMap);
+        QVERIFY(test::ReadWholeFile(copy) == source);
+        std::string error;
+        const std::optional<imaging::TRescueMap> map =
+            imaging::ReadRescueMapFile(copy + ".map", error);
+        QVERIFY2(map, error.c_str());
+        QCOMPARE(map->SizeBytes(), uint64_t{source.size()});
+        QCOMPARE(map->BytesWith(imaging::TBlockStatus::bsFinished), map->SizeBytes());
+        QVERIFY2(offered.startsWith("copy.img, "), qPrintable(offered));
+        QVERIFY(scope.Session.DeviceList.Count() > devices);
+        QVERIFY(window->CurrentDevice);
+        QCOMPARE(window->CurrentDevice->SourcePath(), copy);
+        const QString said = window->StatusBarMessage->text();
+        QVERIFY2(said.startsWith("Copy of floppy.img into copy.img finished: ") &&
+                     !said.contains("bad areas"),
+                 qPrintable(said));
+        QCOMPARE(boxes.Shown().size(), size_t{1});
     }
 
     void theDriveDialogListTakesTheArrowKeys() {

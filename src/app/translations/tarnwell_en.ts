@@ -338,6 +338,14 @@ Are you sure to proceed? </translation>
         <source>Disk images (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;All files (*)</source>
         <translation>Disk images (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;All files (*)</translation>
     </message>
+    <message>
+        <source>Copy the disk to an image first…</source>
+        <translation>Copy the disk to an image first…</translation>
+    </message>
+    <message>
+        <source>Copy the chosen disk into an image file, with a map of what could not be read, before recovering from it: the copy is then chosen here, and a failing disk is read only once</source>
+        <translation>Copy the chosen disk into an image file, with a map of what could not be read, before recovering from it: the copy is then chosen here, and a failing disk is read only once</translation>
+    </message>
 </context>
 <context>
     <name>tw::app::TDriveInfoDialog</name>
@@ -1121,6 +1129,50 @@ Are you sure to proceed? </translation>
     <message>
         <source>%1.</source>
         <translation>%1.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy the disk to an image first…</source>
+        <translation>&amp;Copy the disk to an image first…</translation>
+    </message>
+    <message>
+        <source>Copy the open drive's disk into an image file, with a map of what could not be read, and recover from the copy</source>
+        <translation>Copy the open drive's disk into an image file, with a map of what could not be read, and recover from the copy</translation>
+    </message>
+    <message>
+        <source>Copy the disk to an image</source>
+        <translation>Copy the disk to an image</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img);;All files (*)</source>
+        <translation>Disk images (*.img);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 finished: %3 of %4 rescued</source>
+        <translation>Copy of %1 into %2 finished: %3 of %4 rescued</translation>
+    </message>
+    <message>
+        <source>; bad areas: %1 (%2), zeros in the image</source>
+        <translation>; bad areas: %1 (%2), zeros in the image</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 stopped: %3 of %4 rescued</source>
+        <translation>Copy of %1 into %2 stopped: %3 of %4 rescued</translation>
+    </message>
+    <message>
+        <source>; bad areas so far: %1 (%2)</source>
+        <translation>; bad areas so far: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>; copy into the same image again to resume it</source>
+        <translation>; copy into the same image again to resume it</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 failed: %3</source>
+        <translation>Copy of %1 into %2 failed: %3</translation>
+    </message>
+    <message>
+        <source>The copy of %1 into %2 stopped: %3</source>
+        <translation>The copy of %1 into %2 stopped: %3</translation>
     </message>
 </context>
 <context>
@@ -2152,6 +2204,74 @@ Abort, Retry or Ignore?</translation>
         <source>%1 (inside %2)</source>
         <translation>%1 (inside %2)</translation>
     </message>
+    <message>
+        <source>Copying</source>
+        <translation>Copying</translation>
+    </message>
+    <message>
+        <source>Trimming</source>
+        <translation>Trimming</translation>
+    </message>
+    <message>
+        <source>Scraping</source>
+        <translation>Scraping</translation>
+    </message>
+    <message>
+        <source>Retrying bad sectors, pass %1 of %2</source>
+        <translation>Retrying bad sectors, pass %1 of %2</translation>
+    </message>
+    <message>
+        <source>Rescued: %1 of %2</source>
+        <translation>Rescued: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Bad areas: %1 (%2)</source>
+        <translation>Bad areas: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the map and the image need files of their own</source>
+        <translation>the map and the image need files of their own</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it lies on the disk being copied (%2)</source>
+        <translation>cannot write %1: it lies on the disk being copied (%2)</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is not a regular file</source>
+        <translation>cannot write %1: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 exists, and no map %2 says what it holds: remove it, or choose another file</source>
+        <translation>%1 exists, and no map %2 says what it holds: remove it, or choose another file</translation>
+    </message>
+    <message>
+        <source>%1 is missing, though its map %2 tells what was copied into it: remove the map to start afresh</source>
+        <translation>%1 is missing, though its map %2 tells what was copied into it: remove the map to start afresh</translation>
+    </message>
+    <message>
+        <source>%1 is the map of %2 bytes, and %3 holds %4</source>
+        <translation>%1 is the map of %2 bytes, and %3 holds %4</translation>
+    </message>
+    <message>
+        <source>%1: its blocks do not start on sectors of %2 bytes</source>
+        <translation>%1: its blocks do not start on sectors of %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1 has no sectors to copy</source>
+        <translation>%1 has no sectors to copy</translation>
+    </message>
+    <message>
+        <source>the image: %1</source>
+        <translation>the image: %1</translation>
+    </message>
+    <message>
+        <source>the map: %1</source>
+        <translation>the map: %1</translation>
+    </message>
 </context>
 <context>
     <name>tw::ui::Skins</name>
@@ -2254,6 +2374,25 @@ Abort, Retry or Ignore?</translation>
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>tw::ui::TRescueMapBar</name>
+    <message>
+        <source>finished</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>not tried</source>
+        <translation>not tried</translation>
+    </message>
+    <message>
+        <source>to be read again</source>
+        <translation>to be read again</translation>
+    </message>
+    <message>
+        <source>bad sectors</source>
+        <translation>bad sectors</translation>
     </message>
 </context>
 <context>

@@ -338,6 +338,14 @@ Are you sure to proceed? </source>
         <source>Disk images (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;All files (*)</source>
         <translation>磁盘镜像 (*.img *.ima *.vfd *.bin *.raw *.dd *.iso);;所有文件 (*)</translation>
     </message>
+    <message>
+        <source>Copy the disk to an image first…</source>
+        <translation>先将磁盘复制为镜像…</translation>
+    </message>
+    <message>
+        <source>Copy the chosen disk into an image file, with a map of what could not be read, before recovering from it: the copy is then chosen here, and a failing disk is read only once</source>
+        <translation>先将所选磁盘复制为镜像文件，并用映射文件记下无法读取的部分，再从中恢复：副本随后在此处选中，出故障的磁盘只需读取一次</translation>
+    </message>
 </context>
 <context>
     <name>tw::app::TDriveInfoDialog</name>
@@ -1121,6 +1129,50 @@ Are you sure to proceed? </source>
     <message>
         <source>%1.</source>
         <translation>%1。</translation>
+    </message>
+    <message>
+        <source>&amp;Copy the disk to an image first…</source>
+        <translation>先将磁盘复制为镜像(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>Copy the open drive's disk into an image file, with a map of what could not be read, and recover from the copy</source>
+        <translation>将当前驱动器所在的磁盘复制为镜像文件，并用映射文件记下无法读取的部分，然后从副本中恢复</translation>
+    </message>
+    <message>
+        <source>Copy the disk to an image</source>
+        <translation>将磁盘复制为镜像</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img);;All files (*)</source>
+        <translation>磁盘镜像 (*.img);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 finished: %3 of %4 rescued</source>
+        <translation>%1 已复制到 %2：救出 %3，共 %4</translation>
+    </message>
+    <message>
+        <source>; bad areas: %1 (%2), zeros in the image</source>
+        <translation>；坏区 %1 处（%2），在镜像中为零</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 stopped: %3 of %4 rescued</source>
+        <translation>%1 到 %2 的复制已停止：已救出 %3，共 %4</translation>
+    </message>
+    <message>
+        <source>; bad areas so far: %1 (%2)</source>
+        <translation>；目前坏区 %1 处（%2）</translation>
+    </message>
+    <message>
+        <source>; copy into the same image again to resume it</source>
+        <translation>；再次复制到同一镜像即可继续</translation>
+    </message>
+    <message>
+        <source>Copy of %1 into %2 failed: %3</source>
+        <translation>%1 到 %2 的复制失败：%3</translation>
+    </message>
+    <message>
+        <source>The copy of %1 into %2 stopped: %3</source>
+        <translation>%1 到 %2 的复制中断：%3</translation>
     </message>
 </context>
 <context>
@@ -2156,6 +2208,74 @@ Abort, Retry or Ignore?</source>
         <source>%1 (inside %2)</source>
         <translation>%1（位于 %2 内）</translation>
     </message>
+    <message>
+        <source>Copying</source>
+        <translation>正在复制</translation>
+    </message>
+    <message>
+        <source>Trimming</source>
+        <translation>正在以小块重读失败区域</translation>
+    </message>
+    <message>
+        <source>Scraping</source>
+        <translation>正在逐扇区读取失败区域</translation>
+    </message>
+    <message>
+        <source>Retrying bad sectors, pass %1 of %2</source>
+        <translation>正在重试坏扇区：第 %1 遍，共 %2 遍</translation>
+    </message>
+    <message>
+        <source>Rescued: %1 of %2</source>
+        <translation>已救出：%1，共 %2</translation>
+    </message>
+    <message>
+        <source>Bad areas: %1 (%2)</source>
+        <translation>坏区：%1 处（%2）</translation>
+    </message>
+    <message>
+        <source>the map and the image need files of their own</source>
+        <translation>映射文件与镜像文件必须是两个不同的文件</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it lies on the disk being copied (%2)</source>
+        <translation>无法写入 %1：它位于正在复制的磁盘上（%2）</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is not a regular file</source>
+        <translation>无法写入 %1：它不是普通文件</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 exists, and no map %2 says what it holds: remove it, or choose another file</source>
+        <translation>%1 已存在，且没有映射文件 %2 说明其内容：请删除它，或选择其他文件</translation>
+    </message>
+    <message>
+        <source>%1 is missing, though its map %2 tells what was copied into it: remove the map to start afresh</source>
+        <translation>%1 不存在，但其映射文件 %2 记录了已复制到其中的内容：删除映射文件即可重新开始</translation>
+    </message>
+    <message>
+        <source>%1 is the map of %2 bytes, and %3 holds %4</source>
+        <translation>%1 是 %2 字节的映射文件，而 %3 有 %4 字节</translation>
+    </message>
+    <message>
+        <source>%1: its blocks do not start on sectors of %2 bytes</source>
+        <translation>%1：其中的块不在 %2 字节扇区的边界上</translation>
+    </message>
+    <message>
+        <source>%1 has no sectors to copy</source>
+        <translation>%1 没有可复制的扇区</translation>
+    </message>
+    <message>
+        <source>the image: %1</source>
+        <translation>镜像文件：%1</translation>
+    </message>
+    <message>
+        <source>the map: %1</source>
+        <translation>映射文件：%1</translation>
+    </message>
 </context>
 <context>
     <name>tw::ui::Skins</name>
@@ -2258,6 +2378,25 @@ Abort, Retry or Ignore?</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>tw::ui::TRescueMapBar</name>
+    <message>
+        <source>finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>not tried</source>
+        <translation>未读取</translation>
+    </message>
+    <message>
+        <source>to be read again</source>
+        <translation>待重读</translation>
+    </message>
+    <message>
+        <source>bad sectors</source>
+        <translation>坏扇区</translation>
     </message>
 </context>
 <context>
