@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev dosfstools mtools fdis
           shared-mime-info xxd gawk qt6-base-dev qt6-base-dev-tools xvfb xauth
           fonts-noto-cjk bc libxml2-utils libssl-dev python3 imagemagick sox lame zip
           img2pdf libgsf-bin fusefat qt6-l10n-tools qt6-translations-l10n lintian gdisk
-          exfatprogs exfat-fuse gddrescue)
+          exfatprogs exfat-fuse gddrescue libfuse3-dev fuse3 pkg-config)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -106,6 +106,7 @@ int CommandLostDrives(TCliContext& context, const std::vector<std::string>& args
 int CommandFind(TCliContext& context, const std::vector<std::string>& args);
 int CommandRecover(TCliContext& context, const std::vector<std::string>& args);
 int CommandImage(TCliContext& context, const std::vector<std::string>& args);
+int CommandMount(TCliContext& context, const std::vector<std::string>& args);
 /// Runs one command line of a batch in the same context.
 int RunCommand(TCliContext& context, const std::vector<std::string>& words);
 /// Splits a batch line into words: blanks separate, single or double quotes group;

@@ -34,6 +34,7 @@ const std::map<std::string, TCommand>& Commands() {
         {"find", cli::CommandFind},
         {"recover", cli::CommandRecover},
         {"image", cli::CommandImage},
+        {"mount", cli::CommandMount},
     };
     return commands;
 }

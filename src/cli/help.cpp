@@ -61,6 +61,13 @@ constexpr TCommandHelp Commands[] = {
      "(default 1) over the bad sectors; what could not be read is zeros in IMAGE, and MAP\n"
      "(default IMAGE.map, in GNU ddrescue's mapfile format) lists it; the same command run\n"
      "again goes on where the copy stopped"},
+    {"mount", "mount DRIVE|all DIR [--lost-data]",
+     "shows the drive (or every drive) as a read-only file system at DIR, an empty folder,\n"
+     "laid out as recover saves it (DIR/INDEX/Deleted, .../Lost and .../Root, with\n"
+     "DIR/INDEX/report.csv made when first opened); files have the names, sizes and times\n"
+     "save gives them, and the extended attributes user.tarnwell.grade and\n"
+     "user.tarnwell.first_cluster; --lost-data runs the lost-data search first; runs until\n"
+     "fusermount3 -u DIR or Ctrl+C"},
     {"batch", "batch",
      "reads commands from standard input, one a line, in one run: what lost-drives,\n"
      "lost-data and find found can be listed and saved by later lines"},

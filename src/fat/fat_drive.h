@@ -193,6 +193,11 @@ public:
     bool ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, uint8_t fatChoice,
                   std::byte* buffer);
     bool SeekFile(TFATFileReader& reader, uint64_t position, uint8_t fatChoice);
+    /// The bytes a whole read of reader's file (prepared for it, at its start) gives before
+    /// its clusters run out: its size, or, when its chain or the volume ends first, the bytes
+    /// of the clusters it has, after which ReadFile delivers zeros (ZerosFrom) and saving
+    /// stops. Told from the chain alone: none of the file's data is read.
+    [[nodiscard]] uint64_t HeldBytes(const TFATFileReader& reader, uint8_t fatChoice);
     /// Sets how reader goes on from cluster to cluster for file read with fatChoice: a
     /// deleted file passes over the clusters the FAT gives to others, and, when only that
     /// makes its bytes hang together as its type's structure says, over the runs of the

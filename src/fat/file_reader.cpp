@@ -192,6 +192,20 @@ void TFATdrive::NoteFilled(TFATFileReader& reader, uint64_t sector, uint32_t cou
     }
 }
 
+uint64_t TFATdrive::HeldBytes(const TFATFileReader& reader, uint8_t fatChoice) {
+    if (BytesPerCluster == 0) {
+        return 0;
+    }
+    // ReadFile steps to a file's next cluster as this walk does, and where the walk finds
+    // none, the rest reads as zeros from that cluster boundary on.
+    uint64_t held = 0;
+    (void)WalkReadClusters(reader, fatChoice, [&](uint64_t index, uint32_t) {
+        held = std::min(reader.Size, (index + 1) * BytesPerCluster);
+        return true;
+    });
+    return held;
+}
+
 bool TFATdrive::SeekFile(TFATFileReader& reader, uint64_t position, uint8_t fatChoice) {
     if (reader.StartCluster == 0 || position >= reader.Size || BytesPerCluster == 0) {
         return false;

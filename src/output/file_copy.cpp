@@ -164,7 +164,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     std::string writeError = out ? std::string() : m_Target.LastError();
     const bool created = !writeFailed;
     if (created) {
-        m_Written.insert(path);
+        m_Names.FileMade(path);
     }
     bool readFailed = false;
     bool partial = false;
@@ -225,7 +225,7 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     if (created && !committed) {
         // Only what this run wrote is dropped: a file the user had at path stays as it was.
         out->Abandon();
-        m_Written.erase(path);
+        m_Names.FileDropped(path);
     }
     if (committed) {
         SetEntryTimes(path, file.Time, file.Date, file.AccessDate, file.Hundredths, file.Zone);
@@ -279,17 +279,26 @@ void TSaveRun::SaveTo(TFATFile& file, const std::string& path) {
     }
 }
 
-void TSaveRun::SetEntryTimes(const std::string& path, uint16_t time, uint16_t date,
-                             uint16_t accessDate, uint8_t hundredths, fat::TTimeZoneNote zone) {
+std::optional<TSavedTimes> SavedTimes(uint16_t time, uint16_t date, uint16_t accessDate,
+                                      uint8_t hundredths, fat::TTimeZoneNote zone) {
     const std::optional<int64_t> modified = fat::StoredTime(time, date, hundredths, zone);
     if (!modified) {
-        return;
+        return std::nullopt;
     }
     // An entry without a last-access date was at least read when it was last written.
     const std::optional<int64_t> accessed = fat::StoredTime(0, accessDate, 0, zone);
+    return TSavedTimes{*modified, accessed.value_or(*modified)};
+}
+
+void TSaveRun::SetEntryTimes(const std::string& path, uint16_t time, uint16_t date,
+                             uint16_t accessDate, uint8_t hundredths, fat::TTimeZoneNote zone) {
+    const std::optional<TSavedTimes> times = SavedTimes(time, date, accessDate, hundredths, zone);
+    if (!times) {
+        return;
+    }
     // A destination that keeps no times (some network and FUSE file systems) still holds
     // the file's bytes: that is no failure of the save.
-    (void)m_Target.SetTimes(path, *modified, accessed.value_or(*modified));
+    (void)m_Target.SetTimes(path, times->Modified, times->Accessed);
 }
 
 } // namespace tw::output

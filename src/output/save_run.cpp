@@ -5,7 +5,7 @@
 #include "fat/fat_drive.h"
 #include "models/operation.h"
 #include "models/status_dialog.h"
-#include "output/safe_name.h"
+#include "output/save_names.h"
 #include "output/save_prompts.h"
 #include "output/saving.h"
 #include "output/target_folder.h"
@@ -23,14 +23,6 @@ using platform::TPromptAnswer;
 using platform::TPromptButtons;
 using platform::TPromptIcon;
 
-namespace {
-
-std::string SafeDisplayName(const devices::TCustomItem& item) {
-    return SafeComponent(devices::ReplaceDeletedChar(item));
-}
-
-} // namespace
-
 void TSaveRun::Refuse() {
     m_Report.Refused = true;
 }
@@ -42,7 +34,8 @@ void TSaveRun::NoteFailure(const std::string& path, const std::string& reason) {
 TSaveRun::TSaveRun(TFATdrive& drive, models::TOperation& operation, TTargetFolder& target,
                    uint8_t fatChoice, bool deletedMode)
     : m_Drive(drive), m_Operation(operation), m_Dialog(operation.Progress), m_Target(target),
-      m_FATChoice(fatChoice), m_DeletedMode(deletedMode) {}
+      m_FATChoice(fatChoice), m_DeletedMode(deletedMode),
+      m_Names([&target](const std::string& path) { return target.Kind(path); }) {}
 
 TPromptAnswer TSaveRun::Ask(const std::string& text, TPromptIcon icon, TPromptButtons buttons) {
     return output::Ask(m_Operation.Prompter(), text, icon, buttons);
@@ -58,22 +51,13 @@ bool TSaveRun::Cancelled() const {
 
 bool TSaveRun::SaveFile(TFATFile& file, const std::string& destination) {
     const std::string displayName = devices::ReplaceDeletedChar(file);
-    const std::string safeName = SafeDisplayName(file);
-    std::string path = destination + safeName;
-    if (m_Written.count(path) != 0 || m_CreatedFolders.count(path) != 0) {
-        // Two items of this run with the same name (two deleted files that both show as
-        // "_EADME.TXT", or a file and a folder that both show as "_.."): the later one gets a
-        // number instead of replacing the first or being left out.
-        const std::string clash = path;
-        int& next = m_NextNumber.try_emplace(clash, 2).first->second;
-        for (;; ++next) {
-            path = destination + NumberedName(safeName, next);
-            if (m_Written.count(path) == 0 && m_Target.Kind(path) == TPathKind::pkNone) {
-                ++next;
-                break;
-            }
-        }
-    } else if (!ReplaceAllFiles && !m_ReplaceInFolder && m_Target.Kind(path) != TPathKind::pkNone) {
+    // Two items of this run with the same name (two deleted files that both show as
+    // "_EADME.TXT", or a file and a folder that both show as "_.."): the later one gets a
+    // number instead of replacing the first or being left out.
+    bool numbered = false;
+    const std::string path = m_Names.FilePath(destination, SavedName(file), numbered);
+    if (!numbered && !ReplaceAllFiles && !m_ReplaceInFolder &&
+        m_Target.Kind(path) != TPathKind::pkNone) {
         const TPromptAnswer answer =
             Ask("This folder already contains a file called '" + path + "'.\r\r" +
                     "Would you like to replace the existing file?",
@@ -103,30 +87,13 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     if (Cancelled()) {
         return false;
     }
-    std::string target = destination + SafeDisplayName(folder);
-    if (m_Written.count(target) != 0) {
-        // A file of this run has the name (a file and a folder that both show as "_.."):
-        // the folder gets a number rather than being left out. Later folders of the name
-        // go into the same numbered folder, as they would share the unnumbered one.
-        const auto numbered = m_NumberedFolder.find(target);
-        if (numbered != m_NumberedFolder.end()) {
-            target = numbered->second;
-        } else {
-            const std::string clash = target;
-            for (int n = 2;; ++n) {
-                target = destination + NumberedName(SafeDisplayName(folder), n);
-                if (m_CreatedFolders.count(target) != 0 ||
-                    m_Target.Kind(target) == TPathKind::pkNone) {
-                    break;
-                }
-            }
-            m_NumberedFolder[clash] = target;
-        }
-    }
+    // A file of this run may have the name (a file and a folder that both show as "_.."):
+    // the folder then gets a number rather than being left out.
+    const std::string target = m_Names.FolderPath(destination, SavedName(folder));
     const TPathKind kind = m_Target.Kind(target);
     if (kind == TPathKind::pkNone) {
         if (m_Target.CreateFolder(target)) {
-            m_CreatedFolders.insert(target);
+            m_Names.FolderMade(target);
         } else {
             // The folder's items are left out, and the save goes on with the others.
             const std::string reason = m_Target.LastError();
@@ -143,16 +110,16 @@ bool TSaveRun::SaveDirectory(TFATDirectory& folder, const std::string& destinati
     }
     // An answer for a folder holds for what lies below it, its subfolders too, and nowhere
     // else: the user's files beside it are still asked about one by one.
-    const bool madeByThisRun = m_CreatedFolders.count(target) != 0;
+    const bool madeByThisRun = m_Names.MadeFolder(target);
     bool replaceInside = m_ReplaceInFolder;
     if (!madeByThisRun && !m_ReplaceInFolder) {
         TPromptAnswer answer = TPromptAnswer::paAll;
         if (!AllFolders) {
-            answer = Ask("This folder already contains a folder called '" +
-                             SafeDisplayName(folder) + "'\r\r" +
-                             "If the files in the existing folder have the same name as files "
-                             "you are saving, do you want to replace the existing files?",
-                         TPromptIcon::piConfirmation, TPromptButtons::pbYesNoAll);
+            answer =
+                Ask("This folder already contains a folder called '" + SavedName(folder) + "'\r\r" +
+                        "If the files in the existing folder have the same name as files "
+                        "you are saving, do you want to replace the existing files?",
+                    TPromptIcon::piConfirmation, TPromptButtons::pbYesNoAll);
             m_Dialog.ResetTimer();
         }
         if (answer == TPromptAnswer::paAll) {

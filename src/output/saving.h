@@ -3,11 +3,13 @@
 #include "devices/view_model.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
+#include "output/save_names.h"
 #include "platform/prompter.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,6 +138,20 @@ struct TGradePlan {
     const content::TStructureCheck* Checked = nullptr;
 };
 
+/// The modified and accessed times of a saved file or folder, in seconds since 1970.
+struct TSavedTimes {
+    int64_t Modified = 0;
+    int64_t Accessed = 0;
+};
+
+/// The times a saved file or folder takes from its directory entry: its modified time, and
+/// its last-access date (the modified time for an entry without one). Nothing for an entry
+/// without a real date (a file the lost-data search found without an entry, or a damaged
+/// entry): it keeps the time it was saved at.
+[[nodiscard]] std::optional<TSavedTimes> SavedTimes(uint16_t time, uint16_t date,
+                                                    uint16_t accessDate, uint8_t hundredths,
+                                                    fat::TTimeZoneNote zone);
+
 /// One save run: the answers of its questions hold until it ends.
 class TSaveRun {
 public:
@@ -195,13 +211,9 @@ private:
     /// files (Yes or All to its question): its files are replaced without asking. Outside
     /// it, each existing file is asked about.
     bool m_ReplaceInFolder = false;
-    /// Files and folders this run created: never replaced, never asked about.
-    std::set<std::string> m_Written;
-    std::set<std::string> m_CreatedFolders;
-    /// Per clashing path: the number its next file tries first, and the numbered folder its
-    /// folders go into. A folder of thousands of files of one name costs one try per file.
-    std::map<std::string, int> m_NextNumber;
-    std::map<std::string, std::string> m_NumberedFolder;
+    /// The paths of the files and folders this run made (never replaced, never asked
+    /// about), and the numbers its clashing names took.
+    TSaveNames m_Names;
     /// The folders whose items this run has saved, by first cluster.
     fat::TWalkedFolders m_WalkedFolders;
     TSaveReport m_Report;

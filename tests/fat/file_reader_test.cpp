@@ -59,7 +59,7 @@ TEST(ReadFile, ADeletedFileOnConsecutiveClustersReadsItsClustersInOrder) {
         << "with the first FAT: clusters 10, 40, 41";
 }
 
-TEST(ReadFile, DeliversZerosPastTheEndOfAChainOrOfTheVolume) {
+TEST(ReadFile, DeliversZerosPastTheEndOfAChainOrOfTheVolumeWhereTheChainAloneTells) {
     TFatImageBuilder image(WideClusters());
     const std::vector<std::byte> head = PutClusters(image, 10, 1);
     PutClusters(image, 11, 2); // what a repeat or a run-on would show
@@ -67,6 +67,7 @@ TEST(ReadFile, DeliversZerosPastTheEndOfAChainOrOfTheVolume) {
     const uint32_t last = 711 + 1;
     const std::vector<std::byte> tail = PutClusters(image, last, 1);
     image.Chain({2, 3});
+    image.Chain({20, 22, 21});
     test::TBuiltVolume volume(image.Take());
     ASSERT_TRUE(volume.Opened);
     ASSERT_EQ(volume.Drive.LastCluster(), last);
@@ -80,6 +81,40 @@ TEST(ReadFile, DeliversZerosPastTheEndOfAChainOrOfTheVolume) {
     expected.resize(3000);
     EXPECT_TRUE(test::ReadThroughStream(volume.Drive, last, 3000, 0) == expected)
         << "the volume ends after its last cluster";
+
+    // Where the zeros start is what saving writes: told without reading a byte of data.
+    struct TCase {
+        const char* What;
+        uint32_t First;
+        uint32_t Size;
+        uint8_t FatChoice;
+        uint64_t Held;
+    };
+    const TCase cases[] = {
+        {"a chain that ends after one cluster", 10, 5000, 1, 2048},
+        {"the volume's last cluster", last, 3000, 0, 2048},
+        {"a chain as long as its file", 20, 6000, 1, 6000},
+        {"a chain that ends exactly at its file's end", 20, 3 * 2048, 1, 3 * 2048},
+        {"consecutive clusters well inside the volume", 10, 5000, 0, 5000},
+        {"a first cluster outside the volume", last + 1, 100, 0, 0},
+        {"an empty file", 10, 0, 1, 0},
+    };
+    for (const TCase& c : cases) {
+        fat::TFATFileReader reader;
+        ASSERT_TRUE(volume.Drive.InitReader(reader, c.First, c.Size));
+        volume.Source->ClearTransfers();
+        const uint64_t held = volume.Drive.HeldBytes(reader, c.FatChoice);
+        EXPECT_EQ(held, c.Held) << c.What;
+        for (const auto& t : volume.Source->Transfers()) {
+            EXPECT_LT(t.Offset, 33u * 512) << c.What << ": only the FAT is read";
+        }
+        // And a whole read turns to zeros right there.
+        std::vector<std::byte> buffer(c.Size);
+        uint32_t got = 0;
+        if (c.Size > 0 && volume.Drive.ReadFile(reader, c.Size, got, c.FatChoice, buffer.data())) {
+            EXPECT_EQ(reader.PastEnd ? reader.ZerosFrom : reader.Size, c.Held) << c.What;
+        }
+    }
 }
 
 TEST(ReadFile, ASizeBeyondTheDataAreaIsReadAsTheDataArea) {

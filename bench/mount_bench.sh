@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Reading what was found through `tarnwell-cli mount` against saving it: every file of
+# "Deleted" on a tool-made FAT32 image with 400 deleted files (about 48 MB), read through
+# the mount (mounted, each file cat to /dev/null, unmounted) against `tarnwell-cli save 0
+# Deleted`, on an image in the page cache. Both start from a fresh process; the mount's
+# reads are checked against the saved files.
+# Usage: bench/mount_bench.sh [WORKDIR]   (builds the release preset first; needs /dev/fuse)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=${1:-/tmp/tarnwell-mount-bench}
+mkdir -p "$work"
+bash scripts/build.sh release >/dev/null
+cli=$PWD/build/release/src/cli/tarnwell-cli
+export MTOOLS_SKIP_CHECK=1 LC_ALL=C.UTF-8
+
+. bench/timing.sh
+
+img="$work/deleted.img"
+if [ ! -f "$img" ]; then
+    echo "making $img ..."
+    src="$work/src"; rm -rf "$src"; mkdir -p "$src"
+    for d in $(seq 1 10); do
+        mkdir -p "$src/DIR$d"
+        for f in $(seq 1 40); do
+            head -c $(( (f * 7919 % 200 + 20) * 1024 )) /dev/urandom > "$src/DIR$d/FILE$f.BIN"
+        done
+    done
+    mkfs.fat -C -F 32 -n MOUNTB "$img" $((256 * 1024)) >/dev/null
+    mcopy -s -i "$img" "$src"/* ::/
+    for d in $(seq 1 10); do mdel -i "$img" "::DIR$d/*.BIN"; done
+    rm -rf "$src"
+fi
+
+mnt="$work/mnt"
+out="$work/out"
+mkdir -p "$mnt"
+trap 'mountpoint -q "$mnt" && fusermount3 -u "$mnt" || true' EXIT
+
+# The whole of a read through the mount: mount, read every file, unmount.
+through_mount() {
+    "$cli" --quiet --no-system-devices --image "$img" mount 0 "$mnt" >/dev/null &
+    local pid=$!
+    for _ in $(seq 1000); do mountpoint -q "$mnt" && break; sleep 0.01; done
+    find "$mnt/0/Deleted" -type f -exec cat {} + > /dev/null
+    fusermount3 -u "$mnt"
+    wait "$pid"
+}
+
+PRE="rm -rf '$out'; mkdir -p '$out'; cat '$img' > /dev/null"
+t_save=$(best "'$cli' --quiet --no-system-devices --image '$img' save 0 Deleted --to '$out'")
+PRE="cat '$img' > /dev/null"
+t_mount=$(best through_mount)
+
+# The same bytes under the same names.
+"$cli" --quiet --no-system-devices --image "$img" mount 0 "$mnt" >/dev/null &
+pid=$!
+for _ in $(seq 1000); do mountpoint -q "$mnt" && break; sleep 0.01; done
+files=$(find "$mnt/0/Deleted" -type f | wc -l)
+same=no
+diff -r "$mnt/0/Deleted" "$out/Deleted" >/dev/null && same=yes
+fusermount3 -u "$mnt"
+wait "$pid"
+
+ratio() { echo "scale=2; $1 / $2" | bc -l; }
+printf 'read %d deleted files: mount %6.2fs  save %6.2fs  speed ratio %s (the same bytes: %s)\n' \
+    "$files" "$t_mount" "$t_save" "$(ratio "$t_save" "$t_mount")" "$same"
