@@ -17,13 +17,20 @@ namespace tw::mount {
 
 namespace {
 
+constexpr unsigned LargestRequest = 1024 * 1024;
+
 TMountedFiles& Files() {
     return *static_cast<TMountedFiles*>(fuse_get_context()->private_data);
 }
 
-void* Init(fuse_conn_info* /*connection*/, fuse_config* config) {
+void* Init(fuse_conn_info* connection, fuse_config* config) {
     // Nothing on a mount ever changes: what the kernel has read of a file stays good.
     config->kernel_cache = 1;
+    // Requests of 1 MiB rather than the kernel's 128 KiB: each costs two switches between
+    // the kernel and this process whatever its size. The kernel sizes its requests by the
+    // largest write too, although a write never comes.
+    connection->max_readahead = LargestRequest;
+    connection->max_write = LargestRequest;
     return fuse_get_context()->private_data;
 }
 
