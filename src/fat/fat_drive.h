@@ -193,6 +193,14 @@ public:
     bool ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, uint8_t fatChoice,
                   std::byte* buffer);
     bool SeekFile(TFATFileReader& reader, uint64_t position, uint8_t fatChoice);
+    /// Where the next bytes of a file lie on its device in one run, for a caller that hands
+    /// them on without reading them (the mount splices them from the image file): up to count
+    /// bytes at deviceByte of the device's source, the reader moved past them as ReadFile
+    /// moves it. False, with the reader where it was, where only ReadFile can answer: at the
+    /// file's end or past its chain, over a sector that could not be read or past the
+    /// device's end, or on a device read from no file of its own.
+    bool RunOnDevice(TFATFileReader& reader, uint32_t count, uint8_t fatChoice,
+                     uint64_t& deviceByte, uint32_t& bytes);
     /// The bytes a whole read of reader's file (prepared for it, at its start) gives before
     /// its clusters run out: its size, or, when its chain or the volume ends first, the bytes
     /// of the clusters it has, after which ReadFile delivers zeros (ZerosFrom) and saving
@@ -294,6 +302,8 @@ private:
     /// False, with a level-3 log line naming the operation, when the position's cluster lies
     /// past the volume.
     bool PositionInVolume(const TDirPosition& position, const char* operation) const;
+    /// Moves the reader bytes on, to the cluster that holds its new position.
+    void MoveOn(TFATFileReader& reader, uint32_t bytes, uint32_t clusterBytes, uint8_t fatChoice);
     bool NextFileCluster(TFATFileReader& reader, uint8_t fatChoice);
     /// The cluster a file's data goes on at after cluster: the next one, the next one the
     /// FAT in use leaves free (SkipTaken), or the chain's next in FAT copy fatChoice.

@@ -1,5 +1,6 @@
 // The file-data reader of a FAT volume: a file's bytes from its first cluster on, following
 // consecutive clusters or a FAT copy's chain.
+#include "devices/device.h"
 #include "fat/fat_drive.h"
 #include "models/log.h"
 
@@ -153,17 +154,54 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
         buffer += n;
         got += n;
         remaining -= n;
-        // Step over every cluster boundary the read crossed. At the file's end the reader
-        // stays on the last cluster read, so that the runs name every cluster of the file.
-        const uint64_t before = reader.Position;
-        reader.Position += n;
-        const uint64_t holds =
-            reader.Position < reader.Size ? reader.Position : reader.Position - 1;
-        const uint64_t crossed = holds / clusterBytes - before / clusterBytes;
-        for (uint64_t i = 0; i < crossed && !reader.PastEnd; ++i) {
-            NextFileCluster(reader, fatChoice);
-        }
+        MoveOn(reader, n, clusterBytes, fatChoice);
     }
+    return true;
+}
+
+void TFATdrive::MoveOn(TFATFileReader& reader, uint32_t bytes, uint32_t clusterBytes,
+                       uint8_t fatChoice) {
+    // Step over every cluster boundary the bytes crossed. At the file's end the reader stays
+    // on the last cluster read, so that the runs name every cluster of the file.
+    const uint64_t before = reader.Position;
+    reader.Position += bytes;
+    const uint64_t holds = reader.Position < reader.Size ? reader.Position : reader.Position - 1;
+    const uint64_t crossed = holds / clusterBytes - before / clusterBytes;
+    for (uint64_t i = 0; i < crossed && !reader.PastEnd; ++i) {
+        NextFileCluster(reader, fatChoice);
+    }
+}
+
+bool TFATdrive::RunOnDevice(TFATFileReader& reader, uint32_t count, uint8_t fatChoice,
+                            uint64_t& deviceByte, uint32_t& bytes) {
+    const uint32_t spc = SectorsPerCluster();
+    if (reader.Position >= reader.Size || reader.PastEnd || spc == 0 || Device == nullptr ||
+        Device->BytesPerSector == 0 || !IsValidCluster(reader.CurrentCluster) ||
+        Device->SourcePath().empty()) {
+        return false;
+    }
+    const uint64_t wantedBytes = std::min<uint64_t>(count, reader.Size - reader.Position);
+    const auto k = static_cast<uint32_t>((reader.Position / VolumeSectorBytes) % spc);
+    const auto o = static_cast<uint32_t>(reader.Position % VolumeSectorBytes);
+    const uint64_t wanted = (o + wantedBytes + VolumeSectorBytes - 1) / VolumeSectorBytes;
+    uint64_t run = std::min<uint64_t>(spc - k, wanted);
+    for (uint32_t cluster = reader.CurrentCluster; run < wanted;) {
+        const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
+        if (next != cluster + 1 || !IsValidCluster(next)) {
+            break;
+        }
+        cluster = next;
+        run = std::min<uint64_t>(run + spc, wanted);
+    }
+    // Sectors that could not be read, or past the device's end, are ReadFile's to answer.
+    const uint64_t sector = ClusterToSector(reader.CurrentCluster) + k;
+    const uint64_t lastDevice = DeviceSectorOf(sector + run - 1);
+    if (SectorsFilled(sector, run) || lastDevice >= Device->TotalSectors) {
+        return false;
+    }
+    deviceByte = VolumeStart * Device->BytesPerSector + sector * VolumeSectorBytes + o;
+    bytes = static_cast<uint32_t>(std::min<uint64_t>(wantedBytes, run * VolumeSectorBytes - o));
+    MoveOn(reader, bytes, spc * VolumeSectorBytes, fatChoice);
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "mount/mounted_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fuse3/fuse.h>
@@ -31,6 +33,10 @@ void* Init(fuse_conn_info* connection, fuse_config* config) {
     // largest write too, although a write never comes.
     connection->max_readahead = LargestRequest;
     connection->max_write = LargestRequest;
+    // The runs of a file that lie as they are in the image go from the image's pages to the
+    // reader's without a copy through this process (see ReadBuf).
+    connection->want |= connection->capable & FUSE_CAP_SPLICE_WRITE;
+    connection->want |= connection->capable & FUSE_CAP_SPLICE_MOVE;
     return fuse_get_context()->private_data;
 }
 
@@ -92,6 +98,53 @@ int Read(const char* /*path*/, char* buffer, size_t size, off_t offset, fuse_fil
     return static_cast<int>(got);
 }
 
+/// A read as the buffers FUSE hands on: places in the device's source for the runs that lie
+/// there whole (spliced by the kernel where it can), bytes for the rest.
+int ReadBuf(const char* /*path*/, fuse_bufvec** result, size_t size, off_t offset,
+            fuse_file_info* file) {
+    if (offset < 0) {
+        return -EINVAL;
+    }
+    std::vector<TMountedFiles::TPiece> pieces;
+    int64_t got = 0;
+    { got = Files().ReadPieces(file->fh, static_cast<uint64_t>(offset), size, pieces); }
+    if (got < 0) {
+        return static_cast<int>(got);
+    }
+    // FUSE frees the vector and every byte buffer in it with free().
+    const size_t count = std::max<size_t>(pieces.size(), 1);
+    auto* buffers =
+        static_cast<fuse_bufvec*>(std::malloc(sizeof(fuse_bufvec) + sizeof(fuse_buf) * count));
+    if (buffers == nullptr) {
+        return -ENOMEM;
+    }
+    *buffers = FUSE_BUFVEC_INIT(0);
+    buffers->count = count;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TMountedFiles::TPiece& piece = pieces[i];
+        fuse_buf& buffer = buffers->buf[i];
+        buffer = fuse_buf{};
+        buffer.size = piece.Size;
+        if (piece.Source >= 0) {
+            buffer.flags = static_cast<fuse_buf_flags>(FUSE_BUF_IS_FD | FUSE_BUF_FD_SEEK);
+            buffer.fd = piece.Source;
+            buffer.pos = static_cast<off_t>(piece.SourceByte);
+        } else {
+            buffer.mem = std::malloc(piece.Size);
+            if (buffer.mem == nullptr) {
+                for (size_t j = 0; j < i; ++j) {
+                    std::free(buffers->buf[j].mem);
+                }
+                std::free(buffers);
+                return -ENOMEM;
+            }
+            std::memcpy(buffer.mem, piece.Bytes.data(), piece.Size);
+        }
+    }
+    *result = buffers;
+    return 0;
+}
+
 int Release(const char* /*path*/, fuse_file_info* file) {
     Files().Close(file->fh);
     return 0;
@@ -147,6 +200,7 @@ fuse_operations Operations() {
     operations.readdir = ReadDir;
     operations.open = Open;
     operations.read = Read;
+    operations.read_buf = ReadBuf;
     operations.release = Release;
     operations.getxattr = GetXattr;
     operations.listxattr = ListXattr;

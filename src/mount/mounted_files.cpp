@@ -2,6 +2,7 @@
 // reader, and the extended attributes.
 #include "mount/mounted_files.h"
 
+#include "devices/device.h"
 #include "fat/fat_choice.h"
 #include "fat/fat_directory.h"
 #include "fat/fat_drive.h"
@@ -128,6 +129,80 @@ int64_t TMountedFiles::Read(uint64_t handle, uint64_t offset, std::span<std::byt
         if (n == 0) {
             break;
         }
+        got += n;
+    }
+    return static_cast<int64_t>(got);
+}
+
+int TMountedFiles::SourceOf(const std::string& path) {
+    auto [at, added] = m_Sources.try_emplace(path);
+    if (added) {
+        uint32_t error = 0;
+        at->second = platform::TFileSource::Open(path, error);
+    }
+    return at->second ? at->second->Descriptor() : -1;
+}
+
+int64_t TMountedFiles::ReadPieces(uint64_t handle, uint64_t offset, uint64_t size,
+                                  std::vector<TPiece>& pieces) {
+    const auto found = m_Open.find(handle);
+    if (found == m_Open.end()) {
+        return -EBADF;
+    }
+    TOpenFile& open = found->second;
+    TMountNode& node = *open.Node;
+    const int source = node.Kind == TNodeKind::nkReport || node.Drive->Device == nullptr
+                           ? -1
+                           : SourceOf(node.Drive->Device->SourcePath());
+    const uint64_t held = node.Kind == TNodeKind::nkReport ? 0 : PlanOf(node).Bytes;
+    if (source < 0 || offset >= held) {
+        // A report, a file read from no file of its own, or the file's end.
+        TPiece piece;
+        piece.Bytes.resize(static_cast<size_t>(size));
+        const int64_t got = Read(handle, offset, piece.Bytes);
+        if (got > 0) {
+            piece.Size = static_cast<uint64_t>(got);
+            pieces.push_back(std::move(piece));
+        }
+        return got;
+    }
+    fat::TFATdrive& drive = *node.Drive;
+    fat::TFATFileReader& reader = open.Reader;
+    if (reader.Position != offset && !drive.SeekFile(reader, offset, node.FATChoice)) {
+        return -EIO;
+    }
+    const uint64_t wanted = std::min<uint64_t>(size, held - offset);
+    const uint32_t clusterBytes = std::max<uint32_t>(drive.BytesPerCluster, 1);
+    uint64_t got = 0;
+    while (got < wanted) {
+        const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(wanted - got, 1u << 20));
+        uint64_t at = 0;
+        uint32_t n = 0;
+        if (drive.RunOnDevice(reader, chunk, node.FATChoice, at, n)) {
+            TPiece* last = pieces.empty() ? nullptr : &pieces.back();
+            if (last != nullptr && last->Source == source && last->SourceByte + last->Size == at) {
+                last->Size += n;
+            } else {
+                pieces.push_back(TPiece{source, at, n, {}});
+            }
+            got += n;
+            continue;
+        }
+        // What only the reader can give (zeros past the chain, sectors that could not be
+        // read) is read here, a cluster at most, so that the runs after it go on as places.
+        const auto part = static_cast<uint32_t>(
+            std::min<uint64_t>(chunk, clusterBytes - reader.Position % clusterBytes));
+        TPiece piece;
+        piece.Bytes.resize(part);
+        if (!drive.ReadFile(reader, part, n, node.FATChoice, piece.Bytes.data())) {
+            return -EIO;
+        }
+        if (n == 0) {
+            break;
+        }
+        piece.Size = n;
+        piece.Bytes.resize(n);
+        pieces.push_back(std::move(piece));
         got += n;
     }
     return static_cast<int64_t>(got);

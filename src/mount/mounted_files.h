@@ -1,11 +1,13 @@
 #pragma once
 
 #include "fat/file_reader.h"
+#include "platform/byte_source.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +57,21 @@ public:
     /// Up to out.size() bytes from offset of an open file: the count (0 at its end), or
     /// -EIO when a sector it needs cannot be read; the other files read on.
     int64_t Read(uint64_t handle, uint64_t offset, std::span<std::byte> out);
+
+    /// A stretch of a read: Size bytes of the file that lie as they are at SourceByte of the
+    /// open descriptor Source (the device's image file or block device, read-only), or,
+    /// where Source is -1, the bytes read here.
+    struct TPiece {
+        int Source = -1;
+        uint64_t SourceByte = 0;
+        uint64_t Size = 0;
+        std::vector<std::byte> Bytes;
+    };
+    /// As Read, up to size bytes from offset, in pieces: the runs that lie whole on the
+    /// device's source are told by place, for the caller to hand on without copying them;
+    /// the rest is read here. The count, or -EIO.
+    int64_t ReadPieces(uint64_t handle, uint64_t offset, uint64_t size,
+                       std::vector<TPiece>& pieces);
     void Close(uint64_t handle);
     /// An extended attribute's value: 0, ENOENT, or ENODATA for one the item does not have.
     int Attribute(const std::string& path, const std::string& name, std::string& value);
@@ -71,7 +88,12 @@ private:
 
     TMountTree& m_Tree;
     TReportMaker m_MakeReport;
+    /// The descriptor of a device's source, opened read-only on first need; -1 when it
+    /// cannot be.
+    int SourceOf(const std::string& path);
+
     std::map<uint64_t, TOpenFile> m_Open;
+    std::map<std::string, std::unique_ptr<platform::TFileSource>> m_Sources;
     uint64_t m_NextHandle = 1;
 };
 

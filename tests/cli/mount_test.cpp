@@ -178,6 +178,12 @@ protected:
                test::Run(tool + "mcopy" + i + source("b", Lines(9000, 6)) + " ::BIG.BIN") &&
                test::Run(tool + "mcopy" + i + source("o", Lines(50, 7)) +
                          " '::OLD/inner file.txt'") &&
+               // A live file in two runs: it fills the hole a deleted file left, then goes
+               // on past the file written after that one.
+               test::Run(tool + "mcopy" + i + source("g", Lines(100, 8)) + " ::GAP.TXT") &&
+               test::Run(tool + "mcopy" + i + source("f", Lines(50, 9)) + " ::AFTER.TXT") &&
+               test::Run(tool + "mdel" + i + "::GAP.TXT") &&
+               test::Run(tool + "mcopy" + i + source("p", Lines(2000, 10)) + " ::FRAG.TXT") &&
                test::Run(tool + "mdel" + i +
                          "'::DOCS/Annual report.txt' '::Long file name.txt' ::README.TXT "
                          "::ZEADME.TXT ::BIG.BIN") &&
@@ -245,6 +251,7 @@ TEST_F(Mount, ACopyOfDeletedIsWhatSaveWritesAndNothingCanBeWritten) {
     EXPECT_EQ(ReadText(copied + "/_IG.BIN"), Lines(9000, 6));
     EXPECT_EQ(ReadText(copied + "/DOCS/Annual report.txt"), Lines(400, 1));
     EXPECT_TRUE(fs::is_regular_file(m_Mount + "/0/Root/KEEP.TXT"));
+    EXPECT_EQ(ReadText(m_Mount + "/0/Root/FRAG.TXT"), Lines(2000, 10)) << "a file in two runs";
     EXPECT_TRUE(fs::is_directory(m_Mount + "/0/Lost"));
     EXPECT_NE(
         mount.Out().find("drive 0 mounted read-only at " + m_Mount + "; fusermount3 -u " + m_Mount),
