@@ -43,6 +43,10 @@ int ParseDeviceIndex(TCliContext& context, const std::string& text, devices::TDe
 /// Parses a drive index as ParseDeviceIndex does, and fails for a drive whose boot sector
 /// could not be read.
 int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& drive);
+/// Parses a drive index as ParseDrive does, for a command that keeps the drive by its place
+/// in the list (the lost-drive search may put a rebuilt volume in the place of a partition
+/// whose boot sector is gone): place is -1 for "all".
+int ParseDrivePlace(TCliContext& context, const std::string& text, int& place);
 /// Splits "--name value" options from the positional arguments. Returns false (after a
 /// usage message) on an unknown option.
 bool SplitOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,

@@ -90,6 +90,21 @@ int ParseDrive(TCliContext& context, const std::string& text, fat::TFATdrive*& d
     return ExitDone;
 }
 
+int ParseDrivePlace(TCliContext& context, const std::string& text, int& place) {
+    place = -1;
+    if (text == "all") {
+        return ExitDone;
+    }
+    fat::TFATdrive* drive = nullptr;
+    if (const int status = ParseDrive(context, text, drive); status != ExitDone) {
+        return status;
+    }
+    for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
+        place = context.Session.DriveList.Items(i) == drive ? i : place;
+    }
+    return ExitDone;
+}
+
 TReadWatch::TReadWatch(const devices::TDevice* device)
     : m_Device(device), m_FailuresAtStart(device ? device->ReadFailures : 0) {}
 

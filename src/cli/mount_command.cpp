@@ -66,16 +66,9 @@ int CommandMount(TCliContext& context, const std::vector<std::string>& args) {
     const bool lostData = !options.empty();
     const bool all = positional[0] == "all";
     const std::string& folder = positional[1];
-    // By its place in the list, as recover takes it.
     int chosen = -1;
-    if (!all) {
-        fat::TFATdrive* drive = nullptr;
-        if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
-            return status;
-        }
-        for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
-            chosen = context.Session.DriveList.Items(i) == drive ? i : chosen;
-        }
+    if (const int status = ParseDrivePlace(context, positional[0], chosen); status != ExitDone) {
+        return status;
     }
     if (const std::string problem = MountPointProblem(folder); !problem.empty()) {
         Fail("cannot mount on " + folder + ": " + problem);

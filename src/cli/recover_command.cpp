@@ -88,17 +88,10 @@ int CommandRecover(TCliContext& context, const std::vector<std::string>& args) {
         return ExitUsage;
     }
     const bool all = positional.empty() || positional[0] == "all";
-    // By its place in the list: the lost-drive search may put a rebuilt volume in the place
-    // of a partition whose boot sector is gone.
     int chosen = -1;
-    if (!all) {
-        fat::TFATdrive* drive = nullptr;
-        if (const int status = ParseDrive(context, positional[0], drive); status != ExitDone) {
-            return status;
-        }
-        for (int i = 0; i < context.Session.DriveList.Count(); ++i) {
-            chosen = context.Session.DriveList.Items(i) == drive ? i : chosen;
-        }
+    if (const int status = ParseDrivePlace(context, all ? "all" : positional[0], chosen);
+        status != ExitDone) {
+        return status;
     }
     EnsureDetected(context);
     // Before a search, and before anything is made or written: a destination on a disk to

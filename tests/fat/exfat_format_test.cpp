@@ -562,12 +562,8 @@ TEST(UpCaseTable, ExpandsRunsOfUnchangedUnitsAndMapsTheRest) {
     EXPECT_EQ(upper[0xE9], u'\u00C9');
     EXPECT_EQ(upper[0x4E2D], u'\u4E2D');
     // A table that names more units than UTF-16 has describes no volume.
-    TBytes endless;
-    for (int i = 0; i < 3; ++i) {
-        endless.insert(endless.end(),
-                       {std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0x7F}});
-    }
-    EXPECT_TRUE(DecodeUpCaseTable(endless).empty());
+    // Three runs of 32,767 units each.
+    EXPECT_TRUE(DecodeUpCaseTable(Hex("ffff ff7f ffff ff7f ffff ff7f")).empty());
 }
 
 TEST(UpCaseTable, ChecksumRotatesEachByteIn) {
