@@ -5,6 +5,7 @@
 # Deleted`, on an image in the page cache. Both start from a fresh process; the mount's
 # reads are checked against the saved files.
 # Usage: bench/mount_bench.sh [WORKDIR]   (needs /dev/fuse)
+#   COLD          1: the image is read from the disk in each run, not from the page cache
 #   TARNWELL_CLI  a built tarnwell-cli to use (default: build the release preset and use its)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,9 +57,16 @@ through_mount() {
     wait "$pid"
 }
 
-PRE="rm -rf '$out'; mkdir -p '$out'; cat '$img' > /dev/null"
+# COLD=1: each run reads the image from the disk, as from a card, the page cache dropped first
+# (needs root); otherwise from the page cache.
+if [ "${COLD:-0}" = 1 ]; then
+    warm="sync; echo 3 > /proc/sys/vm/drop_caches"
+else
+    warm="cat '$img' > /dev/null"
+fi
+PRE="rm -rf '$out'; mkdir -p '$out'; $warm"
 t_save=$(best "'$cli' --quiet --no-system-devices --image '$img' save 0 Deleted --to '$out'")
-PRE="cat '$img' > /dev/null"
+PRE="$warm"
 rm -f "$read_seconds"
 t_mount=$(best through_mount)
 t_read=$(sort -g "$read_seconds" | head -1)

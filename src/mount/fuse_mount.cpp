@@ -106,8 +106,7 @@ int ReadBuf(const char* /*path*/, fuse_bufvec** result, size_t size, off_t offse
         return -EINVAL;
     }
     std::vector<TMountedFiles::TPiece> pieces;
-    int64_t got = 0;
-    { got = Files().ReadPieces(file->fh, static_cast<uint64_t>(offset), size, pieces); }
+    const int64_t got = Files().ReadPieces(file->fh, static_cast<uint64_t>(offset), size, pieces);
     if (got < 0) {
         return static_cast<int>(got);
     }
