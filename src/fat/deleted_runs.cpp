@@ -127,6 +127,7 @@ TFATdrive::ClaimsAgainst(const TFATFileReader& reader, const TFATFile& file, boo
 
 void TFATdrive::PrepareRead(TFATFileReader& reader, const TFATFile& file, uint8_t fatChoice) {
     reader.Contiguous = file.Contiguous;
+    reader.ValidEnd = file.ValidSize;
     reader.SkipTaken = SkipsTakenClusters(file.IsDeleted(), fatChoice);
     const std::string type = StructureTypeOf(file.Name);
     if (!file.IsDeleted() || fatChoice != 0 || type.empty() || file.Size == 0) {

@@ -75,6 +75,7 @@ public:
             entry.Deleted = decoded->Deleted;
             entry.FirstCluster = decoded->FirstCluster;
             entry.Size = decoded->DataLength;
+            entry.ValidSize = decoded->ValidDataLength;
             entry.WriteTime = static_cast<uint16_t>(decoded->Modified & 0xFFFF);
             entry.WriteDate = static_cast<uint16_t>(decoded->Modified >> 16);
             entry.AccessDate = static_cast<uint16_t>(decoded->Accessed >> 16);

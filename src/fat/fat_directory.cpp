@@ -78,6 +78,7 @@ void TFATFile::CopyTo(devices::TCustomFile& destination) const {
         fat->Date = Date;
         fat->AccessDate = AccessDate;
         fat->Contiguous = Contiguous;
+        fat->ValidSize = ValidSize;
         fat->Hundredths = Hundredths;
         fat->Zone = Zone;
     }
@@ -200,6 +201,7 @@ void TFATDirectory::LoadEntry(TFATdrive& drive, const TDirectoryEntry& entry, bo
         file->Date = entry.WriteDate;
         file->AccessDate = entry.AccessDate;
         file->Contiguous = entry.Contiguous;
+        file->ValidSize = entry.ValidSize;
         file->Hundredths = entry.WriteHundredths;
         file->Zone = entry.WriteZone;
         file->Name = name.Text;

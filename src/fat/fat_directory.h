@@ -103,6 +103,8 @@ public:
     /// exFAT: hundredths of a second past Time's even second, and the zone of Time.
     uint8_t Hundredths = 0;
     TTimeZoneNote Zone;
+    /// exFAT's valid data length (see TDirectoryEntry::ValidSize).
+    uint64_t ValidSize = UINT64_MAX;
 
     [[nodiscard]] TFATdrive& FatDrive() const;
     void CopyTo(devices::TCustomFile& destination) const override;

@@ -151,6 +151,11 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
                 NoteFilled(reader, sector, 1, o, n);
             }
         }
+        if (reader.Position + n > reader.ValidEnd) {
+            const uint64_t valid =
+                reader.ValidEnd > reader.Position ? reader.ValidEnd - reader.Position : 0;
+            std::memset(buffer + valid, 0, n - valid);
+        }
         buffer += n;
         got += n;
         remaining -= n;
@@ -175,12 +180,13 @@ void TFATdrive::MoveOn(TFATFileReader& reader, uint32_t bytes, uint32_t clusterB
 bool TFATdrive::RunOnDevice(TFATFileReader& reader, uint32_t count, uint8_t fatChoice,
                             uint64_t& deviceByte, uint32_t& bytes) {
     const uint32_t spc = SectorsPerCluster();
-    if (reader.Position >= reader.Size || reader.PastEnd || spc == 0 || Device == nullptr ||
-        Device->BytesPerSector == 0 || !IsValidCluster(reader.CurrentCluster) ||
-        Device->SourcePath().empty()) {
+    if (reader.Position >= reader.Size || reader.Position >= reader.ValidEnd || reader.PastEnd ||
+        spc == 0 || Device == nullptr || Device->BytesPerSector == 0 ||
+        !IsValidCluster(reader.CurrentCluster) || Device->SourcePath().empty()) {
         return false;
     }
-    const uint64_t wantedBytes = std::min<uint64_t>(count, reader.Size - reader.Position);
+    const uint64_t wantedBytes =
+        std::min<uint64_t>(count, std::min(reader.Size, reader.ValidEnd) - reader.Position);
     const auto k = static_cast<uint32_t>((reader.Position / VolumeSectorBytes) % spc);
     const auto o = static_cast<uint32_t>(reader.Position % VolumeSectorBytes);
     const uint64_t wanted = (o + wantedBytes + VolumeSectorBytes - 1) / VolumeSectorBytes;

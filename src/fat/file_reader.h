@@ -33,6 +33,9 @@ struct TFATFileReader {
     uint64_t ZerosFrom = 0;
     /// The file's clusters follow each other with nothing in the FAT (exFAT's NoFatChain).
     bool Contiguous = false;
+    /// From this position on the file reads as zeros, its clusters read all the same (exFAT's
+    /// valid data length).
+    uint64_t ValidEnd = UINT64_MAX;
     /// When set, every cluster the reader moves on to is added (the first one is the
     /// caller's to add): the runs a saved file was read from.
     std::vector<TClusterRun>* Runs = nullptr;

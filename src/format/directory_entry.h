@@ -25,6 +25,9 @@ struct TDirectoryEntry {
     TTimeZoneNote WriteZone;
     /// The data lies in consecutive clusters with nothing in the FAT (exFAT's NoFatChain).
     bool Contiguous = false;
+    /// exFAT's valid data length: the bytes from it to Size were never written and read as
+    /// zeros, whatever the clusters hold. FAT: all of them.
+    uint64_t ValidSize = UINT64_MAX;
     /// FAT: the short entry as stored. exFAT: zeros.
     TEntryBytes Record{};
 

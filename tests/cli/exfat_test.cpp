@@ -1,3 +1,4 @@
+#include "format/exfat_format.h"
 #include "run_cli.h"
 #include "support/image_tools.h"
 #include "support/shared_images.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <span>
 #include <sys/stat.h>
 
 namespace tw {
@@ -183,6 +185,39 @@ TEST_F(ExFatCard, AWipedRootLeavesTheFoldersBelowAndTheirDeletedPhotosToTheLostD
     const std::string report = ReadFile(fs::path(out) / "report.csv");
     EXPECT_NE(report.find("IMG_0002.JPG,78"), std::string::npos);
     EXPECT_EQ(report.find(",poor,"), std::string::npos) << report;
+}
+
+TEST_F(ExFatCard, BytesPastAFilesValidDataLengthReadAsZeros) {
+    // A file whose writing stopped after its first 4 KiB, as a system that sets its length
+    // first leaves it: its valid data length says where, and what its clusters hold after
+    // that was never written.
+    const std::string copy = m_Work.File("valid-length.img");
+    fs::copy_file(s_Images->File("card.img"), copy);
+    std::string image = ReadFile(copy);
+    std::u16string name = u"between.bin";
+    const std::string utf16(reinterpret_cast<const char*>(name.data()), name.size() * 2);
+    const size_t at = image.find(utf16);
+    ASSERT_NE(at, std::string::npos);
+    const size_t set = at - 2 - 2 * fat::exfat::RecordBytes; // file, stream, then name entry
+    ASSERT_EQ(static_cast<unsigned char>(image[set]), 0x85);
+    ASSERT_EQ(static_cast<unsigned char>(image[set + 32]), 0xC0);
+    for (int i = 0; i < 8; ++i) {
+        image[set + 32 + 8 + i] = static_cast<char>(i == 1 ? 0x10 : 0); // 4096
+    }
+    const auto records = std::as_bytes(std::span(image).subspan(set));
+    const size_t count = fat::exfat::EntrySetRecords(records.first(fat::exfat::RecordBytes));
+    const uint16_t checksum =
+        fat::exfat::EntrySetChecksum(records.first(count * fat::exfat::RecordBytes));
+    image[set + 2] = static_cast<char>(checksum & 0xFF);
+    image[set + 3] = static_cast<char>(checksum >> 8);
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << image;
+
+    const TResult r = RunCli("--image " + test::Quote(copy) + " cat 0 'Root\\between.bin'");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string source = ReadFile(Source("between.bin"));
+    ASSERT_EQ(r.Out.size(), source.size()) << "the file keeps its length";
+    EXPECT_EQ(r.Out.substr(0, 4096), source.substr(0, 4096));
+    EXPECT_EQ(r.Out.find_first_not_of('\0', 4096), std::string::npos);
 }
 
 TEST_F(ExFatCard, AfterAQuickFormatTheOldFoldersComeBackFromLostWithTheirNames) {
