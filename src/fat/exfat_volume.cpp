@@ -160,21 +160,33 @@ void TFATdrive::ReadExFatRoot() {
         MakeExFatFileSystem(ReadAllocationBitmap(bitmapCluster, bitmapBytes), std::move(upperCase));
 }
 
+std::vector<std::byte> TFATdrive::ReadSystemFile(uint32_t firstCluster, uint64_t bytes) {
+    std::vector<std::byte> data;
+    if (!IsValidCluster(firstCluster) || bytes == 0 || bytes > UINT32_MAX) {
+        return data;
+    }
+    data.resize(bytes);
+    TFATFileReader reader;
+    InitReader(reader, firstCluster, bytes);
+    // Formatters chain these files in the FAT; one without a chain lies in one run.
+    reader.Contiguous = ClassifyFATValue(FATType, GetFAT(firstCluster, 0)) == FatFree;
+    uint32_t got = 0;
+    if (!ReadFile(reader, static_cast<uint32_t>(bytes), got, 1, data.data()) || got != bytes ||
+        reader.PastEnd) {
+        data.clear();
+    }
+    return data;
+}
+
 std::vector<char16_t> TFATdrive::ReadUpCaseTable(std::span<const std::byte> entry) {
     const uint32_t firstCluster = LoadLE32(entry, exfat::UpCase::FirstCluster);
     const uint64_t bytes = platform::LoadLE64(entry, exfat::UpCase::DataLength);
     std::vector<std::byte> table;
-    if (IsValidCluster(firstCluster) && bytes > 0 && bytes <= exfat::UpCase::MostTableBytes) {
-        table.resize(bytes);
-        TFATFileReader reader;
-        InitReader(reader, firstCluster, bytes);
-        reader.Contiguous = ClassifyFATValue(FATType, GetFAT(firstCluster, 0)) == FatFree;
-        uint32_t got = 0;
-        if (!ReadFile(reader, static_cast<uint32_t>(bytes), got, 1, table.data()) || got != bytes ||
-            reader.PastEnd ||
-            exfat::UpCaseTableChecksum(table) != LoadLE32(entry, exfat::UpCase::TableChecksum)) {
-            table.clear();
-        }
+    if (bytes <= exfat::UpCase::MostTableBytes) {
+        table = ReadSystemFile(firstCluster, bytes);
+    }
+    if (exfat::UpCaseTableChecksum(table) != LoadLE32(entry, exfat::UpCase::TableChecksum)) {
+        table.clear();
     }
     std::vector<char16_t> upperCase = exfat::DecodeUpCaseTable(table);
     if (table.empty() || upperCase.empty()) {
@@ -188,17 +200,8 @@ std::vector<char16_t> TFATdrive::ReadUpCaseTable(std::span<const std::byte> entr
 TFreeClusters TFATdrive::ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes) {
     const uint64_t wanted = (uint64_t{ClusterCount} + 7) / 8;
     std::vector<std::byte> bits;
-    if (IsValidCluster(firstCluster) && bytes >= wanted && wanted <= MaxBitmapBytes) {
-        bits.resize(wanted);
-        TFATFileReader reader;
-        InitReader(reader, firstCluster, static_cast<uint32_t>(wanted));
-        // Formatters chain the bitmap in the FAT; one without a chain lies in one run.
-        reader.Contiguous = ClassifyFATValue(FATType, GetFAT(firstCluster, 0)) == FatFree;
-        uint32_t got = 0;
-        if (!ReadFile(reader, static_cast<uint32_t>(wanted), got, 1, bits.data()) ||
-            got != wanted || reader.PastEnd) {
-            bits.clear();
-        }
+    if (bytes >= wanted && wanted <= MaxBitmapBytes) {
+        bits = ReadSystemFile(firstCluster, wanted);
     }
     if (bits.empty()) {
         // Without the bitmap (its cluster unreadable, or the root that names it wiped) the

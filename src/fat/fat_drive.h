@@ -302,6 +302,10 @@ private:
     /// False, with a level-3 log line naming the operation, when the position's cluster lies
     /// past the volume.
     bool PositionInVolume(const TDirPosition& position, const char* operation) const;
+    /// The sectors from sector k of the reader's cluster on that follow each other on the
+    /// volume (whole clusters after the first while each next one follows), at most wanted.
+    uint64_t SectorsInRow(const TFATFileReader& reader, uint32_t k, uint64_t wanted,
+                          uint8_t fatChoice);
     /// Moves the reader bytes on, to the cluster that holds its new position.
     void MoveOn(TFATFileReader& reader, uint32_t bytes, uint32_t clusterBytes, uint8_t fatChoice);
     bool NextFileCluster(TFATFileReader& reader, uint8_t fatChoice);
@@ -367,9 +371,11 @@ private:
     /// exFAT: reads the label and the allocation bitmap named in the root folder, and takes
     /// exFAT's rules.
     void ReadExFatRoot();
-    /// exFAT: the up-case table the root's entry names, checked by its checksum; empty when
-    /// it cannot be read.
+    /// exFAT: the up-case table the root's entry names, checked; empty when unreadable.
     std::vector<char16_t> ReadUpCaseTable(std::span<const std::byte> entry);
+    /// exFAT: the first bytes (bounded by the caller) of the bitmap or the up-case table,
+    /// chained or in one run; empty when they cannot all be read.
+    std::vector<std::byte> ReadSystemFile(uint32_t firstCluster, uint64_t bytes);
     /// exFAT: the clusters the allocation bitmap of bytes from firstCluster leaves free
     /// (none, when it cannot be read).
     TFreeClusters ReadAllocationBitmap(uint32_t firstCluster, uint64_t bytes);

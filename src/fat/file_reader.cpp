@@ -113,6 +113,18 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
             got += remaining;
             return true;
         }
+        if (reader.Position >= reader.ValidEnd) {
+            // Never written: zeros, a cluster at a time so that the reader keeps its place,
+            // with nothing read.
+            const auto n = static_cast<uint32_t>(
+                std::min<uint64_t>(remaining, clusterBytes - reader.Position % clusterBytes));
+            std::memset(buffer, 0, n);
+            buffer += n;
+            got += n;
+            remaining -= n;
+            MoveOn(reader, n, clusterBytes, fatChoice);
+            continue;
+        }
         const auto k = static_cast<uint32_t>((reader.Position / VolumeSectorBytes) % spc);
         const auto o = static_cast<uint32_t>(reader.Position % VolumeSectorBytes);
         const uint64_t sector = uint64_t{ClusterToSector(reader.CurrentCluster)} + k;
@@ -120,16 +132,7 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
         if (o == 0 && remaining >= VolumeSectorBytes) {
             // Whole sectors: one read for the run of contiguous clusters ahead.
             const uint32_t wanted = std::min(remaining / VolumeSectorBytes, MaxRunSectors);
-            uint32_t run = std::min(spc - k, wanted);
-            uint32_t cluster = reader.CurrentCluster;
-            while (run < wanted) {
-                const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
-                if (next != cluster + 1 || !IsValidCluster(next)) {
-                    break;
-                }
-                cluster = next;
-                run = std::min(run + spc, wanted);
-            }
+            const auto run = static_cast<uint32_t>(SectorsInRow(reader, k, wanted, fatChoice));
             // The run is read in one go; when that fails it is read again sector by sector,
             // so that only the bad sectors ask and, when ignored, read as zeros.
             if (!ReadSectors(sector, static_cast<uint32_t>(run), false, buffer)) {
@@ -164,6 +167,21 @@ bool TFATdrive::ReadFile(TFATFileReader& reader, uint32_t count, uint32_t& got, 
     return true;
 }
 
+uint64_t TFATdrive::SectorsInRow(const TFATFileReader& reader, uint32_t k, uint64_t wanted,
+                                 uint8_t fatChoice) {
+    const uint32_t spc = SectorsPerCluster();
+    uint64_t run = std::min<uint64_t>(spc - k, wanted);
+    for (uint32_t cluster = reader.CurrentCluster; run < wanted;) {
+        const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
+        if (next != cluster + 1 || !IsValidCluster(next)) {
+            break;
+        }
+        cluster = next;
+        run = std::min<uint64_t>(run + spc, wanted);
+    }
+    return run;
+}
+
 void TFATdrive::MoveOn(TFATFileReader& reader, uint32_t bytes, uint32_t clusterBytes,
                        uint8_t fatChoice) {
     // Step over every cluster boundary the bytes crossed. At the file's end the reader stays
@@ -190,15 +208,7 @@ bool TFATdrive::RunOnDevice(TFATFileReader& reader, uint32_t count, uint8_t fatC
     const auto k = static_cast<uint32_t>((reader.Position / VolumeSectorBytes) % spc);
     const auto o = static_cast<uint32_t>(reader.Position % VolumeSectorBytes);
     const uint64_t wanted = (o + wantedBytes + VolumeSectorBytes - 1) / VolumeSectorBytes;
-    uint64_t run = std::min<uint64_t>(spc - k, wanted);
-    for (uint32_t cluster = reader.CurrentCluster; run < wanted;) {
-        const uint32_t next = NextDataCluster(reader, cluster, fatChoice);
-        if (next != cluster + 1 || !IsValidCluster(next)) {
-            break;
-        }
-        cluster = next;
-        run = std::min<uint64_t>(run + spc, wanted);
-    }
+    const uint64_t run = SectorsInRow(reader, k, wanted, fatChoice);
     // Sectors that could not be read, or past the device's end, are ReadFile's to answer.
     const uint64_t sector = ClusterToSector(reader.CurrentCluster) + k;
     const uint64_t lastDevice = DeviceSectorOf(sector + run - 1);

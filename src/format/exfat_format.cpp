@@ -11,6 +11,11 @@ namespace tw::fat::exfat {
 
 namespace {
 
+/// The format's 32-bit checksums (boot region, up-case table): rotated right, then added.
+uint32_t AddToChecksum(uint32_t checksum, uint32_t byte) {
+    return ((checksum & 1) != 0 ? 0x80000000u : 0u) + (checksum >> 1) + byte;
+}
+
 using platform::LoadLE16;
 using platform::LoadLE32;
 using platform::LoadLE64;
@@ -156,7 +161,7 @@ uint32_t BootRegionChecksum(std::span<const std::byte> region, uint32_t bytesPer
         if (i == BootField::VolumeFlags || i == BootField::VolumeFlags + 1 || i == PercentInUse) {
             continue;
         }
-        checksum = ((checksum & 1) != 0 ? 0x80000000u : 0u) + (checksum >> 1) + ByteAt(region, i);
+        checksum = AddToChecksum(checksum, ByteAt(region, i));
     }
     return checksum;
 }
@@ -164,8 +169,7 @@ uint32_t BootRegionChecksum(std::span<const std::byte> region, uint32_t bytesPer
 uint32_t UpCaseTableChecksum(std::span<const std::byte> table) {
     uint32_t checksum = 0;
     for (const std::byte b : table) {
-        checksum = ((checksum & 1) != 0 ? 0x80000000u : 0u) + (checksum >> 1) +
-                   std::to_integer<uint32_t>(b);
+        checksum = AddToChecksum(checksum, std::to_integer<uint32_t>(b));
     }
     return checksum;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/output_files.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -76,7 +77,11 @@ bool IsBlockStatus(const std::string& word) {
 std::string FormatRescueMap(const TRescueMap& map, const std::vector<std::string>& heading) {
     std::string text = "# Rescue map of tarnwell-cli, in the mapfile format of GNU ddrescue\n";
     for (const std::string& line : heading) {
-        text += "# " + line + "\n";
+        // A path may hold a line break: it must not start a line of the map of its own.
+        std::string comment = line;
+        std::replace(comment.begin(), comment.end(), '\n', ' ');
+        std::replace(comment.begin(), comment.end(), '\r', ' ');
+        text += "# " + comment + "\n";
     }
     text += "# current_pos  current_status  current_pass\n";
     text += Hex(map.Position.PosBytes) + "     " + map.Position.Status + "               " +

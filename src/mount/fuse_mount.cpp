@@ -88,16 +88,6 @@ int Open(const char* path, fuse_file_info* file) {
     return 0;
 }
 
-int Read(const char* /*path*/, char* buffer, size_t size, off_t offset, fuse_file_info* file) {
-    if (offset < 0) {
-        return -EINVAL;
-    }
-    const int64_t got =
-        Files().Read(file->fh, static_cast<uint64_t>(offset),
-                     std::span<std::byte>(reinterpret_cast<std::byte*>(buffer), size));
-    return static_cast<int>(got);
-}
-
 /// A read as the buffers FUSE hands on: places in the device's source for the runs that lie
 /// there whole (spliced by the kernel where it can), bytes for the rest.
 int ReadBuf(const char* /*path*/, fuse_bufvec** result, size_t size, off_t offset,
@@ -198,7 +188,6 @@ fuse_operations Operations() {
     operations.getattr = GetAttr;
     operations.readdir = ReadDir;
     operations.open = Open;
-    operations.read = Read;
     operations.read_buf = ReadBuf;
     operations.release = Release;
     operations.getxattr = GetXattr;

@@ -155,8 +155,11 @@ int64_t TMountedFiles::ReadPieces(uint64_t handle, uint64_t offset, uint64_t siz
                            ? -1
                            : SourceOf(node.Drive->Device->SourcePath());
     const uint64_t held = node.Kind == TNodeKind::nkReport ? 0 : PlanOf(node).Bytes;
-    if (source < 0 || offset >= held) {
-        // A report, a file read from no file of its own, or the file's end.
+    if (node.Kind != TNodeKind::nkReport && offset >= held) {
+        return 0;
+    }
+    if (source < 0) {
+        // A report, or a file read from no file of its own.
         TPiece piece;
         piece.Bytes.resize(static_cast<size_t>(size));
         const int64_t got = Read(handle, offset, piece.Bytes);
@@ -190,8 +193,11 @@ int64_t TMountedFiles::ReadPieces(uint64_t handle, uint64_t offset, uint64_t siz
         }
         // What only the reader can give (zeros past the chain, sectors that could not be
         // read) is read here, a cluster at most, so that the runs after it go on as places.
-        const auto part = static_cast<uint32_t>(
-            std::min<uint64_t>(chunk, clusterBytes - reader.Position % clusterBytes));
+        // Past the valid data length only zeros come, with nothing read: all at once.
+        const auto part = reader.Position >= reader.ValidEnd
+                              ? chunk
+                              : static_cast<uint32_t>(std::min<uint64_t>(
+                                    chunk, clusterBytes - reader.Position % clusterBytes));
         TPiece piece;
         piece.Bytes.resize(part);
         if (!drive.ReadFile(reader, part, n, node.FATChoice, piece.Bytes.data())) {
